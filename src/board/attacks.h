@@ -1,0 +1,97 @@
+// Read-only attack questions about the current position: table look-ups over the
+// occupancy that DoMove keeps in the normal and rotated layouts.
+#pragma once
+
+#include "board/position.h"
+#include "board/tables.h"
+
+// Occupancy bytes of the four lines through a square.
+inline int RankByte(int square) {
+  return static_cast<int>((Occupied() >> (56 - 8 * Rank(square))) & 255);
+}
+inline int FileByte(int square) {
+  return static_cast<int>((BoardState.rotated_occ_l90 >> (56 - 8 * File(square))) & 255);
+}
+inline int DiagonalL45Byte(int square) {
+  return static_cast<int>((BoardState.rotated_occ_l45 >> shift_l45[square]) & 255);
+}
+inline int DiagonalR45Byte(int square) {
+  return static_cast<int>((BoardState.rotated_occ_r45 >> shift_r45[square]) & 255);
+}
+
+inline Bitboard AttacksRank(int square) { return attacks_rank[square][RankByte(square)]; }
+inline Bitboard AttacksFile(int square) { return attacks_file[square][FileByte(square)]; }
+inline Bitboard AttacksRL45(int square) { return attacks_rl45[square][DiagonalL45Byte(square)]; }
+inline Bitboard AttacksRR45(int square) { return attacks_rr45[square][DiagonalR45Byte(square)]; }
+
+inline Bitboard BishopAttacks(int square) { return AttacksRL45(square) | AttacksRR45(square); }
+inline Bitboard RookAttacks(int square) { return AttacksRank(square) | AttacksFile(square); }
+inline Bitboard QueenAttacks(int square) { return BishopAttacks(square) | RookAttacks(square); }
+
+// Squares the man on square attacks; the pawn case follows wtm, not the code's sign.
+inline Bitboard AttackSetOf(int square, int wtm) {
+  const int code = BoardState.board[square];
+  switch (code < 0 ? -code : code) {
+    case PAWN: return wtm ? white_pawn_targets[square] : black_pawn_targets[square];
+    case KNIGHT: return knight_targets[square];
+    case KING: return king_targets[square];
+    case BISHOP: return BishopAttacks(square);
+    case ROOK: return RookAttacks(square);
+    case QUEEN: return QueenAttacks(square);
+    default: return 0;
+  }
+}
+
+// Every man of either colour that attacks square (x-rays not included).
+inline Bitboard AttackersOf(int square) {
+  const BoardStateRecord& b = BoardState;
+  return (b.b_pawn & white_pawn_targets[square]) | (b.w_pawn & black_pawn_targets[square]) |
+         ((b.w_knight | b.b_knight) & knight_targets[square]) |
+         (BishopAttacks(square) & b.bishops_queens) | (RookAttacks(square) & b.rooks_queens) |
+         ((square_bit[b.white_king] | square_bit[b.black_king]) & king_targets[square]);
+}
+
+// 1 when a man of side wtm attacks square; cheap attackers are tried first.
+inline int IsSquareAttacked(int square, int wtm) {
+  const BoardStateRecord& b = BoardState;
+  if (wtm) {
+    if (b.w_pawn & black_pawn_targets[square]) return 1;
+    if (b.w_knight & knight_targets[square]) return 1;
+    if (BishopAttacks(square) & b.bishops_queens & b.white_occupied) return 1;
+    if (RookAttacks(square) & b.rooks_queens & b.white_occupied) return 1;
+    if (king_targets[square] & square_bit[b.white_king]) return 1;
+  } else {
+    if (b.b_pawn & white_pawn_targets[square]) return 1;
+    if (b.b_knight & knight_targets[square]) return 1;
+    if (BishopAttacks(square) & b.bishops_queens & b.black_occupied) return 1;
+    if (RookAttacks(square) & b.rooks_queens & b.black_occupied) return 1;
+    if (king_targets[square] & square_bit[b.black_king]) return 1;
+  }
+  return 0;
+}
+
+inline int InCheck(int wtm) {
+  return wtm ? IsSquareAttacked(BoardState.white_king, 0) : IsSquareAttacked(BoardState.black_king, 1);
+}
+
+// Attacks of a slider on square along the line of direction d (±1, ±7, ±8, ±9).
+inline Bitboard LineAttacksAlong(int square, int d) {
+  switch (d < 0 ? -d : d) {
+    case 1: return AttacksRank(square);
+    case 7: return AttacksRL45(square);
+    case 8: return AttacksFile(square);
+    default: return AttacksRR45(square);
+  }
+}
+
+// 1 when the man on square shields side wtm's king from an enemy slider on that line.
+inline int IsPinnedToKing(int wtm, int square) {
+  const int king = KingSquare(wtm);
+  const int d = line_direction[king][square];
+  if (d == 0) return 0;
+  const Bitboard line = LineAttacksAlong(square, d);
+  if (!(line & square_bit[king])) return 0;
+  const int step = d < 0 ? -d : d;
+  const Bitboard sliders = (step == 1 || step == 8) ? BoardState.rooks_queens : BoardState.bishops_queens;
+  return (line & sliders & SideOccupied(!wtm)) ? 1 : 0;
+}

@@ -1,0 +1,15 @@
+// Recomputes every redundant field of the position and stops the program on the
+// first sign of corruption, with a report of what disagrees.
+#pragma once
+
+#include "board/types.h"
+
+// Returns only when the position agrees with itself; otherwise reports each fault,
+// the move just played, the board, the caller and the node count, and exits with 1.
+void CheckPosition(int ply, Move move, const char* caller);
+
+// The checks alone: prints each fault found and returns how many there were.
+int CountPositionFaults(int ply);
+
+// Nodes searched so far, for the report (kept by the search statistics).
+uint64_t NodesSearched();

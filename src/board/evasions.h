@@ -1,0 +1,8 @@
+// Replies to check: king steps to safe squares and, against a single checker,
+// captures of it and interpositions by men that are not pinned.
+#pragma once
+
+#include "board/types.h"
+
+// Precondition: side wtm is in check. Appends at list and returns the new end.
+Move* GenEvasions(int ply, int wtm, Move* list);

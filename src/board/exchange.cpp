@@ -1,0 +1,69 @@
+#include "board/exchange.h"
+
+#include "board/attacks.h"
+#include "board/bitscan.h"
+
+// Indexed by code + 7: queen, rook, bishop, unused, king, knight, pawn, empty, ...
+const int piece_value_table[15] = {9000, 5000, 3200, 0, 400000, 3200, 1000, 0,
+                                   1000, 3200, 400000, 0, 3200, 5000, 9000};
+
+namespace {
+
+// Adds the slider hidden behind square on the line from to through square.
+inline Bitboard XrayAttacker(int square, int d) {
+  switch (d) {
+    case 1: return AttacksRank(square) & BoardState.rooks_queens & ray_plus1[square];
+    case -1: return AttacksRank(square) & BoardState.rooks_queens & ray_minus1[square];
+    case 8: return AttacksFile(square) & BoardState.rooks_queens & ray_plus8[square];
+    case -8: return AttacksFile(square) & BoardState.rooks_queens & ray_minus8[square];
+    case 7: return AttacksRL45(square) & BoardState.bishops_queens & ray_plus7[square];
+    case -7: return AttacksRL45(square) & BoardState.bishops_queens & ray_minus7[square];
+    case 9: return AttacksRR45(square) & BoardState.bishops_queens & ray_plus9[square];
+    case -9: return AttacksRR45(square) & BoardState.bishops_queens & ray_minus9[square];
+    default: return 0;
+  }
+}
+
+// Cheapest attacker of side among attackers: pawns, knights, bishops, rooks,
+// queens, king, lowest square first within a type. 64 when there is none.
+inline int CheapestAttacker(Bitboard attackers, int side) {
+  const BoardStateRecord& b = BoardState;
+  const Bitboard sets[6] = {
+      side ? b.w_pawn : b.b_pawn, side ? b.w_knight : b.b_knight, side ? b.w_bishop : b.b_bishop,
+      side ? b.w_rook : b.b_rook, side ? b.w_queen : b.b_queen,
+      square_bit[side ? b.white_king : b.black_king]};
+  for (Bitboard set : sets) {
+    if (attackers & set) return LowestSquare(attackers & set);
+  }
+  return NO_SQUARE;
+}
+
+}  // namespace
+
+int ExchangeScore(int from, int to, int wtm) {
+  int exchange_gains[32];
+  Bitboard attackers = AttackersOf(to);
+  exchange_gains[0] = PieceValue(BoardState.board[to]);
+  int next_value = PieceValue(BoardState.board[from]);
+  int sign = -1;
+  int n = 1;
+  attackers &= square_gap[from];
+  if (line_direction[to][from]) attackers |= XrayAttacker(from, line_direction[to][from]);
+  int side = !wtm;
+  while (attackers && n < 32) {
+    const int picked = CheapestAttacker(attackers, side);
+    if (picked == NO_SQUARE) break;
+    exchange_gains[n] = exchange_gains[n - 1] + sign * next_value;
+    next_value = PieceValue(BoardState.board[picked]);
+    attackers &= square_gap[picked];
+    if (line_direction[to][picked]) attackers |= XrayAttacker(picked, line_direction[to][picked]);
+    n++;
+    sign = -sign;
+    side = !side;
+  }
+  for (int k = n - 1; k > 0; k--) {
+    if (k % 2 == 0) exchange_gains[k - 1] = exchange_gains[k - 1] > exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];
+    else exchange_gains[k - 1] = exchange_gains[k - 1] < exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];
+  }
+  return exchange_gains[0];
+}

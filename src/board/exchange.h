@@ -1,0 +1,12 @@
+// Static exchange evaluation: what moving a man to a square wins or loses once both
+// sides have captured there in the cheapest order, each free to stop.
+#pragma once
+
+#include "board/types.h"
+
+// Value of a man by signed board code (both colours); a king counts 400000.
+extern const int piece_value_table[15];
+inline int PieceValue(int code) { return piece_value_table[code + 7]; }
+
+// Expected result for side wtm of moving the man on from to to, in 1/1000 pawn.
+int ExchangeScore(int from, int to, int wtm);

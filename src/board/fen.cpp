@@ -1,0 +1,198 @@
+#include "board/fen.h"
+
+#include <cstring>
+
+#include "board/display.h"
+#include "board/repetition.h"
+#include "board/setup.h"
+#include "board/tables.h"
+#include "platform/output.h"
+
+namespace {
+
+constexpr char kPlacementLetters[] = "qrb*knp*PNK*BRQ*12345678/";
+constexpr char kTailLetters[] = "KQkqabcdefgh ";
+
+int IndexIn(const char* table, char c) {
+  if (c == '\0') return -1;
+  const char* p = std::strchr(table, c);
+  return p ? static_cast<int>(p - table) : -1;
+}
+
+// The en-passant square of the text may be the target itself or the square of the
+// pawn that made the double step; the latter lies on the rank nearer the mover.
+int NormaliseTarget(int square, int wtm) {
+  if (wtm && Rank(square) == 4) return square + 8;
+  if (!wtm && Rank(square) == 3) return square - 8;
+  return square;
+}
+
+// A target survives only when it lies behind an enemy pawn that just made a double
+// step from an empty start square, and a pawn of the side to move can take it.
+bool TargetUsable(const int8_t* board, int target, int wtm) {
+  if (target <= 0 || target > 63) return false;
+  if (Rank(target) != (wtm ? 5 : 2) || board[target] != 0) return false;
+  const int pawn = wtm ? target - 8 : target + 8;
+  const int start = wtm ? target + 8 : target - 8;
+  if (board[pawn] != (wtm ? -PAWN : PAWN) || board[start] != 0) return false;
+  // Pawns of the side to move that attack the target.
+  const Bitboard capturers = wtm ? black_pawn_targets[target] : white_pawn_targets[target];
+  for (int square = 0; square < 64; square++) {
+    if ((capturers & square_bit[square]) && board[square] == (wtm ? PAWN : -PAWN)) return true;
+  }
+  return false;
+}
+
+// Castling flags must match a king on its home square and the rook on its corner.
+bool CastlingMatchesBoard(const int8_t* board, int white_rights, int black_rights) {
+  if (white_rights & 3) {
+    if (board[E1] != KING) return false;
+    if ((white_rights & 2) && board[A1] != ROOK) return false;
+    if ((white_rights & 1) && board[H1] != ROOK) return false;
+  }
+  if (black_rights & 3) {
+    if (board[E8] != -KING) return false;
+    if ((black_rights & 2) && board[A8] != -ROOK) return false;
+    if ((black_rights & 1) && board[H8] != -ROOK) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void LoadFen(FILE* stream, int use_initial_text) {
+  if (use_initial_text) {
+    LoadFenText(initial_position_text, 1);
+    return;
+  }
+  char line[81];
+  if (!std::fgets(line, sizeof line, stream)) line[0] = '\0';
+  LoadFenText(line, 0);
+}
+
+void LoadFenText(const char* source, int from_initial_text) {
+  char text[81];
+  std::strncpy(text, source, 80);
+  text[80] = '\0';
+  const size_t read_length = std::strlen(text);
+  if (log_stream) {
+    std::fprintf(log_stream, "%s%s", text, (read_length && text[read_length - 1] == '\n') ? "" : "\n");
+  }
+  // Drop the line's newline (a line cut at its maximum length has none).
+  if (read_length && text[read_length - 1] == '\n') text[read_length - 1] = '\0';
+
+  int8_t scratch[64] = {};
+  const char* p = text;
+  while (*p == ' ') p++;
+  int rank = 7;
+  int file = 0;
+  int slashes = 0;
+  for (;; p++) {
+    const int index = IndexIn(kPlacementLetters, *p);
+    // Characters outside the table, and its '*' fillers, end the field.
+    if (index < 0 || (index < 16 && (index & 3) == 3)) break;
+    if (*p == '/') {
+      rank--;
+      file = 0;
+      if (++slashes == 8) break;
+      continue;
+    }
+    const int count = index >= 16 ? index - 15 : 1;
+    if (file + count > 8) {
+      std::printf("more than 8 squares on one rank\n");
+      return;
+    }
+    if (index < 16) scratch[8 * rank + file] = static_cast<int8_t>(index - 7);
+    file += count;
+  }
+  // Whatever ended the field is passed over; the side to move follows.
+  if (*p) p++;
+  while (*p == ' ') p++;
+  if (*p == 'w') side_to_move = 1;
+  else if (*p == 'b') side_to_move = 0;
+  else {
+    std::printf("side to move is bad\n");
+    side_to_move = 0;
+  }
+  if (*p) p++;
+
+  int white_rights = 0;
+  int black_rights = 0;
+  int target = 0;
+  bool reported = false;
+  for (; *p; p++) {
+    const int index = IndexIn(kTailLetters, *p);
+    if (index >= 4 && index <= 11 && p[1] >= '1' && p[1] <= '8') {
+      target = NormaliseTarget(MakeSquare(p[1] - '1', *p - 'a'), side_to_move);
+      p++;
+      continue;
+    }
+    switch (index) {
+      case 0: white_rights += 1; continue;
+      case 1: white_rights += 2; continue;
+      case 2: black_rights += 1; continue;
+      case 3: black_rights += 2; continue;
+      case 12: continue;
+      default:
+        if (!reported) std::printf("position ok, color/castle/enpassant is bad.\n");
+        reported = true;
+        continue;
+    }
+  }
+
+  std::memcpy(BoardState.board, scratch, sizeof scratch);
+  ply_state[0] = PlyState{static_cast<uint8_t>(target), static_cast<int8_t>(white_rights),
+                          static_cast<int8_t>(black_rights), 0};
+  if (!CastlingMatchesBoard(BoardState.board, white_rights, black_rights)) {
+    std::printf("ERROR-- castling status does not match board position\n");
+    // The configured initial text would only fail again: use the standard position.
+    if (from_initial_text) StandardStartingPosition();
+    else InitialPosition();
+  }
+  if (!TargetUsable(BoardState.board, ply_state[0].ep_target_square, side_to_move)) {
+    ply_state[0].ep_target_square = 0;
+  }
+  SetBoardState(0);
+  if (log_stream) PrintBoard(log_stream);
+  AppendRepetition(side_to_move, BoardState.hash_key);
+  ply_state[0].fifty_count = 0;
+  ResetGameStateForNewPosition();
+  ResetEvaluationState(0);
+}
+
+int WriteFen(char* out, int wtm, int blank_before_target) {
+  constexpr char kLetters[] = "qrb*knp PNK*BRQ";
+  char* p = out;
+  for (int rank = 7; rank >= 0; rank--) {
+    int empty = 0;
+    for (int file = 0; file < 8; file++) {
+      const int code = BoardState.board[8 * rank + file];
+      if (code == 0) {
+        empty++;
+        continue;
+      }
+      if (empty) *p++ = static_cast<char>('0' + empty);
+      empty = 0;
+      *p++ = kLetters[code + 7];
+    }
+    if (empty) *p++ = static_cast<char>('0' + empty);
+    if (rank) *p++ = '/';
+  }
+  *p++ = ' ';
+  *p++ = wtm ? 'w' : 'b';
+  *p++ = ' ';
+  const int white_rights = ply_state[0].white_castle_rights;
+  const int black_rights = ply_state[0].black_castle_rights;
+  if (white_rights > 0 && (white_rights & 1)) *p++ = 'K';
+  if (white_rights > 0 && (white_rights & 2)) *p++ = 'Q';
+  if (black_rights > 0 && (black_rights & 1)) *p++ = 'k';
+  if (black_rights > 0 && (black_rights & 2)) *p++ = 'q';
+  const int target = ply_state[0].ep_target_square;
+  if (target) {
+    if (blank_before_target) *p++ = ' ';
+    *p++ = static_cast<char>('a' + File(target));
+    *p++ = static_cast<char>('1' + Rank(target));
+  }
+  *p = '\0';
+  return static_cast<int>(p - out);
+}

@@ -1,0 +1,19 @@
+// Setting up a position from a line of FEN-like text (placement, side to move,
+// castling flags and an en-passant square; no move counters).
+#pragma once
+
+#include <cstdio>
+
+// Reads one line (at most 79 characters) from stream, or when use_initial_text is 1
+// takes initial_position_text, and sets it up. Problems are reported and handled as
+// the dialect defines; success and failure show only in the position and messages.
+void LoadFen(FILE* stream, int use_initial_text);
+
+// The same on a text already in hand; from_initial_text tells that it is the
+// configured initial position (its own fall-back is the standard position).
+void LoadFenText(const char* text, int from_initial_text);
+
+// Writes the current position in the same dialect: placement, " w " or " b ", the
+// castling letters and the en-passant target square (after a blank when asked).
+// Returns the number of characters written; the buffer must hold at least 100.
+int WriteFen(char* out, int wtm, int blank_before_target);

@@ -1,0 +1,225 @@
+#include "board/movegen.h"
+
+#include "board/attacks.h"
+#include "board/side_access.h"
+
+namespace {
+
+inline int TypeOn(int square) {
+  const int code = BoardState.board[square];
+  return code < 0 ? -code : code;
+}
+
+// One move per target square of one man.
+template <int W>
+inline Move* AddTargets(Move* list, int from, int piece, Bitboard targets) {
+  while (targets) {
+    const int to = SideOf<W>::NextSquare(targets);
+    *list++ = MakeMove(from, to, piece, TypeOn(to));
+    targets &= square_gap[to];
+  }
+  return list;
+}
+
+// Every man of one type: targets = its attack set masked with mask.
+template <int W, int TYPE>
+inline Move* AddPieceMoves(Move* list, Bitboard men, Bitboard mask) {
+  while (men) {
+    const int from = SideOf<W>::NextSquare(men);
+    Bitboard attacks;
+    if constexpr (TYPE == KNIGHT) attacks = knight_targets[from];
+    else if constexpr (TYPE == BISHOP) attacks = BishopAttacks(from);
+    else if constexpr (TYPE == ROOK) attacks = RookAttacks(from);
+    else if constexpr (TYPE == QUEEN) attacks = QueenAttacks(from);
+    else attacks = king_targets[from];
+    list = AddTargets<W>(list, from, TYPE, attacks & mask);
+    men &= square_gap[from];
+  }
+  return list;
+}
+
+// Pawn captures onto targets from the shifted pawn set; step = to - from.
+template <int W>
+inline Move* AddPawnCaptures(Move* list, Bitboard targets, int step) {
+  using S = SideOf<W>;
+  while (targets) {
+    const int to = S::NextSquare(targets);
+    const int from = to - step;
+    if (Rank(to) == S::last_rank) {
+      *list++ = MakeMove(from, to, PAWN, TypeOn(to), QUEEN);
+    } else if (BoardState.board[to] == 0) {
+      *list++ = MakeMove(from, to, PAWN, PAWN);
+    } else {
+      *list++ = MakeMove(from, to, PAWN, TypeOn(to));
+    }
+    targets &= square_gap[to];
+  }
+  return list;
+}
+
+template <int W>
+inline Move* AddUnderPromotions(Move* list, int from, int to, int captured) {
+  *list++ = MakeMove(from, to, PAWN, captured, ROOK);
+  *list++ = MakeMove(from, to, PAWN, captured, BISHOP);
+  *list++ = MakeMove(from, to, PAWN, captured, KNIGHT);
+  return list;
+}
+
+template <int W>
+Move* GenCapturesT(int ply, Move* list) {
+  using S = SideOf<W>;
+  const Bitboard enemy = SideOccupied(!W);
+  const Bitboard empty = ~Occupied();
+  list = AddPieceMoves<W, KNIGHT>(list, S::Knights(), enemy);
+  list = AddPieceMoves<W, BISHOP>(list, S::Bishops(), enemy);
+  list = AddPieceMoves<W, ROOK>(list, S::Rooks(), enemy);
+  list = AddPieceMoves<W, QUEEN>(list, S::Queens(), enemy);
+  list = AddPieceMoves<W, KING>(list, square_bit[S::King()], enemy);
+
+  Bitboard pushes = S::Forward(S::Pawns() & rank_squares[S::seventh_rank]) & empty;
+  while (pushes) {
+    const int to = S::NextSquare(pushes);
+    *list++ = MakeMove(to - S::forward_step, to, PAWN, 0, QUEEN);
+    pushes &= square_gap[to];
+  }
+
+  Bitboard capturable = enemy;
+  if (ply_state[ply].ep_target_square) capturable |= square_bit[ply_state[ply].ep_target_square];
+  list = AddPawnCaptures<W>(list, S::CaptureTowardA(S::Pawns() & not_file_a) & capturable, S::toward_a_step);
+  list = AddPawnCaptures<W>(list, S::CaptureTowardH(S::Pawns() & not_file_h) & capturable, S::toward_h_step);
+  return list;
+}
+
+template <int W>
+Move* GenQuietMovesT(int ply, Move* list) {
+  using S = SideOf<W>;
+  const Bitboard enemy = SideOccupied(!W);
+  const Bitboard empty = ~Occupied();
+  const int8_t rights = S::CastleByte(ply);
+  if (rights > 0) {
+    const int base = 8 * S::home_rank;
+    const int8_t* board = BoardState.board;
+    if ((rights & 1) && !board[base + 5] && !board[base + 6] && !IsSquareAttacked(base + 4, !W) &&
+        !IsSquareAttacked(base + 5, !W) && !IsSquareAttacked(base + 6, !W)) {
+      *list++ = W ? WHITE_SHORT_CASTLE : BLACK_SHORT_CASTLE;
+    }
+    if ((rights & 2) && !board[base + 1] && !board[base + 2] && !board[base + 3] &&
+        !IsSquareAttacked(base + 2, !W) && !IsSquareAttacked(base + 3, !W) &&
+        !IsSquareAttacked(base + 4, !W)) {
+      *list++ = W ? WHITE_LONG_CASTLE : BLACK_LONG_CASTLE;
+    }
+  }
+  list = AddPieceMoves<W, KNIGHT>(list, S::Knights(), empty);
+  list = AddPieceMoves<W, BISHOP>(list, S::Bishops(), empty);
+  list = AddPieceMoves<W, ROOK>(list, S::Rooks(), empty);
+  list = AddPieceMoves<W, QUEEN>(list, S::Queens(), empty);
+  list = AddPieceMoves<W, KING>(list, square_bit[S::King()], empty);
+
+  const Bitboard single = S::Forward(S::Pawns()) & empty;
+  Bitboard doubles = S::Forward(single & rank_squares[S::third_rank]) & empty;
+  while (doubles) {
+    const int to = S::NextSquare(doubles);
+    *list++ = MakeMove(to - 2 * S::forward_step, to, PAWN);
+    doubles &= square_gap[to];
+  }
+  Bitboard steps = single;
+  while (steps) {
+    const int to = S::NextSquare(steps);
+    const int from = to - S::forward_step;
+    if (Rank(to) == S::last_rank) list = AddUnderPromotions<W>(list, from, to, 0);
+    else *list++ = MakeMove(from, to, PAWN);
+    steps &= square_gap[to];
+  }
+
+  const Bitboard last_rank_enemy = enemy & rank_squares[S::last_rank];
+  const int steps_ah[2] = {S::toward_a_step, S::toward_h_step};
+  const Bitboard targets_ah[2] = {S::CaptureTowardA(S::Pawns() & not_file_a) & last_rank_enemy,
+                                  S::CaptureTowardH(S::Pawns() & not_file_h) & last_rank_enemy};
+  for (int side = 0; side < 2; side++) {
+    Bitboard targets = targets_ah[side];
+    while (targets) {
+      const int to = S::NextSquare(targets);
+      list = AddUnderPromotions<W>(list, to - steps_ah[side], to, TypeOn(to));
+      targets &= square_gap[to];
+    }
+  }
+  return list;
+}
+
+// Castling as a stored move: the rights and the empty and unattacked squares.
+template <int W>
+int IsCastlingValid(int ply, int from, int to) {
+  using S = SideOf<W>;
+  const int8_t rights = S::CastleByte(ply);
+  if (rights <= 0) return 0;
+  const int base = 8 * S::home_rank;
+  // Only a king on its home square castles; any other two-file step is no move.
+  if (from != base + 4) return 0;
+  const int8_t* board = BoardState.board;
+  const Bitboard enemy = SideOccupied(!W);
+  if (to == base + 2) {
+    if (!(rights & 2) || board[base + 1] || board[base + 2] || board[base + 3]) return 0;
+    for (int square = base + 2; square <= base + 4; square++) {
+      if (AttackersOf(square) & enemy) return 0;
+    }
+    return 1;
+  }
+  if (to == base + 6) {
+    if (!(rights & 1) || board[base + 5] || board[base + 6]) return 0;
+    for (int square = base + 4; square <= base + 6; square++) {
+      if (AttackersOf(square) & enemy) return 0;
+    }
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Move* GenCaptures(int ply, int wtm, Move* list) {
+  return wtm ? GenCapturesT<1>(ply, list) : GenCapturesT<0>(ply, list);
+}
+
+Move* GenQuietMoves(int ply, int wtm, Move* list) {
+  return wtm ? GenQuietMovesT<1>(ply, list) : GenQuietMovesT<0>(ply, list);
+}
+
+int IsMoveValid(int ply, int wtm, Move move) {
+  const int from = From(move);
+  const int to = To(move);
+  const int piece = Piece(move);
+  const int captured = Captured(move);
+  const int8_t* board = BoardState.board;
+  if (piece == 0 || board[from] != (wtm ? piece : -piece)) return 0;
+
+  if (piece == KING && (from - to == 2 || to - from == 2)) {
+    return wtm ? IsCastlingValid<1>(ply, from, to) : IsCastlingValid<0>(ply, from, to);
+  }
+  if (piece == PAWN) {
+    const int distance = to - from;
+    if (distance == 8 || distance == -8) {
+      const bool forward = wtm ? to > from : to < from;
+      return forward && board[to] == 0 && captured == 0;
+    }
+    if (distance == 16 || distance == -16) {
+      const bool forward = wtm ? to > from : to < from;
+      const int between = wtm ? to - 8 : to + 8;
+      return forward && board[between] == 0 && board[to] == 0 && captured == 0;
+    }
+    if (captured == 0) return 0;
+    if (board[to] == 0) {
+      const int behind = wtm ? to - 8 : to + 8;
+      if (captured == PAWN && board[behind] == (wtm ? -PAWN : PAWN) &&
+          to == ply_state[ply].ep_target_square && (AttackSetOf(from, wtm) & square_bit[to])) {
+        return 1;
+      }
+      return 0;
+    }
+  }
+  const int target = board[to];
+  const bool enemy_on_to = wtm ? target < 0 : target > 0;
+  const int target_type = enemy_on_to ? (target < 0 ? -target : target) : 0;
+  if (target != 0 && !enemy_on_to) return 0;
+  if (captured != target_type) return 0;
+  return (AttackSetOf(from, wtm) & square_bit[to]) ? 1 : 0;
+}

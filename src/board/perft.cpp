@@ -1,0 +1,90 @@
+#include "board/perft.h"
+
+#include <cstdio>
+
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "platform/clock.h"
+#include "platform/output.h"
+
+// The move printer belongs to the driver's notation module: SAN of a move of side
+// wtm in the current position, whose state is ply_state[ply].
+const char* FormatMoveAt(int ply, Move move, int wtm);
+
+uint64_t total_moves = 0;
+
+namespace {
+
+Move perft_lists[PLY_ARRAY_SIZE][MAX_MOVES_PER_POSITION];
+
+int64_t WaitForTick() {
+  const int64_t start = TickMilliseconds();
+  int64_t now = start;
+  while (now == start) now = TickMilliseconds();
+  return now;
+}
+
+void PrintRates(const char* what, uint64_t moves, int64_t elapsed_ms) {
+  // A run faster than the clock's resolution is shown as taking one millisecond.
+  const int64_t divisor = elapsed_ms > 0 ? elapsed_ms : 1;
+  std::printf("%s %llu moves, time=%lld microseconds\n", what, static_cast<unsigned long long>(moves),
+              static_cast<long long>(elapsed_ms * 1000));
+  std::printf("%s %llu moves per second\n", what,
+              static_cast<unsigned long long>(moves * 1000 / static_cast<uint64_t>(divisor)));
+}
+
+}  // namespace
+
+void Perft(int ply, int depth, int wtm) {
+  Move* const list = perft_lists[ply];
+  Move* end = GenCaptures(ply, wtm, list);
+  end = GenQuietMoves(ply, wtm, end);
+  for (Move* m = list; m < end; m++) {
+    const bool traced = ply <= trace_depth;
+    char san[32] = "";
+    if (traced) std::snprintf(san, sizeof san, "%s", FormatMoveAt(ply, *m, wtm));
+    DoMove(ply, *m, wtm);
+    if (!InCheck(wtm)) {
+      if (traced) std::printf("%*s%s\n", 2 * (ply - 1), "", san);
+      total_moves++;
+      if (depth > 1) Perft(ply + 1, depth - 1, !wtm);
+    }
+    UndoMove(ply, *m, wtm);
+  }
+}
+
+void PerftCommand(int depth) {
+  if (depth < 1 || depth > MAX_PERFT_DEPTH) {
+    std::printf("perft depth must be between 1 and %d.\n", MAX_PERFT_DEPTH);
+    return;
+  }
+  ply_state[1] = ply_state[0];
+  total_moves = 0;
+  Perft(1, depth, side_to_move);
+  std::printf("total moves=%llu\n", static_cast<unsigned long long>(total_moves));
+}
+
+void PerfCommand() {
+  constexpr int kRepeats = 100000;
+  Move* const list = perft_lists[0];
+  Move* end = list;
+  int64_t start = WaitForTick();
+  for (int i = 0; i < kRepeats; i++) {
+    end = GenCaptures(0, side_to_move, list);
+    end = GenQuietMoves(0, side_to_move, end);
+  }
+  const uint64_t moves = static_cast<uint64_t>(kRepeats) * static_cast<uint64_t>(end - list);
+  PrintRates("generated", moves, TickMilliseconds() - start);
+
+  start = WaitForTick();
+  for (int i = 0; i < kRepeats; i++) {
+    end = GenCaptures(0, side_to_move, list);
+    end = GenQuietMoves(0, side_to_move, end);
+    for (Move* m = list; m < end; m++) {
+      DoMove(0, *m, side_to_move);
+      UndoMove(0, *m, side_to_move);
+    }
+  }
+  PrintRates("generated/made/unmade", moves, TickMilliseconds() - start);
+}

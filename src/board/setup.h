@@ -1,0 +1,24 @@
+// Rebuilding the position record from the mailbox, and the initial position.
+#pragma once
+
+#include "board/position.h"
+
+// FEN-like text that replaces the standard starting position when not empty.
+extern char initial_position_text[256];
+
+// Rebuilds every bitboard, key and counter of BoardState from BoardState.board and
+// ply_state[ply]; for the root record both repetition lists are emptied.
+void SetBoardState(int ply);
+
+// The standard starting position, or initial_position_text when one is set.
+void InitialPosition();
+// The standard starting position, whatever initial_position_text holds.
+void StandardStartingPosition();
+
+// Recomputes hash_key and pawn_hash_key from the mailbox and ply_state[ply].
+void ComputeKeys(int ply, uint64_t* hash_key, uint64_t* pawn_hash_key);
+
+// State kept above the board that belongs to one position. Defined in the driver,
+// which knows every layer; the board calls them when it sets up a new position.
+void ResetEvaluationState(int opening);   // game-phase flags and lazy-evaluation margins
+void ResetGameStateForNewPosition();      // killers, history, remembered lines, book count

@@ -1,0 +1,20 @@
+// What the layers above the board forget when a new position is set up.
+#include "board/setup.h"
+#include "driver/globals.h"
+#include "eval/evaluate.h"
+#include "eval/phase.h"
+#include "search/killers.h"
+
+void ResetEvaluationState(int opening) {
+  phase_opening = opening ? 1 : 0;
+  phase_middle = opening ? 0 : 1;
+  phase_end = 0;
+  max_king_swing = 1000;
+  max_piece_swing = 1000;
+}
+
+void ResetGameStateForNewPosition() {
+  ClearKillersAndHistory();
+  moves_since_book = 0;
+  position_just_set = 1;
+}

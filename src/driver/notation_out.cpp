@@ -1,0 +1,170 @@
+#include "driver/notation_out.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/attacks.h"
+#include "board/evasions.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "driver/notation_in.h"
+
+namespace {
+
+constexpr int kMateBase = 262144;
+constexpr int kMateThreshold = 262044;
+
+char PieceLetter(int type) {
+  switch (type) {
+    case KNIGHT: return 'N';
+    case KING: return 'K';
+    case BISHOP: return 'B';
+    case ROOK: return 'R';
+    case QUEEN: return 'Q';
+    default: return '\0';
+  }
+}
+
+void AppendSquare(char* out, int square) {
+  const size_t n = std::strlen(out);
+  out[n] = static_cast<char>('a' + File(square));
+  out[n + 1] = static_cast<char>('1' + Rank(square));
+  out[n + 2] = '\0';
+}
+
+void AppendChar(char* out, char c) {
+  const size_t n = std::strlen(out);
+  out[n] = c;
+  out[n + 1] = '\0';
+}
+
+// '+' when the move gives check, '#' when the opponent then has no legal reply.
+char CheckMark(int ply, Move move, int wtm) {
+  const int scratch = SCRATCH_PLY;
+  ply_state[scratch] = ply_state[ply];
+  DoMove(scratch, move, wtm);
+  char mark = '\0';
+  if (InCheck(!wtm)) {
+    static Move evasions[MAX_MOVES_PER_POSITION];
+    Move* end = GenEvasions(scratch + 1, !wtm, evasions);
+    mark = '#';
+    for (Move* m = evasions; m < end; m++) {
+      DoMove(scratch + 1, *m, !wtm);
+      const bool legal = !InCheck(!wtm);
+      UndoMove(scratch + 1, *m, !wtm);
+      if (legal) {
+        mark = '+';
+        break;
+      }
+    }
+  }
+  UndoMove(scratch, move, wtm);
+  return mark;
+}
+
+bool Accepted(int ply, const char* text, int wtm, Move move) {
+  return ParseMoveAt(ply, text, wtm, 1) == move;
+}
+
+}  // namespace
+
+const char* FormatMoveAt(int ply, Move move, int wtm) {
+  static char text[32];
+  if (move == 0) return std::strcpy(text, "null");
+  const int from = From(move);
+  const int to = To(move);
+  const int piece = Piece(move);
+  if (piece == KING && (from - to == 2 || to - from == 2)) {
+    return std::strcpy(text, (to == C1 && wtm) || (to == C8 && !wtm) ? "O-O-O" : "O-O");
+  }
+
+  // The tail every candidate keeps: capture mark, destination, promotion, check.
+  char tail[16] = "";
+  if (Captured(move)) AppendChar(tail, 'x');
+  AppendSquare(tail, to);
+  if (Promote(move)) {
+    AppendChar(tail, '=');
+    AppendChar(tail, PieceLetter(Promote(move)));
+  }
+  const char mark = CheckMark(ply, move, wtm);
+  if (mark) AppendChar(tail, mark);
+
+  char full[32] = "";
+  if (piece != PAWN) AppendChar(full, PieceLetter(piece));
+  AppendSquare(full, from);
+  std::strcat(full, tail);
+
+  char candidate[32];
+  const char file_char[2] = {static_cast<char>('a' + File(from)), '\0'};
+  const char rank_char[2] = {static_cast<char>('1' + Rank(from)), '\0'};
+  if (piece == PAWN) {
+    const char* const first = Captured(move) ? nullptr : tail;
+    if (first && Accepted(ply, first, wtm, move)) return std::strcpy(text, first);
+    std::snprintf(candidate, sizeof candidate, "%s%s", file_char, tail);
+    if (Accepted(ply, candidate, wtm, move)) return std::strcpy(text, candidate);
+    return std::strcpy(text, full);
+  }
+  const char letter[2] = {PieceLetter(piece), '\0'};
+  const char* const middles[3] = {"", file_char, rank_char};
+  for (const char* middle : middles) {
+    std::snprintf(candidate, sizeof candidate, "%s%s%s", letter, middle, tail);
+    if (Accepted(ply, candidate, wtm, move)) return std::strcpy(text, candidate);
+  }
+  return std::strcpy(text, full);
+}
+
+const char* FormatMove(Move move, int wtm) { return FormatMoveAt(0, move, wtm); }
+
+const char* FormatTime(uint32_t time) {
+  static char text[32];
+  if (time > 5999) std::snprintf(text, sizeof text, "%3u:%02u", time / 6000, (time / 100) % 60);
+  else std::snprintf(text, sizeof text, "%6.2f", time / 100.0);
+  return text;
+}
+
+const char* FormatTimeShort(uint32_t time) {
+  static char text[32];
+  if (time > 5999) std::snprintf(text, sizeof text, "%u:%02u", time / 6000, (time / 100) % 60);
+  else std::snprintf(text, sizeof text, "%6.2f", time / 100.0);
+  return text;
+}
+
+const char* FormatClock(uint32_t time) {
+  static char text[32];
+  std::snprintf(text, sizeof text, "%3u:%02u", time / 360000, (time / 6000) % 60);
+  return text;
+}
+
+namespace {
+
+// Both score renderings share the rules; only the widths differ.
+const char* RenderScore(char* text, size_t size, int v, bool wide) {
+  if (v < kMateThreshold && v > -kMateThreshold) {
+    std::snprintf(text, size, wide ? "%8.3f" : "%+.3f", v / 1000.0);
+  } else if (v == kMateBase - 2) {
+    std::snprintf(text, size, wide ? "    Mate" : "Mate");
+  } else if (v == -(kMateBase - 1)) {
+    std::snprintf(text, size, wide ? "   -Mate" : "-Mate");
+  } else if (v >= kMateThreshold && v <= kMateBase) {
+    std::snprintf(text, size, wide ? "   Mat%.2d" : "Mat%.2d", (kMateBase - v) / 2);
+  } else if (v <= -kMateThreshold && v >= -kMateBase) {
+    std::snprintf(text, size, wide ? "  -Mat%.2d" : "-Mat%.2d", (kMateBase + v) / 2);
+  } else if (v < -kMateBase) {
+    std::snprintf(text, size, wide ? " -infnty" : "-infnty");
+  } else {
+    std::snprintf(text, size, wide ? " +infnty" : "+infnty");
+  }
+  return text;
+}
+
+}  // namespace
+
+const char* FormatScore(int score) {
+  static char text[32];
+  return RenderScore(text, sizeof text, score, false);
+}
+
+const char* FormatScoreWide(int score) {
+  static char text[32];
+  return RenderScore(text, sizeof text, score, true);
+}

@@ -1,0 +1,23 @@
+#include "platform/output.h"
+
+#include <cstdarg>
+
+FILE* log_stream = nullptr;
+int verbose_level = 9;
+int trace_depth = 0;
+
+void LogPrint(int level, const char* format, ...) {
+  va_list args;
+  if (level <= verbose_level) {
+    va_start(args, format);
+    std::vfprintf(stdout, format, args);
+    va_end(args);
+    std::fflush(stdout);
+  }
+  if (log_stream) {
+    va_start(args, format);
+    std::vfprintf(log_stream, format, args);
+    va_end(args);
+    std::fflush(log_stream);
+  }
+}

@@ -1,0 +1,11 @@
+// Verbosity-gated printing to standard output that also copies to the log file.
+#pragma once
+
+#include <cstdio>
+
+extern FILE* log_stream;   // the open log file, or nullptr
+extern int verbose_level;  // LogPrint shows a message on the console up to this level
+extern int trace_depth;    // plies of the tree that perft and the search list as they go
+
+// Prints when level <= verbose_level; always writes the log when it is open.
+void LogPrint(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
