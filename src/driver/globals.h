@@ -1,6 +1,52 @@
-// Game and interface state owned by the driver.
+// Game, interface and clock state owned by the driver and shared by every layer
+// that needs it (the search reads the clocks, the evaluation the draw settings).
 #pragma once
 
-extern int moves_since_book;   // program moves since the last book move
-extern int position_just_set;  // a position was just loaded; no pondering before the next search
-extern int auto232_enabled;    // autoplayer mode: every promotion is taken as a queen
+#include <cstdint>
+#include <cstdio>
+
+#include "board/types.h"
+
+// Game and interface state.
+extern int full_move_number;     // full-move number shown in prompts and records
+extern FILE* command_source;     // stream tokens are read from
+extern int xboard_mode;          // an xboard/winboard front end drives the program
+extern int ics_mode;             // an interface program to a chess server drives it
+extern int force_mode;           // record moves only, never search
+extern int analysis_active;      // the analyze loop is running
+extern int game_over;            // the side to move was found checkmated
+extern uint8_t think_active;     // a search for the program's move is running
+extern uint8_t ponder_active;    // a search on the opponent's time is running
+extern int ponder_enabled;       // think on the opponent's time
+extern Move expected_reply;      // the move the program expects from the opponent; 0 = none
+extern int ponder_completed;     // the last pondering search finished uninterrupted
+extern int predicted_move_made;  // the pondered move was played and its search went on
+extern int last_search_score;    // score of the last finished search
+extern int position_just_set;    // a position was just loaded; no pondering before the next search
+extern int ansi_enabled;         // escape sequences around announcements
+extern int alarm_char;           // written before the program's move at the console
+extern int kibitz_level;         // server commentary levels
+extern int whisper_level;
+extern int tournament_mode;      // set by "mode tournament"
+extern int auto232_enabled;      // autoplayer mode: every promotion is taken as a queen
+extern int learning_mode;        // bit 1 book learning, bit 2 position learning
+extern int moves_since_book;     // program moves since the last book move
+extern int last_move_from_book;  // the program's last move came from the book
+extern int last_search_side;     // side_to_move at the last search
+extern int fixed_draw_score;     // when set the draw value is draw_score unchanged
+extern int draw_score;           // draw value in 1/1000 pawn
+extern int time_used;            // hundredths the program spent on its last move
+extern int time_used_opponent;   // hundredths the opponent spent on its last move
+extern int wait_start_time;      // wall clock when waiting for the opponent began
+extern int input_time;           // wall clock when the last token was entered
+
+// Clocks and time controls, in hundredths of a second; moves count for the program.
+extern int control_moves;
+extern int control_time;
+extern int secondary_moves;
+extern int secondary_time;
+extern int moves_to_control;
+extern int own_clock;
+extern int opponent_clock;
+extern int clock_increment;
+extern int sudden_death_mode;  // 1 sudden death, 2 sudden death after the primary control
