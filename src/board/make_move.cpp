@@ -45,11 +45,6 @@ Bitboard& TypeBitboard(int type) {
   }
 }
 
-inline void ToggleSliderUnions(int type, Bitboard squares) {
-  if ((type & 5) == 5) BoardState.bishops_queens ^= squares;
-  if ((type & 6) == 6) BoardState.rooks_queens ^= squares;
-}
-
 void ReportKingCapture(int ply, int from, int to, int piece) {
   LogPrint(1, "captured a king\n");
   LogPrint(1, "piece=%d,from=%d,to=%d,captured=%d\n", piece, from, to, 3);
@@ -57,24 +52,25 @@ void ReportKingCapture(int ply, int from, int to, int piece) {
   if (log_stream) PrintBoard(log_stream);
 }
 
-// Moves a man of type piece for side W from one square to another, with its keys.
-template <int W>
-inline void MoveMan(int from, int to, int piece) {
+// Moves a man of type P for side W from one square to another, with its keys.
+template <int W, int P>
+inline void MoveMan(int from, int to) {
   using S = SideOf<W>;
   BoardStateRecord& b = BoardState;
   const Bitboard both = square_bit[from] | square_bit[to];
   MoveRotated(from, to);
   b.board[from] = 0;
   S::Occupancy() ^= both;
-  b.hash_key ^= piece_keys[W][piece][from] ^ piece_keys[W][piece][to];
-  b.board[to] = static_cast<int8_t>(S::Code(piece));
-  if (piece == KING) {
+  b.hash_key ^= piece_keys[W][P][from] ^ piece_keys[W][P][to];
+  b.board[to] = static_cast<int8_t>(S::Code(P));
+  if constexpr (P == KING) {
     S::King() = static_cast<uint8_t>(to);
-    return;
+  } else {
+    TypeBitboard<W>(P) ^= both;
+    if constexpr ((P & 5) == 5) b.bishops_queens ^= both;
+    if constexpr ((P & 6) == 6) b.rooks_queens ^= both;
+    if constexpr (P == PAWN) b.pawn_hash_key ^= piece_keys[W][PAWN][from] ^ piece_keys[W][PAWN][to];
   }
-  TypeBitboard<W>(piece) ^= both;
-  ToggleSliderUnions(piece, both);
-  if (piece == PAWN) b.pawn_hash_key ^= piece_keys[W][PAWN][from] ^ piece_keys[W][PAWN][to];
 }
 
 // Clears one castling right of side W at ply when it is held.
@@ -87,137 +83,202 @@ inline void DropCastleRight(int ply, int bit) {
   }
 }
 
+// The pawn part of DoMove: en passant, the double step's target, promotion.
+// Returns the captured type still to be taken off to (0 after en passant).
 template <int W>
-void DoMoveT(int ply, Move move) {
+inline int DoPawnMove(int ply, int from, int to, int captured, int promote, bool en_passant) {
   using S = SideOf<W>;
   using E = SideOf<!W>;
   BoardStateRecord& b = BoardState;
+  MoveMan<W, PAWN>(from, to);
+  ply_state[ply + 1].fifty_count = 0;
+  if (en_passant) {
+    const int victim = to - S::forward_step;
+    ClearRotated(victim);
+    E::Pawns() &= square_gap[victim];
+    E::Occupancy() &= square_gap[victim];
+    b.hash_key ^= piece_keys[!W][PAWN][victim];
+    b.pawn_hash_key ^= piece_keys[!W][PAWN][victim];
+    b.board[victim] = 0;
+    b.material_evaluation += S::Signed(1000);
+    E::PawnCount()--;
+    b.TotalPieces--;
+    return 0;
+  }
+  if (promote == 0) {
+    if ((to - from == 2 * S::forward_step) && (beside_mask[to] & E::Pawns())) {
+      const int target = to - S::forward_step;
+      ply_state[ply + 1].ep_target_square = static_cast<uint8_t>(target);
+      b.hash_key ^= enpassant_keys[target];
+    }
+    return captured;
+  }
+  S::PawnCount()--;
+  b.material_evaluation -= S::Signed(1000);
+  S::Pawns() &= square_gap[to];
+  b.hash_key ^= piece_keys[W][PAWN][to];
+  b.pawn_hash_key ^= piece_keys[W][PAWN][to];
+  TypeBitboard<W>(promote) |= square_bit[to];
+  if ((promote & 5) == 5) b.bishops_queens |= square_bit[to];
+  if ((promote & 6) == 6) b.rooks_queens |= square_bit[to];
+  b.hash_key ^= piece_keys[W][promote][to];
+  b.board[to] = static_cast<int8_t>(S::Code(promote));
+  S::PieceCount() = static_cast<int8_t>(S::PieceCount() + kWeight[promote]);
+  b.material_evaluation += S::Signed(kMaterial[promote]);
+  return captured;
+}
+
+template <int W>
+inline void DoKingMove(int ply, int from, int to) {
+  using S = SideOf<W>;
+  MoveMan<W, KING>(from, to);
+  const int8_t rights = S::CastleByte(ply);
+  if (rights <= 0) return;
+  if (rights & 2) BoardState.hash_key ^= castle_keys[W][1];
+  if (rights & 1) BoardState.hash_key ^= castle_keys[W][0];
+  if (to - from == 2 || from - to == 2) {
+    const int home = 8 * S::home_rank;
+    S::CastleByte(ply + 1) = -4;
+    if (to == home + 6) MoveMan<W, ROOK>(home + 7, home + 5);
+    else MoveMan<W, ROOK>(home, home + 3);
+  } else {
+    S::CastleByte(ply + 1) = 0;
+  }
+}
+
+// Takes the enemy man of type C off to; now_on_to is the type that stands there.
+template <int W, int C>
+inline void RemoveCaptured(int ply, int to, int now_on_to) {
+  using S = SideOf<W>;
+  using E = SideOf<!W>;
+  BoardStateRecord& b = BoardState;
+  if constexpr (C == PAWN) {
+    E::Pawns() &= square_gap[to];
+    E::PawnCount()--;
+    b.pawn_hash_key ^= piece_keys[!W][PAWN][to];
+  } else {
+    TypeBitboard<!W>(C) &= square_gap[to];
+    E::PieceCount() = static_cast<int8_t>(E::PieceCount() - kWeight[C]);
+    // The mover and the victim may share a slider union: the move's toggle cleared
+    // the bit that the mover now needs there.
+    if constexpr ((C & 5) == 5) {
+      if ((now_on_to & 5) == 5) b.bishops_queens |= square_bit[to];
+      else b.bishops_queens &= square_gap[to];
+    }
+    if constexpr ((C & 6) == 6) {
+      if ((now_on_to & 6) == 6) b.rooks_queens |= square_bit[to];
+      else b.rooks_queens &= square_gap[to];
+    }
+    if constexpr (C == ROOK) {
+      if (E::CastleByte(ply) > 0) {
+        const int enemy_home = 8 * E::home_rank;
+        if (to == enemy_home) DropCastleRight<!W>(ply + 1, 2);
+        else if (to == enemy_home + 7) DropCastleRight<!W>(ply + 1, 1);
+      }
+    }
+  }
+  E::Occupancy() &= square_gap[to];
+  b.hash_key ^= piece_keys[!W][C][to];
+  b.material_evaluation += S::Signed(kMaterial[C]);
+}
+
+template <int W>
+void DoMoveT(int ply, Move move) {
+  using S = SideOf<W>;
+  BoardStateRecord& b = BoardState;
   key_before_move[ply] = b.hash_key;
   pawn_key_before_move[ply] = b.pawn_hash_key;
-  ply_state[ply + 1] = ply_state[ply];
-  if (ply_state[ply].ep_target_square) {
-    b.hash_key ^= enpassant_keys[ply_state[ply].ep_target_square];
-    ply_state[ply + 1].ep_target_square = 0;
+  PlyState next = ply_state[ply];
+  if (next.ep_target_square) {
+    b.hash_key ^= enpassant_keys[next.ep_target_square];
+    next.ep_target_square = 0;
   }
-  ply_state[ply + 1].fifty_count++;
+  next.fifty_count++;
+  ply_state[ply + 1] = next;
 
   const int from = From(move);
   const int to = To(move);
   const int piece = Piece(move);
   int captured = Captured(move);
   const int promote = Promote(move);
-  const int home = 8 * S::home_rank;
 
-  const bool en_passant = piece == PAWN && captured == PAWN && b.board[to] == 0;
-  MoveMan<W>(from, to, piece);
-
-  if (piece == PAWN) {
-    ply_state[ply + 1].fifty_count = 0;
-    if (en_passant) {
-      const int victim = to - S::forward_step;
-      ClearRotated(victim);
-      E::Pawns() &= square_gap[victim];
-      E::Occupancy() &= square_gap[victim];
-      b.hash_key ^= piece_keys[!W][PAWN][victim];
-      b.pawn_hash_key ^= piece_keys[!W][PAWN][victim];
-      b.board[victim] = 0;
-      b.material_evaluation += S::Signed(1000);
-      E::PawnCount()--;
-      b.TotalPieces--;
-      captured = 0;
-    } else if (promote == 0) {
-      if ((to - from == 2 * S::forward_step) && (beside_mask[to] & E::Pawns())) {
-        const int target = to - S::forward_step;
-        ply_state[ply + 1].ep_target_square = static_cast<uint8_t>(target);
-        b.hash_key ^= enpassant_keys[target];
+  switch (piece) {
+    case PAWN:
+      captured = DoPawnMove<W>(ply, from, to, captured, promote, captured == PAWN && b.board[to] == 0);
+      break;
+    case KNIGHT:
+      MoveMan<W, KNIGHT>(from, to);
+      break;
+    case BISHOP:
+      MoveMan<W, BISHOP>(from, to);
+      break;
+    case ROOK:
+      MoveMan<W, ROOK>(from, to);
+      if (S::CastleByte(ply + 1) > 0) {
+        const int home = 8 * S::home_rank;
+        if (from == home) DropCastleRight<W>(ply + 1, 2);
+        else if (from == home + 7) DropCastleRight<W>(ply + 1, 1);
       }
-    } else {
-      S::PawnCount()--;
-      b.material_evaluation -= S::Signed(1000);
-      S::Pawns() &= square_gap[to];
-      b.hash_key ^= piece_keys[W][PAWN][to];
-      b.pawn_hash_key ^= piece_keys[W][PAWN][to];
-      TypeBitboard<W>(promote) |= square_bit[to];
-      if ((promote & 5) == 5) b.bishops_queens |= square_bit[to];
-      if ((promote & 6) == 6) b.rooks_queens |= square_bit[to];
-      b.hash_key ^= piece_keys[W][promote][to];
-      b.board[to] = static_cast<int8_t>(S::Code(promote));
-      S::PieceCount() = static_cast<int8_t>(S::PieceCount() + kWeight[promote]);
-      b.material_evaluation += S::Signed(kMaterial[promote]);
-    }
-  } else if (piece == ROOK) {
-    if (S::CastleByte(ply + 1) > 0) {
-      if (from == home) DropCastleRight<W>(ply + 1, 2);
-      else if (from == home + 7) DropCastleRight<W>(ply + 1, 1);
-    }
-  } else if (piece == KING) {
-    const int8_t rights = S::CastleByte(ply);
-    if (rights > 0) {
-      if (rights & 2) b.hash_key ^= castle_keys[W][1];
-      if (rights & 1) b.hash_key ^= castle_keys[W][0];
-      if (to - from == 2 || from - to == 2) {
-        S::CastleByte(ply + 1) = -4;
-        if (to == home + 6) MoveMan<W>(home + 7, home + 5, ROOK);
-        else MoveMan<W>(home, home + 3, ROOK);
-      } else {
-        S::CastleByte(ply + 1) = 0;
-      }
-    }
+      break;
+    case QUEEN:
+      MoveMan<W, QUEEN>(from, to);
+      break;
+    case KING:
+      DoKingMove<W>(ply, from, to);
+      break;
+    default:
+      break;
   }
 
-  if (captured) {
-    b.TotalPieces--;
-    ply_state[ply + 1].fifty_count = 0;
-    const int now_on_to = promote ? promote : piece;
-    if (captured == KING) {
-      ReportKingCapture(ply, from, to, piece);
-      return;
-    }
-    if (captured == PAWN) {
-      E::Pawns() &= square_gap[to];
-      E::PawnCount()--;
-      b.pawn_hash_key ^= piece_keys[!W][PAWN][to];
-    } else {
-      TypeBitboard<!W>(captured) &= square_gap[to];
-      E::PieceCount() = static_cast<int8_t>(E::PieceCount() - kWeight[captured]);
-      // Both the mover and the victim may share a slider union: the toggle of the
-      // move cleared the bit that the mover now needs there.
-      if (captured == BISHOP || captured == QUEEN) {
-        if ((now_on_to & 5) == 5) b.bishops_queens |= square_bit[to];
-        else b.bishops_queens &= square_gap[to];
-      }
-      if (captured == ROOK || captured == QUEEN) {
-        if ((now_on_to & 6) == 6) b.rooks_queens |= square_bit[to];
-        else b.rooks_queens &= square_gap[to];
-      }
-      if (captured == ROOK && E::CastleByte(ply) > 0) {
-        const int enemy_home = 8 * E::home_rank;
-        if (to == enemy_home) DropCastleRight<!W>(ply + 1, 2);
-        else if (to == enemy_home + 7) DropCastleRight<!W>(ply + 1, 1);
-      }
-    }
-    E::Occupancy() &= square_gap[to];
-    b.hash_key ^= piece_keys[!W][captured][to];
-    b.material_evaluation += S::Signed(kMaterial[captured]);
+  if (!captured) return;
+  b.TotalPieces--;
+  ply_state[ply + 1].fifty_count = 0;
+  const int now_on_to = promote ? promote : piece;
+  switch (captured) {
+    case PAWN: RemoveCaptured<W, PAWN>(ply, to, now_on_to); break;
+    case KNIGHT: RemoveCaptured<W, KNIGHT>(ply, to, now_on_to); break;
+    case BISHOP: RemoveCaptured<W, BISHOP>(ply, to, now_on_to); break;
+    case ROOK: RemoveCaptured<W, ROOK>(ply, to, now_on_to); break;
+    case QUEEN: RemoveCaptured<W, QUEEN>(ply, to, now_on_to); break;
+    case KING: ReportKingCapture(ply, from, to, piece); break;
+    default: break;
   }
 }
 
 // Moves a man back without touching the keys.
-template <int W>
-inline void UnmoveMan(int from, int to, int piece) {
+template <int W, int P>
+inline void UnmoveMan(int from, int to) {
   using S = SideOf<W>;
   BoardStateRecord& b = BoardState;
   const Bitboard both = square_bit[from] | square_bit[to];
   MoveRotated(to, from);
   b.board[to] = 0;
   S::Occupancy() ^= both;
-  b.board[from] = static_cast<int8_t>(S::Code(piece));
-  if (piece == KING) {
+  b.board[from] = static_cast<int8_t>(S::Code(P));
+  if constexpr (P == KING) {
     S::King() = static_cast<uint8_t>(from);
-    return;
+  } else {
+    TypeBitboard<W>(P) ^= both;
+    if constexpr ((P & 5) == 5) b.bishops_queens ^= both;
+    if constexpr ((P & 6) == 6) b.rooks_queens ^= both;
   }
-  TypeBitboard<W>(piece) ^= both;
-  ToggleSliderUnions(piece, both);
+}
+
+// Puts the enemy man of type C back on to.
+template <int W, int C>
+inline void RestoreCaptured(int to) {
+  using S = SideOf<W>;
+  using E = SideOf<!W>;
+  BoardStateRecord& b = BoardState;
+  SetRotated(to);
+  b.board[to] = static_cast<int8_t>(E::Code(C));
+  E::Occupancy() |= square_bit[to];
+  TypeBitboard<!W>(C) |= square_bit[to];
+  if constexpr ((C & 5) == 5) b.bishops_queens |= square_bit[to];
+  if constexpr ((C & 6) == 6) b.rooks_queens |= square_bit[to];
+  if constexpr (C == PAWN) E::PawnCount()++;
+  else E::PieceCount() = static_cast<int8_t>(E::PieceCount() + kWeight[C]);
+  b.material_evaluation -= S::Signed(kMaterial[C]);
 }
 
 template <int W>
@@ -233,53 +294,72 @@ void UndoMoveT(int ply, Move move) {
   const int piece = Piece(move);
   int captured = Captured(move);
   const int promote = Promote(move);
-  const int home = 8 * S::home_rank;
 
-  if (promote) {
-    // The promoted man leaves; the pawn comes back in its place before moving back.
-    TypeBitboard<W>(promote) &= square_gap[to];
-    if ((promote & 5) == 5) b.bishops_queens &= square_gap[to];
-    if ((promote & 6) == 6) b.rooks_queens &= square_gap[to];
-    S::PieceCount() = static_cast<int8_t>(S::PieceCount() - kWeight[promote]);
-    b.material_evaluation -= S::Signed(kMaterial[promote]);
-    S::Pawns() |= square_bit[to];
-    S::PawnCount()++;
-    b.material_evaluation += S::Signed(1000);
+  switch (piece) {
+    case PAWN:
+      if (promote) {
+        // The promoted man leaves; the pawn comes back in its place before moving back.
+        TypeBitboard<W>(promote) &= square_gap[to];
+        if ((promote & 5) == 5) b.bishops_queens &= square_gap[to];
+        if ((promote & 6) == 6) b.rooks_queens &= square_gap[to];
+        S::PieceCount() = static_cast<int8_t>(S::PieceCount() - kWeight[promote]);
+        b.material_evaluation -= S::Signed(kMaterial[promote]);
+        S::Pawns() |= square_bit[to];
+        S::PawnCount()++;
+        b.material_evaluation += S::Signed(1000);
+      }
+      UnmoveMan<W, PAWN>(from, to);
+      if (captured == PAWN && to == ply_state[ply].ep_target_square) {
+        const int victim = to - S::forward_step;
+        SetRotated(victim);
+        E::Pawns() |= square_bit[victim];
+        E::Occupancy() |= square_bit[victim];
+        b.board[victim] = static_cast<int8_t>(E::Code(PAWN));
+        b.material_evaluation -= S::Signed(1000);
+        E::PawnCount()++;
+        b.TotalPieces++;
+        return;
+      }
+      break;
+    case KNIGHT:
+      UnmoveMan<W, KNIGHT>(from, to);
+      break;
+    case BISHOP:
+      UnmoveMan<W, BISHOP>(from, to);
+      break;
+    case ROOK:
+      UnmoveMan<W, ROOK>(from, to);
+      break;
+    case QUEEN:
+      UnmoveMan<W, QUEEN>(from, to);
+      break;
+    case KING:
+      UnmoveMan<W, KING>(from, to);
+      if (to - from == 2 || from - to == 2) {
+        const int home = 8 * S::home_rank;
+        if (to == home + 6) UnmoveMan<W, ROOK>(home + 7, home + 5);
+        else UnmoveMan<W, ROOK>(home, home + 3);
+      }
+      break;
+    default:
+      break;
   }
-  UnmoveMan<W>(from, to, piece);
-
-  if (piece == PAWN && captured == PAWN && to == ply_state[ply].ep_target_square) {
-    const int victim = to - S::forward_step;
-    SetRotated(victim);
-    E::Pawns() |= square_bit[victim];
-    E::Occupancy() |= square_bit[victim];
-    b.board[victim] = static_cast<int8_t>(E::Code(PAWN));
-    b.material_evaluation -= S::Signed(1000);
-    E::PawnCount()++;
-    b.TotalPieces++;
-    captured = 0;
-  }
-  if (piece == KING && (to - from == 2 || from - to == 2)) {
-    if (to == home + 6) UnmoveMan<W>(home + 7, home + 5, ROOK);
-    else UnmoveMan<W>(home, home + 3, ROOK);
-  }
-  if (captured) {
-    b.TotalPieces++;
-    SetRotated(to);
-    if (captured == KING) {
-      // DoMove left the king where it stood; only the mailbox lost it.
+  if (!captured) return;
+  b.TotalPieces++;
+  switch (captured) {
+    case PAWN: RestoreCaptured<W, PAWN>(to); break;
+    case KNIGHT: RestoreCaptured<W, KNIGHT>(to); break;
+    case BISHOP: RestoreCaptured<W, BISHOP>(to); break;
+    case ROOK: RestoreCaptured<W, ROOK>(to); break;
+    case QUEEN: RestoreCaptured<W, QUEEN>(to); break;
+    case KING:
+      // DoMove left the king where it stood; only the mailbox and rotated boards lost it.
+      SetRotated(to);
       b.board[to] = static_cast<int8_t>(E::Code(KING));
       ReportKingCapture(ply, from, to, piece);
-      return;
-    }
-    b.board[to] = static_cast<int8_t>(E::Code(captured));
-    E::Occupancy() |= square_bit[to];
-    TypeBitboard<!W>(captured) |= square_bit[to];
-    if ((captured & 5) == 5) b.bishops_queens |= square_bit[to];
-    if ((captured & 6) == 6) b.rooks_queens |= square_bit[to];
-    if (captured == PAWN) E::PawnCount()++;
-    else E::PieceCount() = static_cast<int8_t>(E::PieceCount() + kWeight[captured]);
-    b.material_evaluation -= S::Signed(kMaterial[captured]);
+      break;
+    default:
+      break;
   }
 }
 
