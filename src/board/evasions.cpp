@@ -5,11 +5,6 @@
 
 namespace {
 
-inline int TypeOn(int square) {
-  const int code = BoardState.board[square];
-  return code < 0 ? -code : code;
-}
-
 template <int W>
 inline Move* AddPromotions(Move* list, int from, int to, int captured) {
   *list++ = MakeMove(from, to, PAWN, captured, QUEEN);

@@ -5,11 +5,6 @@
 
 namespace {
 
-inline int TypeOn(int square) {
-  const int code = BoardState.board[square];
-  return code < 0 ? -code : code;
-}
-
 // One move per target square of one man.
 template <int W>
 inline Move* AddTargets(Move* list, int from, int piece, Bitboard targets) {
@@ -57,6 +52,17 @@ inline Move* AddPawnCaptures(Move* list, Bitboard targets, int step) {
   return list;
 }
 
+// Knights, bishops, rooks, queens and the king, in that order, onto mask.
+template <int W>
+inline Move* AddAllPieceMoves(Move* list, Bitboard mask) {
+  using S = SideOf<W>;
+  list = AddPieceMoves<W, KNIGHT>(list, S::Knights(), mask);
+  list = AddPieceMoves<W, BISHOP>(list, S::Bishops(), mask);
+  list = AddPieceMoves<W, ROOK>(list, S::Rooks(), mask);
+  list = AddPieceMoves<W, QUEEN>(list, S::Queens(), mask);
+  return AddPieceMoves<W, KING>(list, square_bit[S::King()], mask);
+}
+
 template <int W>
 inline Move* AddUnderPromotions(Move* list, int from, int to, int captured) {
   *list++ = MakeMove(from, to, PAWN, captured, ROOK);
@@ -70,11 +76,7 @@ Move* GenCapturesT(int ply, Move* list) {
   using S = SideOf<W>;
   const Bitboard enemy = SideOccupied(!W);
   const Bitboard empty = ~Occupied();
-  list = AddPieceMoves<W, KNIGHT>(list, S::Knights(), enemy);
-  list = AddPieceMoves<W, BISHOP>(list, S::Bishops(), enemy);
-  list = AddPieceMoves<W, ROOK>(list, S::Rooks(), enemy);
-  list = AddPieceMoves<W, QUEEN>(list, S::Queens(), enemy);
-  list = AddPieceMoves<W, KING>(list, square_bit[S::King()], enemy);
+  list = AddAllPieceMoves<W>(list, enemy);
 
   Bitboard pushes = S::Forward(S::Pawns() & rank_squares[S::seventh_rank]) & empty;
   while (pushes) {
@@ -109,11 +111,7 @@ Move* GenQuietMovesT(int ply, Move* list) {
       *list++ = W ? WHITE_LONG_CASTLE : BLACK_LONG_CASTLE;
     }
   }
-  list = AddPieceMoves<W, KNIGHT>(list, S::Knights(), empty);
-  list = AddPieceMoves<W, BISHOP>(list, S::Bishops(), empty);
-  list = AddPieceMoves<W, ROOK>(list, S::Rooks(), empty);
-  list = AddPieceMoves<W, QUEEN>(list, S::Queens(), empty);
-  list = AddPieceMoves<W, KING>(list, square_bit[S::King()], empty);
+  list = AddAllPieceMoves<W>(list, empty);
 
   const Bitboard single = S::Forward(S::Pawns()) & empty;
   Bitboard doubles = S::Forward(single & rank_squares[S::third_rank]) & empty;

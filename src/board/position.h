@@ -49,3 +49,8 @@ inline Bitboard SideOccupied(int wtm) {
   return wtm ? BoardState.white_occupied : BoardState.black_occupied;
 }
 inline int KingSquare(int wtm) { return wtm ? BoardState.white_king : BoardState.black_king; }
+// Type of the man on square (its code without colour), 0 when empty.
+inline int TypeOn(int square) {
+  const int code = BoardState.board[square];
+  return code < 0 ? -code : code;
+}

@@ -69,27 +69,23 @@ namespace {
 
 int Abs(int x) { return x < 0 ? -x : x; }
 
+// Scan tables over values of the given width: 'width - 1 - index' of the highest
+// and of the lowest set bit, and width itself for 0.
+void InitScanTable(uint8_t* highest, uint8_t* lowest, int width) {
+  highest[0] = lowest[0] = static_cast<uint8_t>(width);
+  for (int v = 1; v < (1 << width); v++) {
+    int high = width - 1;
+    while (!(v & (1 << high))) high--;
+    int low = 0;
+    while (!(v & (1 << low))) low++;
+    highest[v] = static_cast<uint8_t>(width - 1 - high);
+    lowest[v] = static_cast<uint8_t>(width - 1 - low);
+  }
+}
+
 void InitBitScanTables() {
-  msb_position16[0] = 16;
-  lsb_position16[0] = 16;
-  for (int v = 1; v < 65536; v++) {
-    int high = 15;
-    while (!(v & (1 << high))) high--;
-    int low = 0;
-    while (!(v & (1 << low))) low++;
-    msb_position16[v] = static_cast<uint8_t>(15 - high);
-    lsb_position16[v] = static_cast<uint8_t>(15 - low);
-  }
-  msb_position8[0] = 8;
-  lsb_position8[0] = 8;
-  for (int v = 1; v < 256; v++) {
-    int high = 7;
-    while (!(v & (1 << high))) high--;
-    int low = 0;
-    while (!(v & (1 << low))) low++;
-    msb_position8[v] = static_cast<uint8_t>(7 - high);
-    lsb_position8[v] = static_cast<uint8_t>(7 - low);
-  }
+  InitScanTable(msb_position16, lsb_position16, 16);
+  InitScanTable(msb_position8, lsb_position8, 8);
   for (int v = 0; v < 256; v++) {
     adjacent_pair_8[v] = 0;
     for (int bit = 0; bit < 7; bit++) {
@@ -347,6 +343,7 @@ void StartupTables() {
   InitLines();
   InitSliderTables();
   InitFileMasksAndBeside();
+  InitEvaluationMasks();
   InitialPosition();
 }
 

@@ -92,5 +92,8 @@ constexpr Bitboard mask_low_48 = MaskLow(48);
 // from position in both directions, each run ending on the first occupied bit.
 int LineAttacks(int position, int occupancy, int length);
 
+// The evaluation's fixed square sets; defined by the evaluation, built by StartupTables.
+void InitEvaluationMasks();
+
 // Builds every table and the Zobrist keys in their fixed order (no position yet).
 void StartupTables();

@@ -1,0 +1,69 @@
+#include "board/editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "driver/globals.h"
+#include "test_support.h"
+
+namespace {
+
+// Feeds the words to the editor as its command stream and returns what it printed.
+std::string Edit(const char* words) {
+  EnsureTables();
+  FILE* input = std::tmpfile();
+  std::fputs(words, input);
+  std::rewind(input);
+  FILE* saved = command_source;
+  command_source = input;
+  testing::internal::CaptureStdout();
+  EditBoard();
+  command_source = saved;
+  std::fclose(input);
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(EditBoard, PlacesMenAndDerivesCastling) {
+  SetPosition(kStartFen);
+  Edit("# Ke1 Ra1 c ke8 .");
+  EXPECT_EQ(BoardState.board[E1], KING);
+  EXPECT_EQ(BoardState.board[A1], ROOK);
+  EXPECT_EQ(BoardState.board[E8], -KING);
+  EXPECT_EQ(BoardState.TotalPieces, 3);
+  EXPECT_EQ(ply_state[0].white_castle_rights, 2);
+  EXPECT_EQ(ply_state[0].black_castle_rights, 0);
+  EXPECT_EQ(side_to_move, 1);
+  EXPECT_EQ(full_move_number, 1);
+
+  Edit("black Qd8 c qd1 end");
+  EXPECT_EQ(BoardState.board[D8], -QUEEN);
+  EXPECT_EQ(BoardState.board[D1], QUEEN);
+  Edit("xd1 end");
+  EXPECT_EQ(BoardState.board[D1], 0);
+}
+
+TEST(EditBoard, RejectsBadWordsAndLeavesTheBoard) {
+  SetPosition(kStartFen);
+  EXPECT_EQ(Edit("Pj9 zz4 *e4 Pi1 Pe . "),
+            "unrecognized square Pj9\nunrecognized piece zz4\nunrecognized piece *e4\n"
+            "unrecognized square Pi1\nunrecognized square Pe\n");
+  EXPECT_EQ(BoardState.TotalPieces, 32);
+  // A word longer than the editor's buffer is cut, never overflowing it.
+  const std::string long_word(500, 'P');
+  EXPECT_NE(Edit((long_word + " .").c_str()).find("unrecognized square"), std::string::npos);
+}
+
+TEST(EditBoard, FullOuterRanksOnlyCastleInTheStartingArrangement) {
+  SetPosition(kStartFen);
+  Edit(".");
+  EXPECT_EQ(ply_state[0].white_castle_rights, 3);
+  EXPECT_EQ(ply_state[0].black_castle_rights, 3);
+  // Swap the a1 rook and b1 knight: all four outer ranks stay full, no rights at all.
+  Edit("Na1 Rb1 .");
+  EXPECT_EQ(ply_state[0].white_castle_rights, 0);
+  EXPECT_EQ(ply_state[0].black_castle_rights, 0);
+}
+
+}  // namespace
