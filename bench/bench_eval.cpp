@@ -1,0 +1,86 @@
+// Evaluations per second over a fixed set of positions reached by random play
+// from opening, middle-game and ending start positions.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "../tests/eval/eval_support.h"
+
+// The benchmark is a process of its own: there are no other tests whose settings
+// would need restoring.
+void SaveEvaluationGlobals() {}
+
+namespace {
+
+struct Snapshot {
+  BoardStateRecord board;
+  PlyState state;
+  int wtm;
+};
+
+const std::vector<Snapshot>& Positions() {
+  static std::vector<Snapshot> snapshots;
+  if (snapshots.empty()) {
+    const std::vector<std::string> starts = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",
+        "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ",
+        "r4rk1/1b3ppp/p3p3/1p2P3/3N4/1B6/PP3PPP/R4RK1 b",
+        "8/5pk1/6p1/3P4/1p3P2/1P4P1/6K1/8 w",
+        "8/8/3k4/8/2PK4/8/8/8 w",
+    };
+    for (const std::string& fen : RandomPlayPositions(starts, 4, 30, 7)) {
+      LoadFenText(fen.c_str(), 0);
+      snapshots.push_back({BoardState, ply_state[0], side_to_move});
+    }
+  }
+  return snapshots;
+}
+
+void Prepare(size_t pawn_hash_bytes) {
+  const auto& positions = Positions();
+  ResizePawnHashTable(pawn_hash_bytes);
+  PrepareEvaluation("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq", WHITE);
+  (void)positions;
+}
+
+void Run(benchmark::State& state, bool clear_each_pass) {
+  const auto& positions = Positions();
+  int64_t evaluations = 0;
+  for (auto _ : state) {
+    if (clear_each_pass) ClearPawnHashTable();
+    for (const Snapshot& p : positions) {
+      BoardState = p.board;
+      ply_state[0] = p.state;
+      ply_state[1] = p.state;
+      benchmark::DoNotOptimize(EvaluatePosition(1, p.wtm, -99999, 99999));
+    }
+    evaluations += static_cast<int64_t>(positions.size());
+  }
+  state.SetItemsProcessed(evaluations);
+  state.counters["positions"] = static_cast<double>(positions.size());
+}
+
+// Pawn hash warm after the first pass: the structures are found in the table.
+void BM_EvaluateWithPawnHash(benchmark::State& state) {
+  Prepare(DEFAULT_PAWN_HASH_BYTES);
+  Run(state, false);
+}
+BENCHMARK(BM_EvaluateWithPawnHash);
+
+// The table emptied before every pass: each structure is computed once per pass.
+void BM_EvaluateColdPawnHash(benchmark::State& state) {
+  Prepare(DEFAULT_PAWN_HASH_BYTES);
+  Run(state, true);
+}
+BENCHMARK(BM_EvaluateColdPawnHash);
+
+// No table at all: every pawn structure is computed every time.
+void BM_EvaluateWithoutPawnHash(benchmark::State& state) {
+  Prepare(0);
+  Run(state, false);
+}
+BENCHMARK(BM_EvaluateWithoutPawnHash);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,99 @@
+#include "eval/listing.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/position.h"
+#include "driver/notation_out.h"
+#include "eval/evaluate.h"
+#include "eval/pawns.h"
+#include "eval/phase.h"
+#include "eval/square_tables.h"
+#include "platform/output.h"
+
+namespace {
+
+void PrintTablePair(const int* white, const int* black) {
+  std::printf("                 white                      ");
+  std::printf("                 black\n");
+  for (int rank = 7; rank >= 0; rank--) {
+    for (int file = 0; file < 8; file++) std::printf("%4d ", white[8 * rank + file]);
+    std::printf("    ");
+    for (int file = 0; file < 8; file++) std::printf("%4d ", black[8 * rank + file]);
+    std::printf("\n");
+  }
+}
+
+void PrintWeakFiles() {
+  std::printf(" -----------------weak-----------------");
+  std::printf("      -----------------weak-----------------\n");
+  for (int file = 0; file < 8; file++)
+    std::printf("%4d ", (pawn_result.white_weak_files & (128 >> file)) ? 1 : 0);
+  std::printf("    ");
+  for (int file = 0; file < 8; file++)
+    std::printf("%4d ", (pawn_result.black_weak_files & (128 >> file)) ? 1 : 0);
+  std::printf("\n");
+}
+
+}  // namespace
+
+void PrintScoreBreakdown() {
+  // The root record is the current position before the phase is judged on it.
+  ply_state[1] = ply_state[0];
+  SetupEvaluation(side_to_move);
+  root_side = !side_to_move;
+  const int total = EvaluatePosition(1, WHITE, -99999, 99999);
+  const int material = BoardState.material_evaluation;
+  const int trade = TradeScore();
+  const int development = DevelopmentScore(1);
+  const int pawns = EvaluatePawnStructure();
+  const int passers = EvaluatePassers();
+  const int race = EvaluatePawnRace(side_to_move);
+  const int outside = OutsidePasserScore();
+  const int pieces = total - material - trade - development - pawns - passers - race - outside;
+  LogPrint(1, "note: scores are for the white side\n");
+  LogPrint(1, "material evaluation.................%s\n", FormatScoreWide(material));
+  LogPrint(1, "trade bonus/penalty.................%s\n", FormatScoreWide(trade));
+  LogPrint(1, "development.........................%s\n", FormatScoreWide(development));
+  LogPrint(1, "pawn evaluation.....................%s\n", FormatScoreWide(pawns));
+  LogPrint(1, "passed pawn evaluation..............%s\n", FormatScoreWide(passers));
+  LogPrint(1, "passed pawn race evaluation.........%s\n", FormatScoreWide(race));
+  LogPrint(1, "outside passed pawn evaluation......%s\n", FormatScoreWide(outside));
+  LogPrint(1, "piece evaluation....................%s\n", FormatScoreWide(pieces));
+  LogPrint(1, "total evaluation....................%s\n", FormatScoreWide(total));
+}
+
+int PrintEvaluationTable(const char* name) {
+  static const struct {
+    const char* name;
+    const int* white;
+    const int* black;
+  } tables[] = {
+      {"pawn", pawn_square_w, pawn_square_b},
+      {"knight", knight_square_w.data(), knight_square_b.data()},
+      {"bishop", bishop_square_w.data(), bishop_square_b.data()},
+      {"rook", rook_square_w.data(), rook_square_b.data()},
+      {"queen", queen_square_w.data(), queen_square_b.data()},
+      {"king", king_end_square_w.data(), king_end_square_b.data()},
+  };
+  for (const auto& t : tables) {
+    if (std::strcmp(name, t.name) != 0) continue;
+    ply_state[1] = ply_state[0];
+    SetupEvaluation(side_to_move);
+    PrintTablePair(t.white, t.black);
+    if (t.white == pawn_square_w) {
+      EvaluatePosition(1, side_to_move, -99999, 99999);
+      // The weak files of this very structure, even when the value came from
+      // the drawn-material test before the pawns were looked at.
+      if (BoardState.white_pawns + BoardState.black_pawns > 0) {
+        EvaluatePawnStructure();
+      } else {
+        pawn_result.white_weak_files = 0;
+        pawn_result.black_weak_files = 0;
+      }
+      PrintWeakFiles();
+    }
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,59 @@
+// Pawn structure: the score of both sides' pawns and the facts about them that
+// other terms read, kept in a one-entry cache (pawn_result) in front of a hash
+// table indexed by pawn_hash_key.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Facts about the pawn structure of the position last evaluated. File bytes
+// hold file f in bit 7 - f; shelter values measure the danger of a king's pawn
+// cover on that wing (larger is worse).
+struct PawnResult {
+  uint32_t pawn_result_key;  // low 32 bits of pawn_hash_key of the structure described
+  int pawn_score;            // 1/1000 pawn, White's view
+  int white_passed_files;
+  int black_passed_files;
+  int white_weak_files;      // isolated or backward pawns with no enemy pawn ahead
+  int black_weak_files;
+  int white_kingside_shelter;
+  int white_queenside_shelter;
+  int black_kingside_shelter;
+  int black_queenside_shelter;
+};
+
+// One entry of the pawn hash table: four packed 32-bit words.
+struct PawnHashEntry {
+  uint32_t key_high;     // bits 21-52 of pawn_hash_key
+  uint32_t key_score;    // bits 0-10: bits 53-63 of the key; bits 17-31: score + 16384
+  uint32_t file_bytes;   // white passed, black passed, white weak, black weak (high to low)
+  uint32_t shelters;     // white queen side, white king side, black queen side, black king side
+};
+
+constexpr size_t DEFAULT_PAWN_HASH_BYTES = 4096 * sizeof(PawnHashEntry);
+
+// Pawn-structure state owned by the evaluation.
+extern PawnResult pawn_result;          // the one-entry cache: the structure last evaluated
+extern int pawn_result_valid;           // 0 when pawn_result describes no structure
+extern PawnHashEntry* pawn_hash_table;  // 2^n entries, or nullptr when none could be allocated
+extern size_t pawn_hash_entries;        // number of entries (0 without a table)
+extern uint64_t pawn_hash_mask;         // pawn_hash_entries - 1
+extern int pawn_square_w[64];           // pawn piece-square tables, rebuilt before each search
+extern int pawn_square_b[64];
+
+// Scores the pawns of the current position (White's view) and refreshes pawn_result.
+int EvaluatePawnStructure();
+
+// Replaces the table with one of the largest power-of-two number of entries that
+// fits in bytes (at least one entry), zeroed. Returns 1 on success; on failure it
+// prints the allocation message, leaves no table and returns 0. bytes = 0 frees it.
+int ResizePawnHashTable(size_t bytes);
+// Makes pawn_result describe a board without pawns (no passed or weak files,
+// every king cover missing) and marks the one-entry cache as holding no structure.
+void SetPawnlessResult();
+// Zeroes every entry and forgets the one-entry cache.
+void ClearPawnHashTable();
+// Packs and unpacks an entry (kept visible for the tests of the layout).
+PawnHashEntry PackPawnEntry(uint64_t key, const PawnResult& result);
+int PawnEntryMatches(const PawnHashEntry& entry, uint64_t key);
+void UnpackPawnEntry(const PawnHashEntry& entry, uint64_t key, PawnResult* result);

@@ -1,0 +1,16 @@
+// Draw rules: the value of a draw with its contempt, repetitions inside the
+// search and in the game, and the material too thin to mate.
+#pragma once
+
+#include "eval/evaluate.h"
+
+// The draw value from root_side's point of view (contempt by phase and clock).
+int DrawValue();
+// Search rule: stores the current key in the slot of this node in side's list and
+// answers 1 when it repeats a position since the last irreversible move.
+int IsRepetition(int side, int ply);
+// Game rule, after the move has been appended: 2 for the fifty-move rule, 1 for
+// a threefold repetition, 0 otherwise.
+int IsGameRepetition();
+// No pawns and under 5 units of pieces each (at most one minor or two knights).
+int BareMinors();
