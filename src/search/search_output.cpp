@@ -1,0 +1,142 @@
+#include "search/search_output.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "driver/globals.h"
+#include "driver/notation_out.h"
+#include "platform/output.h"
+#include "search/limits.h"
+#include "search/search_state.h"
+#include "search/statistics.h"
+#include "search/transposition.h"
+
+char last_line_text[LINE_TEXT_SIZE] = "";
+
+int DisplayScore(int score) { return (analysis_active && root_side == BLACK) ? -score : score; }
+
+uint64_t SearchNodes() { return nodes_full + nodes_quiescence; }
+
+void PrintWrappedLine(const char* text) {
+  const char* rest = text;
+  while (std::strlen(rest) > 34) {
+    const char* cut = std::strchr(rest + 34, ' ');
+    if (!cut) break;
+    LogPrint(2, "%.*s\n", static_cast<int>(cut - rest), rest);
+    LogPrint(2, "                                      ");
+    rest = cut;
+  }
+  LogPrint(2, "%s\n", rest);
+}
+
+namespace {
+
+void Append(char* out, const char* piece) {
+  const size_t used = std::strlen(out);
+  std::snprintf(out + used, LINE_TEXT_SIZE - used, "%s", piece);
+}
+
+bool OccursBefore(const LineRecord& line, int slot, Move move) {
+  for (int i = 1; i < slot; i++)
+    if (line.path[i] == move) return true;
+  return false;
+}
+
+}  // namespace
+
+void ReportBogusMove(int ply, Move move) {
+  // The move is not valid where it stands, so it is spelled out without being made.
+  static constexpr char kLetters[8] = {'?', 'P', 'N', 'K', '?', 'B', 'R', 'Q'};
+  char text[16];
+  int n = 0;
+  if (Piece(move) != PAWN) text[n++] = kLetters[Piece(move)];
+  text[n++] = static_cast<char>('a' + File(From(move)));
+  text[n++] = static_cast<char>('1' + Rank(From(move)));
+  if (Captured(move)) text[n++] = 'x';
+  text[n++] = static_cast<char>('a' + File(To(move)));
+  text[n++] = static_cast<char>('1' + Rank(To(move)));
+  if (Promote(move)) {
+    text[n++] = '=';
+    text[n++] = kLetters[Promote(move)];
+  }
+  text[n] = '\0';
+  LogPrint(0, "\ninstalling bogus move...ply=%d\n", ply);
+  LogPrint(0, "installing %s\n", text);
+}
+
+void BuildRootLineText(int side, bool extend, bool store, char* out) {
+  LineRecord& line = principal_line[1];
+  out[0] = '\0';
+  int wtm = side;
+  int made = 0;
+  for (int ply = 1; ply <= line.line_end; ply++) {
+    const Move move = line.path[ply];
+    if (!IsMoveValid(ply, wtm, move)) {
+      if (store) ReportBogusMove(ply, move);
+      break;
+    }
+    Append(out, " ");
+    Append(out, FormatMoveAt(ply, move, wtm));
+    if (store) TransStoreMoveOnly(wtm, move);
+    DoMove(ply, move, wtm);
+    made = ply;
+    wtm = !wtm;
+  }
+  if (extend && line.line_source == 1 && made == line.line_end) {
+    for (int slot = made + 1; slot <= MAXPLY; slot++) {
+      const Move move = TransLookupMove(wtm);
+      if (move == 0 || !IsMoveValid(slot, wtm, move) || OccursBefore(line, slot, move)) break;
+      line.path[slot] = move;
+      line.line_end = static_cast<uint8_t>(slot);
+      Append(out, " ");
+      Append(out, FormatMoveAt(slot, move, wtm));
+      DoMove(slot, move, wtm);
+      made = slot;
+      wtm = !wtm;
+    }
+  }
+  if (line.line_source == 1) Append(out, " <HT>");
+  if (line.line_source == 2) Append(out, " <EGTB>");
+  for (int ply = made; ply >= 1; ply--) {
+    wtm = !wtm;
+    UndoMove(ply, line.path[ply], wtm);
+  }
+}
+
+void StoreRootLine(int side) {
+  const LineRecord& line = principal_line[1];
+  int wtm = side;
+  int made = 0;
+  for (int ply = 1; ply <= line.line_end; ply++) {
+    const Move move = line.path[ply];
+    if (IsMoveValid(ply, wtm, move)) {
+      TransStoreMoveOnly(wtm, move);
+    } else {
+      ReportBogusMove(ply, move);
+      break;
+    }
+    DoMove(ply, move, wtm);
+    made = ply;
+    wtm = !wtm;
+  }
+  for (int ply = made; ply >= 1; ply--) {
+    wtm = !wtm;
+    UndoMove(ply, line.path[ply], wtm);
+  }
+}
+
+void PrintFailLow(int side) {
+  LogPrint(2, "               %2i   %s      --   ", current_iteration, FormatTime(SearchElapsed()));
+  if (xboard_mode && analysis_active) LogPrint(0, "--\n");
+  LogPrint(2, " %s\n", FormatMoveAt(1, move_list_start[1][0], side));
+}
+
+void PrintIterationEnd(int value) {
+  const uint32_t elapsed = SearchElapsed();
+  PrintCommentary(5, current_iteration, static_cast<int>(elapsed), DisplayScore(value),
+                  static_cast<unsigned int>(SearchNodes()), 0, last_line_text);
+  LogPrint(3, "               %2i-> %s%s   ", current_iteration, FormatTime(elapsed), FormatScoreWide(value));
+  PrintWrappedLine(last_line_text);
+}

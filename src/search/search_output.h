@@ -1,0 +1,34 @@
+// What the search prints while it runs: root changes, iteration ends, fail lows.
+#pragma once
+
+#include <cstdint>
+
+#include "board/types.h"
+
+constexpr int LINE_TEXT_SIZE = 1024;
+// Text of the last line shown (SAN moves, each after a blank); the driver may reset it.
+extern char last_line_text[LINE_TEXT_SIZE];
+
+// Server commentary and the xboard thinking line, defined by the driver.
+void PrintCommentary(int type, int depth, int time, int value, unsigned int nodes, int flag,
+                     const char* text);
+
+// Root score as shown to the front end: from White's view during analysis.
+int DisplayScore(int score);
+// Nodes searched so far in this search.
+uint64_t SearchNodes();
+// Prints text after its header line: cut at the first blank at or after column 34,
+// later pieces indented by 38 blanks.
+void PrintWrappedLine(const char* text);
+// Builds the text of principal_line[1] from the root position into out. With
+// extend, a line that ended in a table hit is first lengthened from the table.
+// With store, each move is put back into the table as a move-only entry.
+void BuildRootLineText(int side, bool extend, bool store, char* out);
+// Plays principal_line[1] from the root and stores its moves as move-only entries.
+void StoreRootLine(int side);
+// Reports a move of a remembered line that is not valid in its position.
+void ReportBogusMove(int ply, Move move);
+// The fail-low report of the root.
+void PrintFailLow(int side);
+// The report at the end of an iteration with score value.
+void PrintIterationEnd(int value);

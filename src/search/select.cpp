@@ -1,0 +1,255 @@
+#include "search/select.h"
+
+#include <cstdio>
+
+#include "board/evasions.h"
+#include "board/exchange.h"
+#include "board/movegen.h"
+#include "driver/globals.h"
+#include "driver/notation_out.h"
+#include "platform/output.h"
+#include "search/killers.h"
+#include "search/limits.h"
+#include "search/search_state.h"
+#include "search/statistics.h"
+
+int CaptureKey(Move move, int side) {
+  const int victim = PieceValue(Captured(move));
+  const int attacker = PieceValue(Piece(move));
+  if (attacker < victim) return victim - attacker;
+  return ExchangeScore(From(move), To(move), side);
+}
+
+void SortByKey(Move* moves, int* keys, int count) {
+  bool swapped = true;
+  for (int pass = count - 1; pass > 0 && swapped; pass--) {
+    swapped = false;
+    for (int i = 0; i < pass; i++) {
+      if (keys[i] < keys[i + 1]) {
+        const int k = keys[i];
+        keys[i] = keys[i + 1];
+        keys[i + 1] = k;
+        const Move m = moves[i];
+        moves[i] = moves[i + 1];
+        moves[i + 1] = m;
+        swapped = true;
+      }
+    }
+  }
+}
+
+namespace {
+
+// The nonzero slot with the greatest positive history score, first on ties.
+Move* BestHistorySlot(int ply, int side) {
+  Move* best = nullptr;
+  int best_score = 0;
+  for (Move* m = move_list_start[ply]; m < move_list_start[ply + 1]; m++) {
+    if (*m == 0) continue;
+    const int score = history_score[side][*m & 4095];
+    if (score > best_score) {
+      best_score = score;
+      best = m;
+    }
+  }
+  return best;
+}
+
+int HandOut(int ply, Move* slot, int phase) {
+  ply_move[ply] = *slot;
+  *slot = 0;
+  return phase;
+}
+
+// Next nonzero slot from the cursor, in list order.
+int HandOutRemaining(int ply) {
+  SelectStatus& status = next_status[ply];
+  while (status.cursor < move_list_start[ply + 1]) {
+    Move* slot = status.cursor++;
+    if (*slot) return HandOut(ply, slot, PHASE_REMAINING);
+  }
+  return 0;
+}
+
+bool InList(const Move* begin, const Move* end, Move move) {
+  for (const Move* m = begin; m < end; m++)
+    if (*m == move) return true;
+  return false;
+}
+
+void StartRemaining(int ply) {
+  next_status[ply].phase = PHASE_REMAINING;
+  next_status[ply].cursor = move_list_start[ply];
+}
+
+int SelectRootMove(int side) {
+  time_stop += TimeUp(TIME_CHECK_ROOT);
+  if (time_stop) {
+    search_aborted = 1;
+    return 0;
+  }
+  const int count = RootMoveCount();
+  if (!annotation_active && !ponder_active && count == 1) {
+    search_aborted = 1;
+    return 0;
+  }
+  int started = 0;
+  for (int i = 0; i < count; i++) started += root_started[i];
+  if (started == 1 && root_started[0] && root_score == root_window_low && !fail_high_flag) return 0;
+  Move* list = move_list_start[1];
+  for (int i = 0; i < count; i++) {
+    if (root_started[i]) continue;
+    const Move move = list[i];
+    // The "search" command's move restricts the root like a positive search-only move.
+    const int only = forced_root_move ? static_cast<int>(forced_root_move) : search_only_move;
+    if ((only > 0 && move != static_cast<Move>(only)) || (only < 0 && move == static_cast<Move>(-only))) {
+      root_started[i] = 1;
+      continue;
+    }
+    root_started[i] = 1;
+    ply_move[1] = move;
+    if (nodes_full > static_cast<uint64_t>(noise_nodes) && verbose_level == 9) {
+      char counter[32];
+      std::snprintf(counter, sizeof counter, "%d/%d", i + 1, count);
+      std::printf("               %2i   %s %7s   ", current_iteration, FormatTime(SearchElapsed()), counter);
+      std::printf(" %s      \r", FormatMoveAt(1, move, side));
+      std::fflush(stdout);
+    }
+    return PHASE_ROOT;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int SelectMove(int /*depth*/, int ply, int side) {
+  SelectStatus& status = next_status[ply];
+  Move* const start = move_list_start[ply];
+  switch (status.phase) {
+    case PHASE_TABLE_MOVE:
+      status.phase = PHASE_GEN_CAPTURES;
+      if (table_move[ply]) {
+        ply_move[ply] = table_move[ply];
+        if (IsMoveValid(ply, side, table_move[ply])) return PHASE_TABLE_MOVE;
+        LogPrint(1, "bad move from hash table, ply=%d\n", ply);
+      }
+      [[fallthrough]];
+    case PHASE_GEN_CAPTURES: {
+      status.phase = PHASE_GOOD_CAPTURES;
+      Move* end = GenCaptures(ply, side, start);
+      move_list_start[ply + 1] = end;
+      status.counter = 0;
+      const int count = static_cast<int>(end - start);
+      for (int i = 0; i < count; i++) {
+        if (table_move[ply] && start[i] == table_move[ply]) {
+          sort_scratch[i] = -999999;
+          start[i] = 0;
+          table_move[ply] = 0;
+        } else {
+          sort_scratch[i] = CaptureKey(start[i], side);
+          if (sort_scratch[i] >= 0) status.counter++;
+        }
+      }
+      SortByKey(start, sort_scratch, count);
+      status.cursor = start;
+    }
+      [[fallthrough]];
+    case PHASE_GOOD_CAPTURES:
+      if (status.counter) {
+        Move* slot = status.cursor++;
+        if (--status.counter == 0) status.phase = PHASE_KILLER_FIRST;
+        return HandOut(ply, slot, PHASE_GOOD_CAPTURES);
+      }
+      status.phase = PHASE_KILLER_FIRST;
+      [[fallthrough]];
+    case PHASE_KILLER_FIRST:
+      status.phase = PHASE_KILLER_SECOND;
+      if (killer_first[ply] != table_move[ply] && IsMoveValid(ply, side, killer_first[ply])) {
+        ply_move[ply] = killer_first[ply];
+        return PHASE_KILLER_FIRST;
+      }
+      [[fallthrough]];
+    case PHASE_KILLER_SECOND:
+      status.phase = PHASE_GEN_QUIET;
+      if (killer_second[ply] != table_move[ply] && IsMoveValid(ply, side, killer_second[ply])) {
+        ply_move[ply] = killer_second[ply];
+        return PHASE_KILLER_SECOND;
+      }
+      [[fallthrough]];
+    case PHASE_GEN_QUIET:
+      status.phase = PHASE_GEN_QUIET;
+      move_list_start[ply + 1] = GenQuietMoves(ply, side, move_list_start[ply + 1]);
+      [[fallthrough]];
+    case PHASE_HISTORY_FIRST: {
+      status.counter = 1;
+      if (start == move_list_start[ply + 1]) {
+        StartRemaining(ply);
+        return HandOutRemaining(ply);
+      }
+      status.phase = PHASE_HISTORY_MORE;
+      const Move tm = table_move[ply], k1 = killer_first[ply], k2 = killer_second[ply];
+      for (Move* m = start; m < move_list_start[ply + 1]; m++) {
+        if (*m && (*m == tm || *m == k1 || *m == k2)) *m = 0;
+      }
+      Move* best = BestHistorySlot(ply, side);
+      if (best) return HandOut(ply, best, PHASE_HISTORY_FIRST);
+      StartRemaining(ply);
+      return HandOutRemaining(ply);
+    }
+    case PHASE_HISTORY_MORE: {
+      Move* best = BestHistorySlot(ply, side);
+      if (best) {
+        if (++status.counter > 3) StartRemaining(ply);
+        return HandOut(ply, best, PHASE_HISTORY_MORE);
+      }
+      StartRemaining(ply);
+      return HandOutRemaining(ply);
+    }
+    case PHASE_REMAINING:
+      return HandOutRemaining(ply);
+    case PHASE_ROOT:
+      return SelectRootMove(side);
+    default:
+      LogPrint(0, "oops!  next_status.phase is bad! [normal %d]\n", status.phase);
+      return 0;
+  }
+}
+
+int SelectEvasion(int ply, int side) {
+  SelectStatus& status = next_status[ply];
+  Move* const start = move_list_start[ply];
+  switch (status.phase) {
+    case PHASE_TABLE_MOVE:
+      move_list_start[ply + 1] = GenEvasions(ply, side, start);
+      status.phase = PHASE_EVASION_TABLE_TRIED;
+      if (table_move[ply]) {
+        ply_move[ply] = table_move[ply];
+        // Moves in check are not tested for legality after they are made, so the
+        // table move must also be one of the evasions just generated.
+        if (IsMoveValid(ply, side, table_move[ply]) && InList(start, move_list_start[ply + 1], table_move[ply]))
+          return PHASE_TABLE_MOVE;
+        LogPrint(1, "bad move from hash table, ply=%d\n", ply);
+      }
+      [[fallthrough]];
+    case PHASE_EVASION_TABLE_TRIED: {
+      status.phase = PHASE_REMAINING;
+      const int count = static_cast<int>(move_list_start[ply + 1] - start);
+      for (int i = 0; i < count; i++) {
+        if (table_move[ply] && start[i] == table_move[ply]) {
+          sort_scratch[i] = -999999;
+          start[i] = 0;
+        } else {
+          sort_scratch[i] = CaptureKey(start[i], side);
+        }
+      }
+      SortByKey(start, sort_scratch, count);
+      status.cursor = start;
+    }
+      [[fallthrough]];
+    case PHASE_REMAINING:
+      return HandOutRemaining(ply);
+    default:
+      LogPrint(0, "oops!  next_status.phase is bad! [evasion %d]\n", status.phase);
+      return 0;
+  }
+}

@@ -1,0 +1,30 @@
+// Move selection: the next move of a node, generated lazily in phases so that an
+// early cut-off saves generating and ordering the rest.
+#pragma once
+
+#include "board/types.h"
+
+// Phases of the selector, and the value it returns for a move taken in them.
+constexpr int PHASE_TABLE_MOVE = 1;
+constexpr int PHASE_GEN_CAPTURES = 2;
+constexpr int PHASE_GOOD_CAPTURES = 3;
+constexpr int PHASE_KILLER_FIRST = 4;
+constexpr int PHASE_KILLER_SECOND = 5;
+constexpr int PHASE_GEN_QUIET = 6;
+constexpr int PHASE_EVASION_TABLE_TRIED = 7;
+constexpr int PHASE_HISTORY_FIRST = 8;
+constexpr int PHASE_HISTORY_MORE = 9;
+constexpr int PHASE_REMAINING = 10;
+constexpr int PHASE_ROOT = 11;
+
+// Next move of a node not in check (or of the root in phase 11) into ply_move[ply];
+// returns the phase it came from, 0 when no move is left.
+int SelectMove(int depth, int ply, int side);
+// Next reply to check into ply_move[ply]: 1 for the table move, 10 for the others.
+int SelectEvasion(int ply, int side);
+
+// Ordering key of a capture: the victim's value less the attacker's when that is
+// positive, otherwise the exchange value.
+int CaptureKey(Move move, int side);
+// Sorts moves with their keys, highest first; equal keys keep their order.
+void SortByKey(Move* moves, int* keys, int count);

@@ -1,0 +1,192 @@
+// The search clock: the time budget of a search and the rule that stops it.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "driver/globals.h"
+#include "driver/notation_out.h"
+#include "platform/clock.h"
+#include "platform/output.h"
+#include "search/limits.h"
+#include "search/search_state.h"
+#include "search/statistics.h"
+
+int fixed_depth = 0;
+int fixed_move_time = 0;
+int target_time = 0;
+int hard_time_limit = 0;
+int use_elapsed_time = 1;
+uint32_t search_start_time = 0;
+uint32_t search_start_cpu = 0;
+uint32_t search_end_time = 0;
+uint32_t next_progress_time = 1500;
+int measured_speed = 0;
+int cpu_percent = 0;
+double auto_time_usage = 0.0;
+
+uint32_t ClockNow(int /*kind*/) { return static_cast<uint32_t>(TickMilliseconds() / 10); }
+
+uint32_t SearchElapsed() { return ClockNow(use_elapsed_time) - search_start_time; }
+
+namespace {
+
+// Real to the nearest integer, halves to even.
+int Nearest(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+// Sudden death in xboard mode: lean on the clock lead, or spare it when behind.
+int AutomaticUsageCase(int t, int o, int i) {
+  const double ratio = static_cast<double>(std::max(t, 1)) / std::max(o, 1);
+  const int move = full_move_number;
+  const int score = last_search_score;
+  if (t > o && score < 6000 && move > 5 && t > 3000) {
+    auto_time_usage = std::min(50.0, 50.0 * (ratio - 1));
+    return 1;
+  }
+  if (t < o && move > 20 && move < 60 && score > -667 && i != 0) {
+    auto_time_usage = std::max(-20.0, 50.0 * (ratio - 1));
+    return 2;
+  }
+  if (t < o && move > 20 && move < 50 && score > -667 && i == 0) {
+    auto_time_usage = std::max(-20.0, 50.0 * (ratio - 1));
+    return 3;
+  }
+  if (t < o && move > 49 && move < 80 && score > -5000 && i == 0) {
+    auto_time_usage = std::max(-40.0, 50.0 * (ratio - 1));
+    return 4;
+  }
+  if (t < o && move > 79 && score > -5000 && i == 0 && t < 3000) {
+    auto_time_usage = std::max(-50.0, 100.0 * (ratio - 1));
+    LogPrint(1, "case 5 auto usage %7.1f percent/(-)decrease\n", auto_time_usage);
+    return 5;
+  }
+  auto_time_usage = 0;
+  return 0;
+}
+
+}  // namespace
+
+void AllocateTime(int search_kind) {
+  const int t = own_clock;
+  const int o = opponent_clock;
+  const int i = clock_increment;
+  int c;
+  int k = 0;
+  if (sudden_death_mode != 1) {
+    c = (t - operator_time) / (std::max(moves_to_control, 0) + 3);
+    if (ponder_enabled) c = Nearest(c * 1.8);
+  } else {
+    if (xboard_mode) k = AutomaticUsageCase(t, o, i);
+    const int w = full_move_number < 170 ? 200 - full_move_number : 30;
+    if (i == 0) {
+      c = Nearest(sudden_death_factor * t / w);
+    } else {
+      c = Nearest(std::min(static_cast<double>(t - 500),
+                           (sudden_death_increment_factor * t / w + i - operator_time) * (1 + time_usage / 100)));
+      if (t < std::max(1000, 3 * i)) c = i / 2;
+    }
+  }
+  int limit = std::min(6 * c, c + t / 4);
+  if (time_usage != 0) c = Nearest(c * (1 + time_usage / 100));
+  if (auto_time_usage != 0) c = Nearest(c * (1 + auto_time_usage / 100));
+  if (fixed_move_time != 0) c = limit = fixed_move_time;
+  if (search_kind == 2 || search_kind == book_search) {
+    c = c / 30;
+    hard_time_limit = 3 * c;
+  } else {
+    hard_time_limit = limit;
+  }
+
+  if (opponent_is_program || tournament_mode) {
+    target_time = c;
+  } else {
+    static constexpr double kFactors[6] = {32, 16, 8, 4, 2, 1.5};
+    static constexpr int kDivisors[6] = {96, 48, 24, 12, 6, 3};
+    target_time = c;
+    for (int n = 0; n < 6; n++) {
+      if (t * kFactors[n] < o) {
+        target_time = c / kDivisors[n];
+        LogPrint(1, "marlix is behind %4.1f on time, reducing by 1/%d.\n", kFactors[n], kDivisors[n]);
+        break;
+      }
+    }
+    if (i == 0 && t < o) {
+      if (t < 3000) target_time /= 2;
+      if (t < 2000) target_time /= 2;
+      if (t < 1000) target_time = 1;
+    }
+  }
+  if (sudden_death_mode == 0 && fixed_move_time == 0 && control_moves > 0)
+    target_time = std::min(target_time, 3 * control_time / control_moves);
+
+  if (search_kind != 2) {
+    LogPrint(1, "              time limit %s", FormatTime(static_cast<uint32_t>(target_time)));
+    if (k != 0) LogPrint(1, " [%d/%5.1f", k, auto_time_usage);
+    if (time_usage != 0) {
+      LogPrint(1, "/");
+      LogPrint(1, "%5.1f", time_usage);
+    }
+    if (k != 0 || time_usage != 0) LogPrint(1, "] ");
+    if (obvious_move) LogPrint(1, " [easy move]");
+    LogPrint(1, "\n");
+  }
+
+  const int spent = time_used + time_used_opponent;
+  if (spent < target_time && spent > 0 && last_search_score > 0 && search_kind != 2 && t < o &&
+      !tournament_mode && fixed_move_time == 0) {
+    target_time = std::max(spent, i / 2 + 1);
+    LogPrint(1, "time_used   = %s\n", FormatTime(static_cast<uint32_t>(time_used)));
+    LogPrint(1, "time_used_opponent = %s\n", FormatTime(static_cast<uint32_t>(time_used_opponent)));
+    if (!auto_kibitz_opponent)
+      LogPrint(1, "reduced to time limit %s,  opponent is playing fast\n", FormatTime(static_cast<uint32_t>(target_time)));
+    else
+      LogPrint(1, "reduced to time limit %s,  computer opponent is playing fast\n",
+               FormatTime(static_cast<uint32_t>(target_time)));
+  }
+  if (target_time <= 1) {
+    target_time = 1;
+    time_usage = 0;
+  }
+}
+
+namespace {
+
+int StartedRootMoves() {
+  int started = 0;
+  for (int i = 0; i < RootMoveCount(); i++) started += root_started[i];
+  return started;
+}
+
+}  // namespace
+
+int TimeUp(int variant) {
+  const int started = StartedRootMoves();
+  const int default_answer = variant == TIME_CHECK_ROOT ? 1 : (started == 1 ? 1 : 0);
+  if (current_iteration <= 2) return 0;
+  const int elapsed = static_cast<int>(SearchElapsed());
+  if (nodes_full + nodes_quiescence > static_cast<uint64_t>(noise_nodes) && verbose_level >= 9 &&
+      static_cast<uint32_t>(elapsed) > next_progress_time) {
+    std::printf("               %2i   %s\r", current_iteration, FormatTime(static_cast<uint32_t>(elapsed)));
+    next_progress_time = (static_cast<uint32_t>(elapsed) / 1500) * 1500 + 1500;
+    std::fflush(stdout);
+  }
+  if (fixed_depth != 0 || ponder_active || analysis_active) return 0;
+  if (obvious_move && fixed_move_time == 0) {
+    if (target_time > 100) {
+      if (elapsed < target_time / 3) return 0;
+    }
+  } else if (elapsed < target_time) {
+    return 0;
+  }
+  if (fixed_move_time != 0) return 1;
+  if (elapsed > hard_time_limit) return 1;
+  if (root_score == root_window_low && !fail_low_flag && started == 1) return 1;
+  if ((root_score >= last_search_score - 333 && !fail_low_flag) ||
+      (root_score > 3500 && root_score >= last_search_score - 667)) {
+    if (variant == TIME_CHECK_ROOT) return 1;
+    return elapsed > 2 * target_time ? 1 : default_answer;
+  }
+  if (elapsed < 2.5 * target_time && elapsed + 500 < own_clock) return 0;
+  if ((root_score < last_search_score - 667 || fail_low_flag) && root_score <= 5500)
+    return (elapsed < 6 * target_time && elapsed + 500 < own_clock) ? 0 : 1;
+  return default_answer;
+}

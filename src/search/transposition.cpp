@@ -1,0 +1,237 @@
+#include "search/transposition.h"
+
+#include <cstdlib>
+
+#include "board/position.h"
+#include "eval/pawns.h"
+#include "platform/output.h"
+#include "search/search_state.h"
+
+TransEntry* depth_table[2] = {nullptr, nullptr};
+TransEntry* always_table[2] = {nullptr, nullptr};
+uint32_t trans_table_entries = 0;
+int table_age = 0;
+
+namespace {
+
+constexpr int kEmptyAge = 7;
+
+uint32_t depth_mask = 0;
+uint32_t always_mask = 0;
+
+bool IsMateScore(int value) { return value >= MATE_BOUND || value <= -MATE_BOUND; }
+
+// The 19-bit field holds value + MATE for values -MATE .. MATE - 1; the window
+// bounds one beyond MATE are stored as the nearest value the field can hold,
+// which keeps every bound true.
+int ValueField(int value) {
+  if (value < -MATE) value = -MATE;
+  if (value > MATE - 1) value = MATE - 1;
+  return value + MATE;
+}
+
+TransEntry& DepthSlot(int side, uint64_t key) {
+  return depth_table[side][static_cast<uint32_t>(key) & depth_mask];
+}
+TransEntry& AlwaysSlot(int side, uint64_t key) {
+  return always_table[side][static_cast<uint32_t>(key) & always_mask];
+}
+
+void Replace(int side, uint64_t key, const TransEntry& entry, int depth) {
+  TransEntry& d = DepthSlot(side, key);
+  TransEntry& a = AlwaysSlot(side, key);
+  const int age = EntryAge(d);
+  if ((age != 0 && age != table_age) || depth >= EntryDepth(d)) {
+    a = d;
+    d = entry;
+  } else {
+    a = entry;
+  }
+}
+
+void FreeTables() {
+  for (int side = 0; side < 2; side++) {
+    std::free(depth_table[side]);
+    std::free(always_table[side]);
+    depth_table[side] = nullptr;
+    always_table[side] = nullptr;
+  }
+  trans_table_entries = 0;
+  depth_mask = 0;
+  always_mask = 0;
+}
+
+// Empty entries carry age 7; a freshly allocated always-replace table is all zero.
+void EmptyTables(bool always_aged) {
+  const TransEntry empty{PackWord1(0, 0, 0, kEmptyAge), 0};
+  const TransEntry always_empty = always_aged ? empty : TransEntry{0, 0};
+  for (int side = 0; side < 2; side++) {
+    for (uint32_t i = 0; i < trans_table_entries; i++) depth_table[side][i] = empty;
+    for (uint32_t i = 0; i < 2 * trans_table_entries; i++) always_table[side][i] = always_empty;
+  }
+}
+
+}  // namespace
+
+int TransProbe(int ply, int depth, int side, int* alpha, int beta) {
+  table_move[ply] = 0;
+  if (trans_table_entries == 0) return PROBE_MISS;
+  const uint64_t key = BoardState.hash_key;
+  const TransEntry* entry = &DepthSlot(side, key);
+  if (!EntryMatches(*entry, key)) {
+    entry = &AlwaysSlot(side, key);
+    if (!EntryMatches(*entry, key)) return PROBE_MISS;
+  }
+  table_move[ply] = EntryMove(*entry);
+  int value = EntryValueField(*entry) - MATE;
+  const int type = EntryType(*entry);
+  const int stored_depth = EntryDepth(*entry);
+  int result = PROBE_MISS;
+  if ((type == BOUND_UPPER || type == BOUND_EXACT) && value < beta && stored_depth >= depth - 180)
+    result = PROBE_NULL_FUTILE;
+  if (stored_depth < depth) return result;
+  switch (type) {
+    case BOUND_EXACT:
+      if (IsMateScore(value)) value = value > 0 ? value - (ply - 1) : value + (ply - 1);
+      *alpha = value;
+      return PROBE_EXACT;
+    case BOUND_UPPER:
+      return value <= *alpha ? PROBE_FAIL_LOW : result;
+    case BOUND_LOWER:
+      return value >= beta ? PROBE_FAIL_HIGH : result;
+    default:
+      return result;
+  }
+}
+
+void TransStore(int ply, int depth, int side, int value, int alpha0) {
+  if (trans_table_entries == 0) return;
+  const uint64_t key = BoardState.hash_key;
+  int type = BOUND_UPPER;
+  Move move = 0;
+  if (value > alpha0) {
+    type = BOUND_EXACT;
+    if (IsMateScore(value)) value = value > 0 ? value + (ply - 1) : value - (ply - 1);
+    if (principal_line[ply].line_end >= ply) move = principal_line[ply].path[ply];
+  }
+  const TransEntry entry{PackWord1(move, ValueField(value), type, table_age), PackWord2(key, depth)};
+  Replace(side, key, entry, depth);
+}
+
+void TransStoreLower(int ply, int depth, int side, int beta) {
+  if (trans_table_entries == 0) return;
+  const uint64_t key = BoardState.hash_key;
+  const TransEntry entry{PackWord1(ply_move[ply], ValueField(beta), BOUND_LOWER, table_age),
+                         PackWord2(key, depth)};
+  Replace(side, key, entry, depth);
+}
+
+void TransStoreMoveOnly(int side, Move move) {
+  if (trans_table_entries == 0) return;
+  const uint64_t key = BoardState.hash_key;
+  AlwaysSlot(side, key) = TransEntry{PackWord1(move, MATE, BOUND_NONE, table_age), PackWord2(key, 0)};
+}
+
+void TransStoreLearned(uint64_t data, uint64_t key) {
+  if (trans_table_entries == 0) return;
+  const int side = (data >> 63) ? 1 : 0;
+  const int value_field = static_cast<int>((data >> 43) & 0x7ffff);
+  const int depth = static_cast<int>(data & 0xffff);
+  DepthSlot(side, key) = TransEntry{PackWord1(0, value_field, BOUND_EXACT, 0), PackWord2(key, depth)};
+}
+
+namespace {
+
+uint64_t LittleEndian64(const unsigned char* bytes) {
+  uint64_t value = 0;
+  for (int i = 7; i >= 0; i--) value = (value << 8) | bytes[i];
+  return value;
+}
+
+}  // namespace
+
+int LoadLearnedPositions(FILE* file) {
+  if (!file || std::fseek(file, 0, SEEK_SET) != 0) return 0;
+  unsigned char count_bytes[4];
+  if (std::fread(count_bytes, 1, 4, file) != 4) return 0;
+  const uint32_t count = count_bytes[0] | (count_bytes[1] << 8) | (count_bytes[2] << 16) |
+                         (static_cast<uint32_t>(count_bytes[3]) << 24);
+  if (std::fseek(file, 8, SEEK_SET) != 0) return 0;
+  int loaded = 0;
+  for (uint32_t i = 0; i < count; i++) {
+    unsigned char record[16];
+    if (std::fread(record, 1, 16, file) != 16) break;
+    TransStoreLearned(LittleEndian64(record), LittleEndian64(record + 8));
+    loaded++;
+  }
+  return loaded;
+}
+
+Move TransLookupMove(int side) {
+  if (trans_table_entries == 0) return 0;
+  const uint64_t key = BoardState.hash_key;
+  const TransEntry& d = DepthSlot(side, key);
+  if (EntryMatches(d, key)) return EntryMove(d);
+  const TransEntry& a = AlwaysSlot(side, key);
+  if (EntryMatches(a, key)) return EntryMove(a);
+  return 0;
+}
+
+void WipeHashTables() {
+  EmptyTables(true);
+  table_age = 0;
+  ClearPawnHashTable();
+}
+
+void SoftClearHashTables() {
+  // Clearing bits 21-60 drops the value field (MATE + 0 is written back), the
+  // always-zero bits and the bound type.
+  constexpr uint64_t kScoreBits = ((1ULL << 40) - 1) << 21;
+  for (int side = 0; side < 2; side++) {
+    TransEntry* tables[2] = {depth_table[side], always_table[side]};
+    const uint32_t sizes[2] = {trans_table_entries, 2 * trans_table_entries};
+    for (int t = 0; t < 2; t++) {
+      for (uint32_t i = 0; i < sizes[t]; i++) {
+        uint64_t& w = tables[t][i].word1;
+        w = (w & ~kScoreBits) | (static_cast<uint64_t>(MATE) << 21);
+      }
+    }
+  }
+}
+
+int SetTransTableEntries(uint32_t n) {
+  FreeTables();
+  if (n == 0) return 1;
+  for (int side = 0; side < 2; side++) {
+    depth_table[side] = static_cast<TransEntry*>(std::malloc(sizeof(TransEntry) * n));
+    always_table[side] = static_cast<TransEntry*>(std::malloc(sizeof(TransEntry) * 2 * n));
+    if (!depth_table[side] || !always_table[side]) {
+      FreeTables();
+      return 0;
+    }
+  }
+  trans_table_entries = n;
+  depth_mask = n - 1;
+  always_mask = 2 * n - 1;
+  EmptyTables(false);
+  return 1;
+}
+
+void ResizeHashTables(uint64_t bytes) {
+  if (bytes < 65536) {
+    LogPrint(0, "ERROR.  Minimum hash table size is 64K bytes.\n");
+    return;
+  }
+  uint32_t n = 0;
+  for (int k = 1; k <= 31; k++) {
+    if ((1ULL << k) <= bytes / 96) n = 1u << k;
+  }
+  if (!SetTransTableEntries(n)) LogPrint(0, "malloc() failed, not enough memory.\n");
+  const uint64_t total = 96ULL * trans_table_entries;
+  if (total >= 1048576 && total % 1048576 == 0)
+    LogPrint(0, "hash table memory = %dM bytes.\n", static_cast<int>(total / 1048576));
+  else if (total >= 1048576)
+    LogPrint(0, "hash table memory = %.1fM bytes.\n", static_cast<double>(total) / 1048576.0);
+  else
+    LogPrint(0, "hash table memory = %dK bytes.\n", static_cast<int>(total / 1024));
+}

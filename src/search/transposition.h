@@ -1,0 +1,84 @@
+// The transposition table: per side to move a depth-preferred table of N entries
+// and an always-replace table of 2N entries, each entry two 64-bit words.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "board/types.h"
+
+// Word 1: move bits 0-20, value + MATE bits 21-39, bound type bits 59-60, age 61-63.
+// Word 2: bits 16-63 of hash_key in bits 0-47, stored depth in bits 48-63.
+struct TransEntry {
+  uint64_t word1;
+  uint64_t word2;
+};
+static_assert(sizeof(TransEntry) == 16);
+
+// Bound types of an entry.
+constexpr int BOUND_NONE = 0;   // move only
+constexpr int BOUND_UPPER = 1;
+constexpr int BOUND_LOWER = 2;
+constexpr int BOUND_EXACT = 3;
+
+// Outcomes of TransProbe.
+constexpr int PROBE_MISS = 0;
+constexpr int PROBE_FAIL_LOW = 1;
+constexpr int PROBE_FAIL_HIGH = 2;
+constexpr int PROBE_EXACT = 3;
+constexpr int PROBE_NULL_FUTILE = 4;
+
+constexpr uint32_t DEFAULT_TRANS_TABLE_ENTRIES = 8192;
+
+// Tables, indexed [side to move]; each null while the tables are disabled.
+extern TransEntry* depth_table[2];
+extern TransEntry* always_table[2];
+extern uint32_t trans_table_entries;  // N, a power of two, 0 = no tables
+extern int table_age;                 // 1..7 advanced by each search; 0 after a wipe
+
+// Packing and unpacking of the fields.
+inline uint64_t PackWord1(Move move, int value_field, int type, int age) {
+  return (static_cast<uint64_t>(move) & 0x1fffff) | (static_cast<uint64_t>(value_field & 0x7ffff) << 21) |
+         (static_cast<uint64_t>(type & 3) << 59) | (static_cast<uint64_t>(age & 7) << 61);
+}
+inline uint64_t PackWord2(uint64_t key, int depth) {
+  return (key >> 16) | (static_cast<uint64_t>(depth & 0xffff) << 48);
+}
+inline Move EntryMove(const TransEntry& e) { return static_cast<Move>(e.word1 & 0x1fffff); }
+inline int EntryValueField(const TransEntry& e) { return static_cast<int>((e.word1 >> 21) & 0x7ffff); }
+inline int EntryType(const TransEntry& e) { return static_cast<int>((e.word1 >> 59) & 3); }
+inline int EntryAge(const TransEntry& e) { return static_cast<int>(e.word1 >> 61); }
+inline int EntryDepth(const TransEntry& e) { return static_cast<int>(e.word2 >> 48); }
+inline bool EntryMatches(const TransEntry& e, uint64_t key) {
+  return (e.word2 & 0xffffffffffffULL) == (key >> 16);
+}
+
+// Looks the current position up for side; writes table_move[ply] and, for an exact
+// hit, the score into alpha. Returns one of the PROBE_ outcomes.
+int TransProbe(int ply, int depth, int side, int* alpha, int beta);
+// Result of a finished node: exact when value > alpha0, else an upper bound.
+void TransStore(int ply, int depth, int side, int value, int alpha0);
+// A fail high at beta with the move in ply_move[ply] (0 after a null-move cut-off).
+void TransStoreLower(int ply, int depth, int side, int beta);
+// A move remembered without a score, in the always-replace table only.
+void TransStoreMoveOnly(int side, Move move);
+// A learned position: the 64-bit data word and key of one position-learning record.
+void TransStoreLearned(uint64_t data, uint64_t key);
+// Loads the learned positions of a position-learning file: the record count in
+// the 4 bytes at offset 0, then that many 16-byte records from offset 8. Returns
+// the number of records stored; a short or unreadable file stops the loading.
+int LoadLearnedPositions(FILE* file);
+// The move stored for the current position and side, 0 when none.
+Move TransLookupMove(int side);
+
+// Empties every entry, sets table_age to 0 and zeroes the pawn hash table.
+void WipeHashTables();
+// Keeps moves, ages, keys and depths but drops every value and bound, so the
+// stored moves still order the search while no stored score can cut it off.
+void SoftClearHashTables();
+// Allocates n entries per depth table (n a power of two, or 0 to disable) and
+// empties them; on failure frees everything, leaves N = 0 and returns 0.
+int SetTransTableEntries(uint32_t n);
+// The "hash" command: sizes the tables to the largest power of two that fits
+// in bytes (96 bytes per N) and reports the memory taken.
+void ResizeHashTables(uint64_t bytes);

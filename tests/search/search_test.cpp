@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "board/attacks.h"
+#include "board/consistency.h"
+#include "board/make_move.h"
+#include "driver/notation_in.h"
+#include "driver/notation_out.h"
+#include "eval/evaluate.h"
+#include "mate_oracle.h"
+#include "search/alphabeta.h"
+#include "search/draw.h"
+#include "search/quiesce.h"
+#include "search/root.h"
+#include "search/search_output.h"
+#include "search_fixture.h"
+
+namespace {
+
+class IterateTest : public SearchTest {
+ protected:
+  void SetUp() override {
+    SearchTest::SetUp();
+    saved_fixed_draw_ = fixed_draw_score;
+    saved_draw_ = draw_score;
+    fixed_draw_score = 1;
+    draw_score = 0;
+  }
+  void TearDown() override {
+    fixed_draw_score = saved_fixed_draw_;
+    draw_score = saved_draw_;
+    SearchTest::TearDown();
+  }
+
+ private:
+  int saved_fixed_draw_ = 0;
+  int saved_draw_ = 0;
+};
+
+struct MateProblem {
+  const char* fen;
+  int moves;  // mate in this many moves of the side to move
+};
+
+const MateProblem kMateProblems[] = {
+    {"7k/8/8/8/8/8/R7/1R4K1 w", 2},
+    {"1k6/8/1K6/8/8/8/8/2Q5 w", 2},
+    {"2k5/8/8/8/8/8/8/R3K2R w KQ", 3},
+    {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w", 3},
+    {"r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq", 3},
+};
+
+TEST_F(IterateTest, FindsMatesWithinTwoPliesOfTheirLength) {
+  for (const MateProblem& p : kMateProblems) {
+    ResetSearchState();
+    const int side = Load(p.fen);
+    ASSERT_TRUE(mate_oracle::MatesWithin(side, p.moves, 1)) << p.fen;
+    ASSERT_FALSE(mate_oracle::MatesWithin(side, p.moves - 1, 1)) << p.fen;
+    const int plies = 2 * p.moves - 1;
+    const int score = SearchToDepth(p.fen, plies + 2);
+    EXPECT_EQ(score, MATE - plies - 1) << p.fen;
+    const Move best = BestMove();
+    Load(p.fen);
+    EXPECT_TRUE(mate_oracle::MoveMatesWithin(best, side, p.moves, 1)) << p.fen << " plays " << FormatMove(best, side);
+    EXPECT_LE(current_iteration, plies + 2) << p.fen;
+    CheckPosition(0, 0, "mate problems");
+  }
+}
+
+TEST_F(IterateTest, SameSearchGivesTheSameNodesMoveAndScore) {
+  const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq";
+  const int score1 = SearchToDepth(fen, 6);
+  const uint64_t nodes1 = nodes_full, qnodes1 = nodes_quiescence;
+  const Move move1 = BestMove();
+  EXPECT_GT(nodes1, 1000u);
+  ResetSearchState();
+  const int score2 = SearchToDepth(fen, 6);
+  EXPECT_EQ(score1, score2);
+  EXPECT_EQ(nodes1, nodes_full);
+  EXPECT_EQ(qnodes1, nodes_quiescence);
+  EXPECT_EQ(move1, BestMove());
+  EXPECT_EQ(current_iteration, 6);
+  // The search leaves the position as it found it.
+  CheckPosition(0, 0, "determinism");
+  EXPECT_EQ(BoardState.hash_key, (Load(fen), BoardState.hash_key));
+}
+
+TEST_F(IterateTest, NoMoveAndOnlyMoveNeedNoSearch) {
+  verbose_level = 2;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(SearchToDepth("7k/6Q1/6K1/8/8/8/8/8 b", 4), 1 - MATE);  // checkmated
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "              depth   time   score    variation\n"
+            "                                      (no moves)\n");
+  EXPECT_EQ(principal_line[0].line_end, 0);
+  EXPECT_EQ(SearchToDepth("7k/5Q2/6K1/8/8/8/8/8 b", 4), 0);  // stalemate: the draw value
+  EXPECT_EQ(nodes_full, 1u);
+
+  // Only one legal move: no search, and a remembered mate moves two plies on.
+  last_search_score = MATE - 5;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(SearchToDepth("k7/8/1K6/8/8/8/8/1R6 b", 4), MATE - 3);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "              depth   time   score    variation\n"
+            "                       (only move)    Kb8\n");
+  EXPECT_EQ(BestMove(), MakeMove(A8, B8, KING));
+  EXPECT_EQ(nodes_full, 1u);
+  last_search_score = 1234;
+  SearchToDepth("k7/8/1K6/8/8/8/8/1R6 b", 4);
+  EXPECT_EQ(last_search_score, 1234);
+}
+
+TEST_F(IterateTest, BareMinorsAreDrawnInsideTheSearch) {
+  // Knight against bishop: every interior node is a draw, so the root scores 0.
+  EXPECT_EQ(SearchToDepth("4k3/8/3b4/8/8/4N3/8/4K3 w", 4), 0);
+  // Bishop and knight against a lone king are searched and stay winning.
+  EXPECT_GT(SearchToDepth("4k3/8/8/8/8/4N3/3B4/4K3 w", 4), 2000);
+}
+
+TEST_F(IterateTest, IterationLinesFollowTheirFormat) {
+  noise_nodes = 0;
+  verbose_level = 3;
+  testing::internal::CaptureStdout();
+  SearchToDepth("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq", 4);
+  const std::string out = testing::internal::GetCapturedStdout();
+  noise_nodes = 10000;
+  EXPECT_NE(out.find("\n              depth   time   score    variation (1)\n"), std::string::npos) << out;
+  // Iteration ends: depth, six-character time, eight-character score, the line.
+  const std::regex end_line("\n               [ 1-9][0-9]-> [ 0-9:.]{6}[ -][ 0-9.+a-zA-Z-]{7}    [^ \n][^\n]*\n");
+  int ends = 0;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), end_line); it != std::sregex_iterator(); ++it) ends++;
+  EXPECT_EQ(ends, 4) << out;
+  EXPECT_NE(out.find("\n                4->   "), std::string::npos) << out;
+}
+
+TEST_F(IterateTest, NoiseLevelHoldsBackLinesOfSmallSearches) {
+  verbose_level = 9;
+  testing::internal::CaptureStdout();
+  SearchToDepth("4k3/8/8/8/8/8/4P3/4K3 w", 2);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("1->"), std::string::npos) << out;
+  EXPECT_EQ(out.find("                1 "), std::string::npos) << out;
+  EXPECT_NE(out.find("variation (1)"), std::string::npos);
+  EXPECT_NE(out.find("              time:"), std::string::npos);
+}
+
+TEST_F(IterateTest, LongLinesWrapAtTheFirstBlankFromColumn34) {
+  verbose_level = 2;
+  const std::string text = " e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O Be7 Re1 b5 Bb3 d6 c3 O-O";
+  testing::internal::CaptureStdout();
+  PrintWrappedLine(text.c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            " e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O Be7\n"
+            "                                       Re1 b5 Bb3 d6 c3 O-O\n");
+  testing::internal::CaptureStdout();
+  PrintWrappedLine(" e4 e5");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " e4 e5\n");
+}
+
+TEST_F(IterateTest, RootListIsLegalOrderedAndKeepsThePreviousBestFirst) {
+  // White's king is attacked by the rook on d2; only legal moves reach the list.
+  const int side = Load("4k3/8/8/8/8/8/3r4/R3K3 w Q");
+  BuildRootMoves(side);
+  const std::vector<Move> legal = mate_oracle::LegalMoves(side, 1);
+  EXPECT_EQ(RootMoveCount(), static_cast<int>(legal.size()));
+  // Taking the loose rook is the best one-ply score.
+  EXPECT_EQ(move_list_start[1][0], MakeMove(E1, D2, KING, ROOK));
+  // The previous principal move goes first whatever its score.
+  last_line.line_end = 1;
+  last_line.path[1] = MakeMove(A1, A8, ROOK);
+  BuildRootMoves(side);
+  EXPECT_EQ(move_list_start[1][0], MakeMove(A1, A8, ROOK));
+  last_line.line_end = 0;
+}
+
+TEST_F(IterateTest, RootMovesThatLeaveAManEnPriseRankBelowTheOthers) {
+  // The pawn on d5 attacks the knight: every king move leaves it to be taken.
+  const int side = Load("4k3/8/8/3p4/4N3/8/8/4K3 w");
+  BuildRootMoves(side);
+  int lowest_knight_key = 1 << 30, highest_king_key = -(1 << 30);
+  for (int i = 0; i < RootMoveCount(); i++) {
+    const Move m = move_list_start[1][i];
+    if (Piece(m) == KNIGHT) lowest_knight_key = std::min(lowest_knight_key, sort_scratch[i]);
+    if (Piece(m) == KING) highest_king_key = std::max(highest_king_key, sort_scratch[i]);
+  }
+  EXPECT_LT(highest_king_key + 2000, lowest_knight_key);
+  EXPECT_EQ(SquareExchangeScore(E4, BLACK), 3200);
+  EXPECT_EQ(SquareExchangeScore(E1, BLACK), 0);
+}
+
+TEST_F(IterateTest, UnderPromotionsRankHalfAPawnBelowTheQueen) {
+  const int side = Load("8/1P5k/8/8/8/8/8/K7 w");
+  BuildRootMoves(side);
+  int queen = -1, knight = -1;
+  for (int i = 0; i < RootMoveCount(); i++) {
+    const Move m = move_list_start[1][i];
+    if (Promote(m) == QUEEN) queen = i;
+    if (Promote(m) == KNIGHT) knight = i;
+  }
+  ASSERT_EQ(queen, 0);
+  ASSERT_GT(knight, 0);
+}
+
+TEST_F(IterateTest, QuiescenceGuardsAndStandPat) {
+  // The ply limit answers beta at once.
+  Load("4k3/8/8/8/8/8/4P3/4K3 w");
+  EXPECT_EQ(QSearch(-5, 5, WHITE, MAXPLY - 1), 5);
+  // A king left en prise refutes the move that allowed it.
+  Load("4k3/8/8/8/8/8/8/4RK2 w");
+  EXPECT_EQ(QSearch(40000, 50000, WHITE, 2), 50000);
+  // A quiet position: stand pat decides, and the line is only touched when raised.
+  Load("4k3/8/8/8/8/8/4P3/4K3 w");
+  const int stand = EvaluatePosition(2, WHITE, -MATE, MATE);
+  principal_line[1].line_end = 9;
+  EXPECT_EQ(QSearch(stand, stand + 100, WHITE, 2), stand);
+  EXPECT_EQ(principal_line[1].line_end, 9);
+  EXPECT_EQ(QSearch(stand - 100, stand, WHITE, 2), stand);
+  ply_move[1] = MakeMove(E1, E2, KING);
+  EXPECT_EQ(QSearch(stand - 100, stand + 100, WHITE, 2), stand);
+  EXPECT_EQ(principal_line[1].line_end, 1);
+  EXPECT_EQ(principal_line[1].path[1], ply_move[1]);
+}
+
+TEST_F(IterateTest, QuiescenceWinsHangingMaterialAndSkipsLosingCaptures) {
+  // The rook takes the loose queen; the queen does not take the defended pawn.
+  const int side = Load("4k3/8/4p3/3p3q/8/8/8/3QK2R w K");
+  ply_move[1] = 0;
+  const int value = QSearch(-MATE, MATE, side, 2);
+  EXPECT_GT(value, 5000);
+  ASSERT_GE(principal_line[1].line_end, 2);
+  EXPECT_EQ(Captured(principal_line[1].path[2]), QUEEN);
+  EXPECT_EQ(To(principal_line[1].path[2]), H5);
+  CheckPosition(0, 0, "quiescence");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IterateTest, BogusMovesOfThePreviousLineAreReportedAndSkipped) {
+  const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq";
+  const int side = Load(fen);
+  const uint64_t key = BoardState.hash_key;
+  last_line.path[1] = MakeMove(E1, G1, KING);   // O-O, valid
+  last_line.path[2] = MakeMove(F4, E5, BISHOP);  // no bishop stands on f4
+  last_line.path[3] = MakeMove(D2, D3, PAWN);
+  last_line.line_end = 3;
+  last_line.line_depth = 2;
+  last_line_score = 100;
+  fixed_depth = 4;
+  testing::internal::CaptureStdout();
+  IterativeDeepen(side, SEARCH_NORMAL);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("\ninstalling bogus move...ply=2\ninstalling Bf4e5\n"), std::string::npos) << out;
+  EXPECT_EQ(CountPositionFaults(0), 0);
+  EXPECT_EQ(BoardState.hash_key, key);
+  EXPECT_EQ(current_iteration, 4);  // resumed at iteration 3
+  EXPECT_NE(BestMove(), 0u);
+}
+
+TEST_F(IterateTest, SelfPlayGameStaysConsistentToItsEnd) {
+  Load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+  int plies = 0;
+  for (; plies < 160; plies++) {
+    const int side = side_to_move;
+    fixed_depth = 3;
+    last_line.line_end = 0;
+    last_line.line_depth = 0;
+    IterativeDeepen(side, SEARCH_NORMAL);
+    const Move move = BestMove();
+    if (!move) break;  // mated or stalemated
+    ASSERT_TRUE(IsMoveValid(0, side, move));
+    PlayGameMove(move, side);
+    side_to_move = !side;
+    ASSERT_EQ(CountPositionFaults(0), 0) << "after ply " << plies;
+    if (IsGameRepetition()) break;
+  }
+  EXPECT_GT(plies, 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IterateTest, SearchOnlyMoveRestrictsOrExcludesARootMove) {
+  const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq";
+  const Move a3 = MakeMove(A2, A3, PAWN);
+  search_only_move = static_cast<int>(a3);
+  SearchToDepth(fen, 3);
+  EXPECT_EQ(BestMove(), a3);
+  ResetSearchState();
+  search_only_move = 0;
+  SearchToDepth(fen, 3);
+  const Move free_choice = BestMove();
+  ResetSearchState();
+  search_only_move = -static_cast<int>(free_choice);
+  SearchToDepth(fen, 3);
+  EXPECT_NE(BestMove(), free_choice);
+  EXPECT_NE(BestMove(), 0u);
+  search_only_move = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IterateTest, AspirationFailuresReopenOneSideOfTheWindow) {
+  const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq";
+  noise_nodes = 0;
+  verbose_level = 2;
+  const int side = Load(fen);
+  // A remembered score far above the truth: the resumed iteration fails low.
+  last_line.line_end = 0;
+  last_line.line_depth = 2;
+  last_line_score = 6000;
+  fixed_depth = 3;
+  testing::internal::CaptureStdout();
+  const int low = IterativeDeepen(side, SEARCH_NORMAL);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("                3     0.0"), std::string::npos) << out;
+  EXPECT_TRUE(std::regex_search(out, std::regex("\n                3 +[0-9.]+      --    [^ ]+\n"))) << out;
+  EXPECT_LT(low, 3000);
+  // Far below the truth: it fails high, and the move is marked with "!!".
+  ResetSearchState();
+  Load(fen);
+  last_line.line_depth = 2;
+  last_line_score = -6000;
+  testing::internal::CaptureStdout();
+  const int high = IterativeDeepen(side, SEARCH_NORMAL);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(std::regex_search(out, std::regex("\n                3 +[0-9.]+      \\+\\+    [^ ]+!!\n"))) << out;
+  EXPECT_GT(high, -3000);
+  // Either way the search settles on the score a fresh search finds.
+  ResetSearchState();
+  EXPECT_EQ(SearchToDepth(fen, 3), low);
+  EXPECT_EQ(high, low);
+  noise_nodes = 10000;
+}
+
+TEST_F(IterateTest, EasyMoveIsARecaptureWellAheadOfTheRest) {
+  const int side = Load("3rk3/8/8/3R4/8/8/8/4K3 b");
+  opponent_last_move = MakeMove(D2, D5, ROOK, KNIGHT);
+  BuildRootMoves(side);
+  EXPECT_EQ(move_list_start[1][0], MakeMove(D8, D5, ROOK, ROOK));
+  EXPECT_EQ(obvious_move, 1);
+  opponent_last_move = 0;  // the same capture, not a recapture, and far too good to be easy
+  BuildRootMoves(side);
+  EXPECT_EQ(obvious_move, 0);
+}
+
+TEST_F(IterateTest, FiftyMoveLimitDrawsNodesThatCompleteTheirSearch) {
+  const char* fen = "8/8/8/4k3/8/8/8/3QK3 w";
+  EXPECT_GT(SearchToDepth(fen, 3), 5000);
+  ResetSearchState();
+  const int side = Load(fen);
+  ply_state[0].fifty_count = 99;
+  fixed_depth = 3;
+  EXPECT_EQ(IterativeDeepen(side, SEARCH_NORMAL), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IterateTest, LinesEndingInATableHitAreLengthenedFromTheTable) {
+  const int side = Load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+  const Move cycle[4] = {MakeMove(G1, F3, KNIGHT), MakeMove(G8, F6, KNIGHT), MakeMove(F3, G1, KNIGHT),
+                         MakeMove(F6, G8, KNIGHT)};
+  // The table knows the knights' dance, which comes back to the start position.
+  int wtm = side;
+  for (int ply = 1; ply <= 4; ply++) {
+    TransStoreMoveOnly(wtm, cycle[ply - 1]);
+    DoMove(ply, cycle[ply - 1], wtm);
+    wtm = !wtm;
+  }
+  for (int ply = 4; ply >= 1; ply--) {
+    wtm = !wtm;
+    UndoMove(ply, cycle[ply - 1], wtm);
+  }
+  LineRecord& line = principal_line[1];
+  line.path[1] = cycle[0];
+  line.line_end = 1;
+  line.line_source = 1;
+  char text[LINE_TEXT_SIZE];
+  BuildRootLineText(side, true, false, text);
+  // Nf3 would come again from the start position: the lengthening stops there.
+  EXPECT_STREQ(text, " Nf3 Nf6 Ng1 Ng8 <HT>");
+  EXPECT_EQ(line.line_end, 4);
+  EXPECT_EQ(CountPositionFaults(0), 0);
+  line.line_source = 2;
+  line.line_end = 1;
+  BuildRootLineText(side, false, false, text);
+  EXPECT_STREQ(text, " Nf3 <EGTB>");
+}
+
+}  // namespace

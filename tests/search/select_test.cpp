@@ -1,0 +1,209 @@
+#include "search/select.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/attacks.h"
+#include "board/evasions.h"
+#include "board/movegen.h"
+#include "driver/notation_in.h"
+#include "search/killers.h"
+#include "search/search_state.h"
+#include "search_fixture.h"
+
+namespace {
+
+struct Pick {
+  Move move;
+  int phase;
+};
+
+class SelectTest : public SearchTest {
+ protected:
+  // Runs the selector of a fresh node at ply 2 until it has nothing left.
+  static std::vector<Pick> Drain(int side, bool evasions = false) {
+    move_list_start[2] = move_buffer + 300;
+    next_status[2].phase = 1;
+    std::vector<Pick> picks;
+    for (;;) {
+      const int phase = evasions ? SelectEvasion(2, side) : SelectMove(0, 2, side);
+      if (phase == 0) break;
+      picks.push_back({ply_move[2], phase});
+      if (picks.size() > 300) break;
+    }
+    return picks;
+  }
+  static std::set<Move> AllMoves(int side) {
+    Move list[MAX_MOVES_PER_POSITION];
+    Move* end = GenCaptures(2, side, list);
+    end = GenQuietMoves(2, side, end);
+    return std::set<Move>(list, end);
+  }
+  static int LoadAtPly2(const std::string& fen) {
+    const int side = Load(fen);
+    ply_state[2] = ply_state[0];
+    for (int p = 0; p < PLY_ARRAY_SIZE; p++) table_move[p] = 0;
+    return side;
+  }
+  static Move Parse(const char* san, int side) { return ParseMove(san, side, 1); }
+};
+
+// White can win a knight with a pawn (bxc5) or a rook (Rxh4) and lose the queen
+// for a pawn (Qxd5, met by exd5).
+constexpr const char* kBusy = "4k3/p7/4p3/2np4/1P5n/8/P5P1/3QK2R w K";
+
+TEST_F(SelectTest, EveryMoveComesOutOnceInPhaseOrder) {
+  const int side = LoadAtPly2(kBusy);
+  const Move table = Parse("bxc5", side);  // a capture as the table move
+  const Move killer1 = Parse("a3", side);
+  const Move killer2 = Parse("Qd2", side);
+  ASSERT_NE(table, 0u);
+  table_move[2] = table;
+  killer_first[2] = killer1;
+  killer_second[2] = killer2;
+  history_score[side][Parse("Qe2", side) & 4095] = 50;
+  history_score[side][Parse("g3", side) & 4095] = 90;
+  const std::vector<Pick> picks = Drain(side);
+
+  std::multiset<Move> seen;
+  for (const Pick& p : picks) seen.insert(p.move);
+  const std::set<Move> all = AllMoves(side);
+  EXPECT_EQ(seen.size(), all.size());
+  EXPECT_EQ(std::set<Move>(seen.begin(), seen.end()), all);
+
+  ASSERT_GE(picks.size(), 6u);
+  EXPECT_EQ(picks[0].move, table);
+  EXPECT_EQ(picks[0].phase, 1);
+  // Phases never go back.
+  for (size_t i = 1; i < picks.size(); i++) EXPECT_LE(picks[i - 1].phase, picks[i].phase) << i;
+  auto index_of = [&](Move m) {
+    return std::find_if(picks.begin(), picks.end(), [&](const Pick& p) { return p.move == m; }) - picks.begin();
+  };
+  EXPECT_EQ(picks[index_of(killer1)].phase, 4);
+  EXPECT_EQ(picks[index_of(killer2)].phase, 5);
+  EXPECT_EQ(picks[index_of(Parse("g3", side))].phase, 8);
+  EXPECT_EQ(picks[index_of(Parse("Qe2", side))].phase, 9);
+  EXPECT_EQ(picks[index_of(Parse("Rxh4", side))].phase, 3);
+  // The losing capture waits for the remaining-moves phase, ahead of the quiet moves.
+  const auto losing = index_of(Parse("Qxd5", side));
+  EXPECT_EQ(picks[losing].phase, 10);
+  EXPECT_EQ(picks[losing - 1].phase, 9);
+}
+
+TEST_F(SelectTest, KillerEqualToTheTableMoveAndZeroHistoryGiveGenerationOrder) {
+  const int side = LoadAtPly2(kBusy);
+  const Move a3 = Parse("a3", side);
+  table_move[2] = a3;
+  killer_first[2] = a3;
+  killer_second[2] = MakeMove(A1, A8, ROOK);  // not playable here
+  const std::vector<Pick> picks = Drain(side);
+  EXPECT_EQ(std::count_if(picks.begin(), picks.end(), [&](const Pick& p) { return p.move == a3; }), 1);
+  for (const Pick& p : picks) EXPECT_TRUE(p.phase != 4 && p.phase != 5 && p.phase != 8 && p.phase != 9);
+  // Quiet moves come in the order the generator gives them.
+  Move list[MAX_MOVES_PER_POSITION];
+  Move* end = GenQuietMoves(2, side, list);
+  std::vector<Move> quiet_in_order;
+  for (const Pick& p : picks)
+    if (!Captured(p.move) && !Promote(p.move) && p.move != a3) quiet_in_order.push_back(p.move);
+  std::vector<Move> expected;
+  for (Move* m = list; m < end; m++)
+    if (*m != a3) expected.push_back(*m);
+  EXPECT_EQ(quiet_in_order, expected);
+}
+
+TEST_F(SelectTest, InvalidTableMoveIsReportedAndSkipped) {
+  const int side = LoadAtPly2(kBusy);
+  table_move[2] = MakeMove(E1, E5, KING);
+  verbose_level = 1;
+  testing::internal::CaptureStdout();
+  const std::vector<Pick> picks = Drain(side);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "bad move from hash table, ply=2\n");
+  EXPECT_EQ(picks.size(), AllMoves(side).size());
+}
+
+TEST_F(SelectTest, EvasionsComeTableMoveFirstThenByCaptureKey) {
+  // Black checks with the bishop; White can take it (Nxb4), block (Nc3) or step aside.
+  const int side = LoadAtPly2("4k3/8/8/8/1b6/8/N7/4K2R w K");
+  ASSERT_TRUE(InCheck(side));
+  Move list[MAX_MOVES_PER_POSITION];
+  const int count = static_cast<int>(GenEvasions(2, side, list) - list);
+  const Move block = Parse("Kf1", side);
+  table_move[2] = block;
+  const std::vector<Pick> picks = Drain(side, true);
+  ASSERT_EQ(static_cast<int>(picks.size()), count);
+  EXPECT_EQ(picks[0].move, block);
+  EXPECT_EQ(picks[0].phase, 1);
+  for (size_t i = 1; i < picks.size(); i++) {
+    EXPECT_EQ(picks[i].phase, 10);
+    EXPECT_NE(picks[i].move, block);
+    if (i > 1) {
+      EXPECT_GE(CaptureKey(picks[i - 1].move, side), CaptureKey(picks[i].move, side));
+    }
+  }
+  EXPECT_EQ(move_list_start[3] - move_list_start[2], count);
+}
+
+TEST_F(SelectTest, TableMoveInCheckMustBeAnEvasion) {
+  // Rh2 is a pseudo-legal rook move but leaves the king in check.
+  const int side = LoadAtPly2("4k3/8/8/8/1b6/8/N7/4K2R w K");
+  table_move[2] = MakeMove(H1, H2, ROOK);
+  ASSERT_TRUE(IsMoveValid(2, side, table_move[2]));
+  verbose_level = 1;
+  testing::internal::CaptureStdout();
+  const std::vector<Pick> picks = Drain(side, true);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "bad move from hash table, ply=2\n");
+  for (const Pick& p : picks) EXPECT_NE(p.move, MakeMove(H1, H2, ROOK));
+}
+
+TEST_F(SelectTest, CorruptPhasesEndTheNode) {
+  const int side = LoadAtPly2(kBusy);
+  move_list_start[2] = move_buffer + 300;
+  testing::internal::CaptureStdout();
+  next_status[2].phase = 7;
+  EXPECT_EQ(SelectMove(0, 2, side), 0);
+  next_status[2].phase = 3;
+  EXPECT_EQ(SelectEvasion(2, side), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "oops!  next_status.phase is bad! [normal 7]\noops!  next_status.phase is bad! [evasion 3]\n");
+}
+
+TEST_F(SelectTest, GoodMovesFeedHistoryAndKillers) {
+  const Move a = MakeMove(G1, F3, KNIGHT), b = MakeMove(B1, C3, KNIGHT), c = MakeMove(E2, E4, PAWN);
+  ClearKillersAndHistory();
+  auto credit = [](Move m, int depth) {
+    ply_move[5] = m;
+    RecordGoodMove(5, depth, WHITE);
+  };
+  credit(a, 120);
+  EXPECT_EQ(history_score[WHITE][a & 4095], 14400);
+  EXPECT_EQ(killer_second[5], a);
+  credit(b, 60);  // replaces the second killer
+  EXPECT_EQ(killer_second[5], b);
+  EXPECT_EQ(killer_second_count[5], 1);
+  // A hit on the second killer whose count passes the first one's swaps them.
+  killer_first[5] = c;
+  killer_first_count[5] = 1;
+  credit(b, 60);
+  EXPECT_EQ(killer_first[5], b);
+  EXPECT_EQ(killer_first_count[5], 2);
+  EXPECT_EQ(killer_second[5], c);
+  EXPECT_EQ(killer_second_count[5], 1);
+  credit(b, 60);
+  EXPECT_EQ(killer_first_count[5], 3);
+  // Captures and promotions are never credited.
+  credit(MakeMove(E4, D5, PAWN, PAWN), 600);
+  credit(MakeMove(A7, A8, PAWN, 0, QUEEN), 600);
+  EXPECT_EQ(history_score[WHITE][MakeMove(E4, D5, PAWN) & 4095], 0);
+  EXPECT_EQ(killer_second[5], c);
+  // The line entry point credits the move of slot ply of the node's line.
+  principal_line[5].path[5] = a;
+  RecordGoodMoveFromLine(5, 60, WHITE);
+  EXPECT_EQ(history_score[WHITE][a & 4095], 14400 + 3600);
+  EXPECT_EQ(killer_second[5], a);
+}
+
+}  // namespace
