@@ -1,13 +1,4 @@
-// Program entry. The board and its tables come up, the initial position is
-// verified, and the banner is shown.
-#include "board/consistency.h"
-#include "board/tables.h"
-#include "driver/version.h"
-#include "platform/output.h"
+// Program entry: everything happens in the driver.
+#include "driver/startup.h"
 
-int main() {
-  StartupTables();
-  CheckPosition(0, 0, "Main(0)");
-  LogPrint(1, "\nMarlix v%s\n\n", kVersion);
-  return 0;
-}
+int main(int argc, char** argv) { ProgramEntry(argc, argv); }

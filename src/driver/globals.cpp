@@ -41,3 +41,37 @@ int own_clock = 180000;
 int opponent_clock = 180000;
 int clock_increment = 0;
 int sudden_death_mode = 0;
+
+Move forced_root_move = 0;
+int post_mode = 0;
+char ponder_san[80] = "none";
+int previous_value = 0;
+FILE* auto232_port = nullptr;
+int opponent_is_program = 0;
+int book_select_mode = 2;
+int book_choice_width = 5;
+
+char log_directory[MAX_PATH_LENGTH + 1] = ".";
+char book_directory[MAX_PATH_LENGTH + 1] = ".";
+char tablebase_directory[MAX_PATH_LENGTH + 1] = ".";
+
+char tag_event[TAG_SIZE] = "Private Match";
+char tag_site[TAG_SIZE] = "Marlix home";
+char tag_round[TAG_SIZE] = "1";
+char tag_date[TAG_SIZE] = "????.??.??";
+char tag_white[TAG_SIZE] = "unknown";
+char tag_white_elo[TAG_SIZE] = "";
+char tag_black[TAG_SIZE] = "unknown";
+char tag_black_elo[TAG_SIZE] = "";
+char tag_result[TAG_SIZE] = "";
+
+int8_t resign_threshold = 5;
+
+int channel_number = 0;
+char channel_label[TAG_SIZE] = "";
+
+int show_book_statistics = 0;
+int auto_kibitz_opponent = 0;
+int rating_own = 0;
+int rating_opponent = 0;
+char opponent_name[OPPONENT_NAME_SIZE] = "";

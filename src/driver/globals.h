@@ -50,3 +50,47 @@ extern int own_clock;
 extern int opponent_clock;
 extern int clock_increment;
 extern int sudden_death_mode;  // 1 sudden death, 2 sudden death after the primary control
+
+// Commands and game records.
+extern Move forced_root_move;      // the root is restricted to this move; 0 = none
+extern int post_mode;              // print the thinking line while searching
+extern char ponder_san[80];        // SAN of the move being pondered, or "none"
+extern int previous_value;         // score of the program's previous search
+extern FILE* auto232_port;         // autoplayer output ("PRN"), or nullptr
+extern int opponent_is_program;    // the opponent is known to be a computer
+extern int book_select_mode;       // how the book chooses among its moves
+extern int book_choice_width;      // how many book moves it chooses among
+
+// Directories of the log and game files, the book and learning files and the
+// tablebases; at most MAX_PATH_LENGTH characters each.
+constexpr int MAX_PATH_LENGTH = 31;
+extern char log_directory[MAX_PATH_LENGTH + 1];
+extern char book_directory[MAX_PATH_LENGTH + 1];
+extern char tablebase_directory[MAX_PATH_LENGTH + 1];
+
+// PGN tag values: read by "read", set by "pgn", written by "savegame".
+constexpr int TAG_SIZE = 32;
+extern char tag_event[TAG_SIZE];
+extern char tag_site[TAG_SIZE];
+extern char tag_round[TAG_SIZE];
+extern char tag_date[TAG_SIZE];
+extern char tag_white[TAG_SIZE];
+extern char tag_white_elo[TAG_SIZE];
+extern char tag_black[TAG_SIZE];
+extern char tag_black_elo[TAG_SIZE];
+extern char tag_result[TAG_SIZE];
+
+// Resignation: resign when losing by more than this many pawns; 0 = never.
+extern int8_t resign_threshold;
+
+// Commentary for a chess server.
+extern int channel_number;           // channel of the "tell" commentary; 0 = none
+extern char channel_label[TAG_SIZE]; // its title, or empty
+
+// Settings of the settings commands ("show", "name", "rating").
+extern int show_book_statistics;     // the book prints its table of candidate moves
+extern int auto_kibitz_opponent;     // the opponent is on the auto-kibitz list
+extern int rating_own;               // ratings given by "rating"
+extern int rating_opponent;
+constexpr int OPPONENT_NAME_SIZE = 64;
+extern char opponent_name[OPPONENT_NAME_SIZE];  // as given to "name", in lower case

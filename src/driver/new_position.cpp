@@ -3,6 +3,7 @@
 #include "driver/globals.h"
 #include "eval/evaluate.h"
 #include "eval/phase.h"
+#include "search/iterate.h"
 #include "search/killers.h"
 
 void ResetEvaluationState(int opening) {
@@ -15,6 +16,10 @@ void ResetEvaluationState(int opening) {
 
 void ResetGameStateForNewPosition() {
   ClearKillersAndHistory();
+  // A line remembered from another position would only seed bogus moves.
+  last_line.line_end = 0;
+  last_line.line_depth = 0;
+  expected_mate = 0;
   moves_since_book = 0;
   position_just_set = 1;
 }

@@ -101,7 +101,8 @@ void ParseAlgebraicFields(const char* text, int wtm, MoveFields* f) {
     copy[--length] = '\0';
   }
   if (length) {
-    f->to_file = copy[length - 1] - 'a';
+    // A character that is no file names no square: the text matches no move.
+    f->to_file = IsFile(copy[length - 1]) ? copy[length - 1] - 'a' : 99;
     copy[--length] = '\0';
   }
   char* rest = copy;

@@ -1,0 +1,400 @@
+#include "driver/annotate.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/make_move.h"
+#include "board/position.h"
+#include "driver/commands.h"
+#include "driver/game_record.h"
+#include "driver/globals.h"
+#include "driver/interpreter.h"
+#include "driver/notation_in.h"
+#include "driver/notation_out.h"
+#include "driver/version.h"
+#include "eval/phase.h"
+#include "platform/input.h"
+#include "platform/output.h"
+#include "search/iterate.h"
+#include "search/limits.h"
+#include "search/root.h"
+#include "search/search_output.h"
+#include "search/search_state.h"
+#include "search/transposition.h"
+
+namespace {
+
+// The answers of the dialogue.
+struct AnnotationSettings {
+  char colors[ARGUMENT_SIZE];
+  int first_move;
+  int last_move;
+  int margin;         // 1/1000 pawn
+  int time_per_move;  // hundredths of a second
+  int alternatives;   // |n| best moves searched; n < 0 lists all of them
+};
+
+// One searched line and its score.
+struct ScoredLine {
+  LineRecord line;
+  int score;
+};
+
+constexpr int kNotFound = -999999;  // the played score before the played move is searched
+
+Move FirstMove(const LineRecord& line) { return line.line_end >= 1 ? line.path[1] : 0; }
+
+// Castling written with zeros, possibly with a check or mate mark.
+bool IsZeroCastling(const char* text) { return std::strncmp(text, "0-0", 3) == 0; }
+
+// Move numbers ("12.", "12...", or joined as "12.Nf3") go; castling with zeros stays.
+const char* StripMoveNumber(const char* text) {
+  while ((std::isdigit(static_cast<unsigned char>(*text)) || *text == '.') && !IsZeroCastling(text)) text++;
+  return text;
+}
+
+// Reads and drops tokens up to and including the one that holds close; the
+// token that opened the span counts from opened on.
+void SkipSpan(FILE* game, const char* opened, char open, char close) {
+  int depth = 0;
+  char token[ARGUMENT_SIZE];
+  const char* text = opened;
+  for (;;) {
+    for (const char* p = text; *p; p++) {
+      if (*p == open) depth++;
+      if (*p == close && --depth <= 0) return;
+    }
+    if (!ReadToken(game, token, sizeof token)) return;
+    text = token;
+  }
+}
+
+// The next token of the game file that may be a move, with its move number
+// removed: tag lines, comments, variations, annotation glyphs and results are
+// passed over. Returns false at "exit" or the end of the file.
+bool NextMoveText(FILE* game, char* buffer, size_t size) {
+  char token[ARGUMENT_SIZE];
+  while (ReadToken(game, token, sizeof token)) {
+    if (!std::strcmp(token, "exit")) return false;
+    if (token[0] == '[') {
+      char rest[ARGUMENT_SIZE];
+      ReadLine(game, rest, sizeof rest);
+      continue;
+    }
+    if (token[0] == ';') {
+      char rest[ARGUMENT_SIZE];
+      ReadLine(game, rest, sizeof rest);
+      continue;
+    }
+    if (const char* brace = std::strchr(token, '{')) {
+      SkipSpan(game, brace, '{', '}');
+      continue;
+    }
+    if (const char* paren = std::strchr(token, '(')) {
+      SkipSpan(game, paren, '(', ')');
+      continue;
+    }
+    const char* text = StripMoveNumber(token);
+    if (!std::isalpha(static_cast<unsigned char>(*text)) && !IsZeroCastling(text)) continue;
+    std::snprintf(buffer, size, "%s", text);
+    return true;
+  }
+  return false;
+}
+
+// Reads one answer; false at the end of the input.
+bool ReadAnswer(const char* prompt, char* answer) {
+  LogPrint(0, "%s", prompt);
+  return NextArgument(answer, ARGUMENT_SIZE) && answer[0];
+}
+
+bool AskSettings(AnnotationSettings* settings) {
+  char answer[ARGUMENT_SIZE];
+  if (!ReadAnswer("\ncolor(s): ", settings->colors)) return false;
+  if (!ReadAnswer("\nstarting move number or range: ", answer)) return false;
+  settings->first_move = 1;
+  settings->last_move = 999;
+  if (std::sscanf(answer, "%d-%d", &settings->first_move, &settings->last_move) < 1) {
+    LogPrint(0, "annotate: \"%s\" is no move number, starting at move 1\n", answer);
+  }
+  if (!ReadAnswer("\nannotation margin: ", answer)) return false;
+  settings->margin = static_cast<int>(std::lround(std::atof(answer) * 1000));
+  if (!ReadAnswer("\ntime per move: ", answer)) return false;
+  const double seconds = std::atof(answer);
+  settings->time_per_move = static_cast<int>(std::lround(seconds * 100));
+  settings->alternatives = 1;
+  char count[ARGUMENT_SIZE];
+  if (PeekArgument(count, sizeof count) && count[0]) {
+    const int n = std::atoi(count);
+    if (n != 0) settings->alternatives = n;
+  }
+  if (settings->time_per_move < 1) {
+    // No time limit would leave each search to the game clocks.
+    LogPrint(0, "annotate: the time per move must be at least 0.01 seconds\n");
+    return false;
+  }
+  return true;
+}
+
+void WriteHeader(FILE* out, const AnnotationSettings& settings) {
+  std::fprintf(out, "[Event \"%s\"]\n", tag_event);
+  std::fprintf(out, "[Site \"%s\"]\n", tag_site);
+  std::fprintf(out, "[Date \"%s\"]\n", tag_date);
+  std::fprintf(out, "[Round \"%s\"]\n", tag_round);
+  std::fprintf(out, "[White \"%s\"]\n", tag_white);
+  std::fprintf(out, "[WhiteElo \"%s\"]\n", tag_white_elo);
+  std::fprintf(out, "[Black \"%s\"]\n", tag_black);
+  std::fprintf(out, "[BlackElo \"%s\"]\n", tag_black_elo);
+  std::fprintf(out, "[Result \"%s\"]\n", tag_result);
+  std::fprintf(out, "[Annotator \"Marlix v%s\"]\n", kVersion);
+  const char* colors = settings.colors;
+  if (!std::strcmp(colors, "bw") || !std::strcmp(colors, "wb"))
+    std::fprintf(out, "{annotating both black and white moves.}\n");
+  else if (std::strchr(colors, 'b'))
+    std::fprintf(out, "{annotating only black moves.}\n");
+  else if (std::strchr(colors, 'w'))
+    std::fprintf(out, "{annotating only white moves.}\n");
+  std::fprintf(out, "{using a scoring margin of %s pawns.}\n", FormatScore(settings.margin));
+  std::fprintf(out, "{search time limit is %s}\n\n", FormatTime(static_cast<uint32_t>(settings.time_per_move)));
+}
+
+// Writes a line from the current position as "{depth:score moves}".
+void WriteLine(FILE* out, const char* label, const ScoredLine& scored, int side) {
+  // The moves are rendered by the root-line writer, from the root position.
+  principal_line[1] = scored.line;
+  principal_line[1].line_source = 0;
+  ply_state[1] = ply_state[0];
+  char text[LINE_TEXT_SIZE];
+  BuildRootLineText(side, false, false, text);
+  std::fprintf(out, "                {%s%d:%s%s}\n", label, scored.line.line_depth, FormatScore(scored.score), text);
+}
+
+// A search of the prepared root list; the result line is kept in result.
+void SearchRoot(int side, ScoredLine* result) {
+  ply_state[1] = ply_state[0];
+  WipeHashTables();
+  result->score = IterativeDeepen(side, SEARCH_PREPARED_ROOT);
+  result->line = principal_line[0];
+}
+
+// A fresh root list of side's legal moves, ordered as the search orders them.
+void PrepareRoot(int side) {
+  ply_state[1] = ply_state[0];
+  root_side = side;
+  SetupEvaluation(side);
+  BuildRootMoves(side);
+}
+
+bool RemoveRootMove(Move move) {
+  Move* const start = move_list_start[1];
+  const int count = RootMoveCount();
+  for (int i = 0; i < count; i++) {
+    if (start[i] != move) continue;
+    for (int j = i + 1; j < count; j++) start[j - 1] = start[j];
+    move_list_start[2]--;
+    return true;
+  }
+  return false;
+}
+
+// What one annotated move found: the best lines, and the played move's line.
+struct MoveAnalysis {
+  ScoredLine best[MAX_MOVES_PER_POSITION];
+  int searched;
+  ScoredLine played;
+};
+
+// Searches the best moves one after another, each search without the moves
+// found before it, then the played move when it was not among them.
+void AnalyseMove(int side, Move played, const AnnotationSettings& settings, MoveAnalysis* analysis) {
+  const int time = settings.time_per_move;
+  const int wanted = std::abs(settings.alternatives);
+  last_line.line_end = 0;
+  last_line.line_depth = 0;
+  think_active = 1;
+  PrepareRoot(side);
+  fixed_move_time = time;
+  fixed_depth = 0;
+  analysis->searched = 0;
+  analysis->played.score = kNotFound;
+  bool played_found = false;
+  for (int i = 0; i < wanted && RootMoveCount() > 0; i++) {
+    if (i > 0) {
+      fixed_move_time = 3 * time;
+      fixed_depth = analysis->best[0].line.line_depth;
+    }
+    LogPrint(0, "\n              Searching all legal moves.");
+    LogPrint(0, "----------------------------------\n");
+    ScoredLine& line = analysis->best[i];
+    SearchRoot(side, &line);
+    analysis->searched = i + 1;
+    const Move first = FirstMove(line.line);
+    if (first == played) {
+      analysis->played = line;
+      played_found = true;
+    }
+    // A search that ended without a move leaves nothing to take away.
+    if (!first || !RemoveRootMove(first)) break;
+    if (settings.alternatives > 0 && line.score < analysis->played.score + settings.margin) break;
+  }
+  if (!played_found) {
+    LogPrint(0, "\n              Searching only the move played in game.");
+    LogPrint(0, "--------------------\n");
+    forced_root_move = played;
+    fixed_depth = analysis->searched ? analysis->best[0].line.line_depth : 0;
+    fixed_move_time = fixed_depth ? 3 * time : time;
+    // The list the searches above reduced is built afresh around the played move.
+    PrepareRoot(side);
+    SearchRoot(side, &analysis->played);
+    fixed_depth = 0;
+    forced_root_move = 0;
+    fixed_move_time = time;
+  }
+  think_active = 0;
+}
+
+bool WorthComment(Move played, const AnnotationSettings& settings, const MoveAnalysis& analysis) {
+  const ScoredLine& played_line = analysis.played;
+  if (analysis.searched == 0 || played_line.line.line_depth <= 1 || played_line.line.line_end == 0) return false;
+  if (played_line.score + settings.margin >= analysis.best[0].score) return false;
+  return FirstMove(analysis.best[0].line) != played || settings.margin < 0 || settings.alternatives != 1;
+}
+
+// Searches the moves a brace comment right after the played move suggests, each
+// alone, in the position before the played move.
+void SearchSuggestions(FILE* game, FILE* out, int side, int reference_depth, const AnnotationSettings& settings,
+                       bool* comment_after_white) {
+  int c = ReadChar(game);
+  while (c != EOF && std::isspace(c)) c = ReadChar(game);
+  if (c != '{') {
+    if (c != EOF) std::ungetc(c, game);
+    return;
+  }
+  char token[ARGUMENT_SIZE];
+  bool closed = false;
+  while (!closed && ReadToken(game, token, sizeof token)) {
+    if (char* close = std::strchr(token, '}')) {
+      *close = '\0';
+      closed = true;
+    }
+    const Move move = ParseMove(StripMoveNumber(token), side, 1);
+    if (!move) continue;
+    LogPrint(0, "\n              Searching only the move suggested.");
+    LogPrint(0, "--------------------\n");
+    think_active = 1;
+    forced_root_move = move;
+    fixed_move_time = 3 * settings.time_per_move;
+    fixed_depth = reference_depth;
+    last_line.line_end = 0;
+    last_line.line_depth = 0;
+    PrepareRoot(side);
+    ScoredLine suggested;
+    SearchRoot(side, &suggested);
+    forced_root_move = 0;
+    fixed_depth = 0;
+    fixed_move_time = settings.time_per_move;
+    think_active = 0;
+    if (suggested.line.line_depth <= 1 || suggested.line.line_end == 0) continue;
+    if (side && !*comment_after_white) {
+      std::fputc('\n', out);
+      *comment_after_white = true;
+    }
+    WriteLine(out, "suggested ", suggested, side);
+  }
+}
+
+void Replay(FILE* game, FILE* out, const AnnotationSettings& settings) {
+  static MoveAnalysis analysis;
+  bool comment_after_white = false;
+  char text[ARGUMENT_SIZE];
+  while (full_move_number <= settings.last_move && NextMoveText(game, text, sizeof text)) {
+    const int side = side_to_move;
+    const Move played = ParseMove(text, side, 1);
+    if (!played) continue;
+    char san[ARGUMENT_SIZE];
+    std::snprintf(san, sizeof san, "%s", FormatMove(played, side));
+    LogPrint(0, "%s(%d): %s\n", side ? "White" : "Black", full_move_number, san);
+    WriteGameSlot(full_move_number, side, san);
+    if (side) {
+      std::fprintf(out, "%3d.%6s", full_move_number, san);
+      comment_after_white = false;
+    } else if (comment_after_white) {
+      std::fprintf(out, "%3d.%s%6s\n", full_move_number, "   ...", san);
+    } else {
+      std::fprintf(out, "%6s\n", san);
+    }
+    const bool chosen_side = std::strchr(settings.colors, side ? 'w' : 'b') != nullptr;
+    int reference_depth = 0;
+    if (full_move_number >= settings.first_move && chosen_side) {
+      AnalyseMove(side, played, settings, &analysis);
+      reference_depth = analysis.searched ? analysis.best[0].line.line_depth : 0;
+      if (WorthComment(played, settings, analysis)) {
+        if (side) {
+          std::fputc('\n', out);
+          comment_after_white = true;
+        }
+        WriteLine(out, "", analysis.played, side);
+        for (int i = 0; i < analysis.searched; i++) {
+          if (FirstMove(analysis.best[i].line) != played) WriteLine(out, "", analysis.best[i], side);
+        }
+      }
+    }
+    SearchSuggestions(game, out, side, reference_depth, settings, &comment_after_white);
+    PlayGameMove(played, side);
+    side_to_move = !side;
+    if (!side) full_move_number++;
+  }
+}
+
+}  // namespace
+
+void AnnotateGame() {
+  char name[ARGUMENT_SIZE];
+  LogPrint(0, "\nannotate filename: ");
+  NextArgument(name, sizeof name);
+  FILE* game = name[0] ? std::fopen(name, "r") : nullptr;
+  if (!game) {
+    LogPrint(0, "unable to open %s for input\n", name);
+    return;
+  }
+  ExecuteCommandFormatted("read=%s", name);
+  char output_name[ARGUMENT_SIZE + 8];
+  std::snprintf(output_name, sizeof output_name, "%s.can", name);
+  FILE* out = std::fopen(output_name, "w");
+  if (!out) {
+    LogPrint(0, "unable to open %s for output\n", output_name);
+    std::fclose(game);
+    return;
+  }
+  AnnotationSettings settings{};
+  if (!AskSettings(&settings)) {
+    std::fclose(game);
+    std::fclose(out);
+    std::remove(output_name);
+    return;
+  }
+  const int saved_fixed_draw_score = fixed_draw_score;
+  fixed_draw_score = 1;
+  annotation_active = 1;
+  ponder_completed = 0;
+  expected_reply = 0;
+  last_line.line_end = 0;
+  last_line.line_depth = 0;
+  SetUpGameStart();
+  WriteHeader(out, settings);
+  Replay(game, out, settings);
+  std::fprintf(out, "\n");
+  std::fclose(game);
+  std::fclose(out);
+  fixed_move_time = 0;
+  fixed_draw_score = saved_fixed_draw_score;
+  annotation_active = 0;
+}
+
+int CommandAnnotate(const char*) {
+  AnnotateGame();
+  return COMMAND_DONE;
+}

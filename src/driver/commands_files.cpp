@@ -1,0 +1,332 @@
+// Commands that read and write files: game and position files, command files,
+// the log, and the directory settings.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "board/fen.h"
+#include "board/position.h"
+#include "board/setup.h"
+#include "driver/commands.h"
+#include "driver/game_record.h"
+#include "driver/globals.h"
+#include "driver/interpreter.h"
+#include "driver/notation_in.h"
+#include "driver/notation_out.h"
+#include "eval/phase.h"
+#include "platform/input.h"
+#include "platform/output.h"
+
+namespace {
+
+void CopyTag(char* tag, const char* value) {
+  const size_t length = std::min(std::strlen(value), static_cast<size_t>(TAG_SIZE - 1));
+  std::memcpy(tag, value, length);
+  tag[length] = '\0';
+}
+
+// A PGN tag line: the quoted value goes to the first known tag named in it.
+void ReadTagLine(const char* token, FILE* stream) {
+  char line[81];
+  char rest[81];
+  if (!ReadLine(stream, rest, sizeof rest)) rest[0] = '\0';
+  // The whole tag line counts at most 80 characters.
+  const size_t head = std::min(std::strlen(token), sizeof line - 1);
+  const size_t tail = std::min(std::strlen(rest), sizeof line - 1 - head);
+  std::memcpy(line, token, head);
+  std::memcpy(line + head, rest, tail);
+  line[head + tail] = '\0';
+  const char* open = std::strchr(line, '"');
+  if (!open) return;
+  const char* close = std::strchr(open + 1, '"');
+  char value[81];
+  const size_t length = close ? static_cast<size_t>(close - open - 1) : std::strlen(open + 1);
+  std::snprintf(value, sizeof value, "%.*s", static_cast<int>(length), open + 1);
+  struct {
+    const char* name;
+    char* tag;
+  } const kTags[] = {{"Event", tag_event}, {"Site", tag_site},       {"Round", tag_round},
+                     {"Date", tag_date},   {"WhiteElo", tag_white_elo}, {"White", tag_white},
+                     {"BlackElo", tag_black_elo}, {"Black", tag_black}, {"Result", tag_result}};
+  for (const auto& entry : kTags) {
+    if (std::strstr(line, entry.name)) {
+      CopyTag(entry.tag, value);
+      return;
+    }
+  }
+}
+
+// The stored starting-position text as a complete FEN: the castling letters and
+// the en-passant square split apart, and the two move counters added.
+const char* PgnFen(const char* text) {
+  static char fen[160];
+  char placement[100] = "";
+  char side[8] = "w";
+  char tail[32] = "";
+  std::sscanf(text, "%99s %7s %31s", placement, side, tail);
+  char castling[8] = "";
+  char target[3] = "-";
+  size_t rights = 0;
+  for (const char* p = tail; *p; p++) {
+    if (std::strchr("KQkq", *p) && rights < sizeof castling - 1) {
+      castling[rights++] = *p;
+    } else if (*p >= 'a' && *p <= 'h' && p[1] >= '1' && p[1] <= '8') {
+      target[0] = p[0];
+      target[1] = p[1];
+      target[2] = '\0';
+      p++;
+    }
+  }
+  castling[rights] = '\0';
+  std::snprintf(fen, sizeof fen, "%s %s %s %s 0 1", placement, side, rights ? castling : "-", target);
+  return fen;
+}
+
+// Castling written with zeros, possibly with a check or mate mark.
+bool IsZeroCastling(const char* text) { return std::strncmp(text, "0-0", 3) == 0; }
+
+// Reads moves (with PGN tags, comments and move numbers) until "exit" or the end.
+void ReadMoves(FILE* stream, bool from_file) {
+  char token[ARGUMENT_SIZE];
+  for (;;) {
+    if (!from_file) {
+      std::printf("read.%s(%d): ", side_to_move ? "White" : "Black", full_move_number);
+      std::fflush(stdout);
+    }
+    if (!ReadToken(stream, token, sizeof token)) break;
+    if (!std::strcmp(token, "exit")) break;
+    if (std::strchr(token, '[')) {
+      ReadTagLine(token, stream);
+      continue;
+    }
+    if (const char* open = std::strchr(token, '{')) {
+      if (!std::strchr(open, '}')) {
+        while (ReadToken(stream, token, sizeof token) && !std::strchr(token, '}')) {
+        }
+      }
+      continue;
+    }
+    // Move numbers such as "12." or a joined "12...Nf6" go; castling with zeros stays.
+    const char* text = token;
+    while ((std::isdigit(static_cast<unsigned char>(*text)) || *text == '.') && !IsZeroCastling(text)) text++;
+    if (!std::isalpha(static_cast<unsigned char>(*text)) && !IsZeroCastling(text)) continue;
+    const Move move = ParseMove(text, side_to_move, 1);
+    if (!move) {
+      if (!from_file) std::printf("illegal move.\n");
+      continue;
+    }
+    if (from_file) std::printf("%s ", FormatMove(move, side_to_move));
+    if (from_file && !side_to_move && full_move_number % 8 == 0) std::printf("\n");
+    RecordAndPlay(move, side_to_move);
+    side_to_move = !side_to_move;
+    UpdateGamePhase();
+    if (side_to_move) full_move_number++;
+  }
+}
+
+}  // namespace
+
+int CommandRead(const char* word) {
+  ClearPonderState();
+  const bool append = std::strcmp(word, "reada") == 0;
+  char name[ARGUMENT_SIZE];
+  FILE* stream = command_source;
+  const bool from_file = OptionalArgument(name, sizeof name) && name[0];
+  if (from_file) {
+    stream = std::fopen(name, "r");
+    if (!stream) {
+      std::printf("file %s does not exist.\n", name);
+      return COMMAND_DONE;
+    }
+  } else {
+    std::printf("type \"exit\" to terminate.\n");
+  }
+  if (!append) SetUpGameStart();
+  ReadMoves(stream, from_file);
+  moves_since_book = 0;
+  if (from_file) {
+    std::printf("\n");
+    std::fclose(stream);
+  }
+  return COMMAND_DONE;
+}
+
+int CommandSavegame(const char*) {
+  char name[ARGUMENT_SIZE];
+  FILE* out = stdout;
+  if (OptionalArgument(name, sizeof name) && name[0]) {
+    out = std::fopen(name, "w");
+    if (!out) {
+      std::printf("unable to open %s for write.\n", name);
+      return COMMAND_DONE;
+    }
+  }
+  const std::time_t now = std::time(nullptr);
+  const std::tm* today = std::localtime(&now);
+  const char* result = tag_result[0] ? tag_result : "*";
+  std::fprintf(out, "[Event \"%s\"]\n", tag_event);
+  std::fprintf(out, "[Site \"%s\"]\n", tag_site);
+  std::fprintf(out, "[Date \"%4d.%02d.%02d\"]\n", today->tm_year + 1900, today->tm_mon + 1, today->tm_mday);
+  std::fprintf(out, "[Round \"%s\"]\n", tag_round);
+  std::fprintf(out, "[White \"%s\"]\n", tag_white);
+  std::fprintf(out, "[WhiteElo \"%s\"]\n", tag_white_elo);
+  std::fprintf(out, "[Black \"%s\"]\n", tag_black);
+  std::fprintf(out, "[BlackElo \"%s\"]\n", tag_black_elo);
+  std::fprintf(out, "[Result \"%s\"]\n", result);
+  if (initial_position_text[0]) {
+    // A game from a set-up position names it, as PGN readers need.
+    char fen[128];
+    std::strncpy(fen, initial_position_text, sizeof fen - 1);
+    fen[sizeof fen - 1] = '\0';
+    fen[std::strcspn(fen, "\n")] = '\0';
+    std::fprintf(out, "[SetUp \"1\"]\n[FEN \"%s\"]\n", PgnFen(fen));
+  }
+  std::fprintf(out, "\n");
+  char line[128] = "";
+  const int moves = HalfMoveIndex(full_move_number, side_to_move);
+  for (int i = 0; i < moves; i++) {
+    char san[ARGUMENT_SIZE];
+    if (!ReadGameSlot(i, san, sizeof san)) break;
+    if (!san[0]) continue;
+    char piece[ARGUMENT_SIZE + 16];
+    if (i % 2 == 0) std::snprintf(piece, sizeof piece, "%d. %s ", i / 2 + 1, san);
+    else if (i == 1 && line[0] == '\0') std::snprintf(piece, sizeof piece, "1... %s ", san);
+    else std::snprintf(piece, sizeof piece, "%s ", san);
+    std::strncat(line, piece, sizeof line - std::strlen(line) - 1);
+    if (std::strlen(line) >= 60) {
+      std::fprintf(out, "%s\n", line);
+      line[0] = '\0';
+    }
+  }
+  std::strncat(line, result, sizeof line - std::strlen(line) - 1);
+  std::fprintf(out, "%s\n", line);
+  if (out != stdout) std::fclose(out);
+  std::printf("PGN save complete.\n");
+  return COMMAND_DONE;
+}
+
+int CommandSavepos(const char*) {
+  char name[ARGUMENT_SIZE];
+  char fen[128];
+  const bool named = OptionalArgument(name, sizeof name) && name[0];
+  if (named && !std::strcmp(name, "*")) {
+    WriteFen(fen, side_to_move, 0);
+    std::snprintf(initial_position_text, sizeof initial_position_text, "%s\n", fen);
+    return COMMAND_DONE;
+  }
+  WriteFen(fen, side_to_move, 1);
+  if (!named) {
+    std::printf("setboard %s\n", fen);
+    return COMMAND_DONE;
+  }
+  FILE* out = std::fopen(name, "w");
+  if (!out) {
+    std::printf("unable to open %s for write.\n", name);
+    return COMMAND_DONE;
+  }
+  std::fprintf(out, "setboard %s\n", fen);
+  std::fprintf(out, "exit\n");
+  std::fclose(out);
+  std::printf("FEN save complete.\n");
+  return COMMAND_DONE;
+}
+
+int CommandInput(const char*) {
+  char name[ARGUMENT_SIZE];
+  const bool inline_name = HasInlineArgument();
+  NextArgument(name, sizeof name);
+  char title[ARGUMENT_SIZE] = "";
+  if (!inline_name) PeekArgument(title, sizeof title);
+  FILE* file = name[0] ? std::fopen(name, "r") : nullptr;
+  if (command_source != stdin) std::fclose(command_source);
+  command_source = stdin;
+  if (!file) {
+    std::printf("file does not exist.\n");
+    return COMMAND_DONE;
+  }
+  command_source = file;
+  if (title[0]) {
+    char token[ARGUMENT_SIZE];
+    bool after_title = false;
+    while (ReadToken(command_source, token, sizeof token)) {
+      if (after_title && std::strstr(token, title)) {
+        std::printf("title %s\n", token);
+        break;
+      }
+      after_title = std::strcmp(token, "title") == 0;
+    }
+  }
+  return COMMAND_DONE;
+}
+
+int CommandLog(const char*) {
+  char argument[ARGUMENT_SIZE];
+  NextArgument(argument, sizeof argument);
+  if (!std::strcmp(argument, "on")) {
+    CloseLogFiles();
+    ChooseFreeLogNumber();
+    OpenLogFiles("w", "w+");
+    return COMMAND_DONE;
+  }
+  if (!std::strcmp(argument, "off")) {
+    if (log_stream) std::fclose(log_stream);
+    log_stream = nullptr;
+    std::remove(log_filename);
+    return COMMAND_DONE;
+  }
+  char* end = nullptr;
+  const long wanted = std::strtol(argument, &end, 10);
+  char name[ARGUMENT_SIZE];
+  PeekArgument(name, sizeof name);
+  if (!argument[0] || *end || wanted < 0) {
+    LogPrint(0, "usage: log on, log off or log <n> [file]\n");
+    return COMMAND_DONE;
+  }
+  if (log_stream) std::fflush(log_stream);
+  FILE* log = std::fopen(log_filename, "r");
+  if (!log) {
+    std::printf("unable to open %s for read.\n", log_filename);
+    return COMMAND_DONE;
+  }
+  char line[128];
+  long lines = 0;
+  while (std::fgets(line, sizeof line, log)) lines++;
+  FILE* out = stdout;
+  if (name[0]) {
+    out = std::fopen(name, "w");
+    if (!out) {
+      std::printf("unable to open %s for write.\n", name);
+      std::fclose(log);
+      return COMMAND_DONE;
+    }
+  }
+  std::rewind(log);
+  for (long i = 0; std::fgets(line, sizeof line, log); i++) {
+    if (i >= lines - wanted) std::fputs(line, out);
+  }
+  std::fclose(log);
+  if (out != stdout) std::fclose(out);
+  return COMMAND_DONE;
+}
+
+int CommandPath(const char* word) {
+  char directory[ARGUMENT_SIZE];
+  NextArgument(directory, sizeof directory);
+  if (startup_files_opened) {
+    LogPrint(0, "ERROR -- this must be used on command line only\n");
+    return COMMAND_DONE;
+  }
+  if (std::strlen(directory) > static_cast<size_t>(MAX_PATH_LENGTH) || !directory[0]) {
+    LogPrint(0, "ERROR -- a directory must have 1 to %d characters\n", MAX_PATH_LENGTH);
+    return COMMAND_DONE;
+  }
+  char* target = std::strstr(word, "bookpath")  ? book_directory
+                 : std::strstr(word, "logpath") ? log_directory
+                 : std::strstr(word, "tbpath")  ? tablebase_directory
+                                                : nullptr;
+  if (target) std::strcpy(target, directory);
+  return COMMAND_DONE;
+}

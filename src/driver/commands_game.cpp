@@ -1,0 +1,315 @@
+// Game-flow commands: sides and modes, new game, take-backs, position set-up,
+// pondering control and the interface switches.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/fen.h"
+#include "board/make_move.h"
+#include "board/perft.h"
+#include "board/position.h"
+#include "board/repetition.h"
+#include "board/setup.h"
+#include "driver/commands.h"
+#include "driver/game_record.h"
+#include "driver/globals.h"
+#include "driver/interpreter.h"
+#include "driver/notation_in.h"
+#include "driver/notation_out.h"
+#include "eval/phase.h"
+#include "platform/input.h"
+#include "platform/output.h"
+#include "platform/signals.h"
+#include "search/iterate.h"
+#include "search/transposition.h"
+
+void ClearPonderState() {
+  ponder_completed = 0;
+  expected_reply = 0;
+  last_line.line_end = 0;
+  last_line.line_depth = 0;
+}
+
+void SetUpGameStart() {
+  side_to_move = 1;
+  full_move_number = 1;
+  InitialPosition();
+  // A set-up position enters itself in the repetition list; the standard one
+  // does so here, so that its third occurrence is a draw too.
+  if (!initial_position_text[0]) AppendRepetition(side_to_move, BoardState.hash_key);
+}
+
+void RecordAndPlay(Move move, int wtm) {
+  WriteGameSlot(full_move_number, wtm, FormatMove(move, wtm));
+  PlayGameMove(move, wtm);
+}
+
+namespace {
+
+// Reads a number argument; false when there is none or it is not a number.
+bool NumberArgument(int* value) {
+  char argument[ARGUMENT_SIZE];
+  if (!NextArgument(argument, sizeof argument) || !argument[0]) return false;
+  char* end = nullptr;
+  const long number = std::strtol(argument, &end, 10);
+  if (*end) return false;
+  *value = static_cast<int>(number);
+  return true;
+}
+
+void SetSide(int wtm) {
+  ClearPonderState();
+  side_to_move = wtm;
+  force_mode = 0;
+}
+
+}  // namespace
+
+int CommandWhite(const char*) {
+  SetSide(1);
+  return COMMAND_DONE;
+}
+
+int CommandBlack(const char* word) {
+  // The single letter b is too likely a slip of the keyboard to act on.
+  if (std::strcmp(word, "b") != 0) SetSide(0);
+  return COMMAND_DONE;
+}
+
+int CommandIgnored(const char*) { return COMMAND_DONE; }
+
+int CommandNew(const char*) {
+  game_over = 0;
+  ponder_completed = 0;
+  moves_since_book = 0;
+  ClearPonderState();
+  initial_position_text[0] = '\0';
+  SetUpGameStart();
+  position_just_set = 1;
+  WipeHashTables();
+  force_mode = 0;
+  own_clock = opponent_clock = control_time;
+  moves_to_control = control_moves;
+  const bool log_was_open = log_stream != nullptr;
+  CloseLogFiles();
+  if (log_number < MAX_LOG_NUMBER - 1) log_number++;
+  BuildLogNames();
+  OpenLogFiles(log_was_open ? "w+" : nullptr, "w+");
+  return COMMAND_DONE;
+}
+
+int CommandReset(const char*) {
+  int target = 0;
+  if (!NumberArgument(&target)) target = 0;
+  ClearPonderState();
+  expected_mate = 0;
+  game_over = 0;
+  if (target <= 0) {
+    full_move_number = 1;
+    return COMMAND_DONE;
+  }
+  const int replay = 2 * target - side_to_move - 1;
+  SetUpGameStart();
+  for (int i = 0; i < replay; i++) {
+    char text[ARGUMENT_SIZE];
+    if (!ReadGameSlot(i, text, sizeof text)) break;
+    if (!text[0]) {
+      // A blank first slot: the game began with black to move.
+      if (i == 0) side_to_move = 0;
+      else break;
+      continue;
+    }
+    const Move move = ParseMove(text, side_to_move, 1);
+    if (!move) {
+      std::printf("ERROR!  move %s is illegal\n", text);
+      break;
+    }
+    PlayGameMove(move, side_to_move);
+    side_to_move = !side_to_move;
+    if (side_to_move) full_move_number++;
+    UpdateGamePhase();
+  }
+  moves_since_book = 0;
+  moves_to_control = control_moves - full_move_number + 1;
+  while (moves_to_control < 0 && secondary_moves > 0) moves_to_control += secondary_moves;
+  std::printf("NOTICE: %d moves to next time control\n", moves_to_control);
+  return COMMAND_DONE;
+}
+
+int CommandUndo(const char*) {
+  if (full_move_number <= 1 && side_to_move) {
+    std::printf("no move to take back.\n");
+    return COMMAND_DONE;
+  }
+  side_to_move = !side_to_move;
+  if (!side_to_move) full_move_number--;
+  ExecuteCommandFormatted("reset=%d", full_move_number);
+  return COMMAND_DONE;
+}
+
+int CommandRemove(const char*) {
+  if (full_move_number <= 1) {
+    std::printf("no move to take back.\n");
+    return COMMAND_DONE;
+  }
+  full_move_number--;
+  ExecuteCommandFormatted("reset=%d", full_move_number);
+  return COMMAND_DONE;
+}
+
+int CommandForce(const char*) {
+  ClearPonderState();
+  if (xboard_mode) {
+    force_mode = 1;
+    return COMMAND_DONE;
+  }
+  // At the console: take back the program's last move and play the given one
+  // in its place, so that the program is to move again afterwards.
+  const int saved_move_number = full_move_number;
+  const int saved_side = side_to_move;
+  side_to_move = !side_to_move;
+  ExecuteCommandFormatted("reset=%d", saved_side ? saved_move_number - 1 : saved_move_number);
+  if (command_source == stdin && !HasInlineArgument()) {
+    const int c = ReadChar(command_source);
+    if (c != ' ' && c != '\t') {
+      if (c != EOF) std::ungetc(c, command_source);
+      std::printf("force.%s(%d): ", side_to_move ? "White" : "Black", full_move_number);
+      std::fflush(stdout);
+    }
+  }
+  char argument[ARGUMENT_SIZE];
+  NextArgument(argument, sizeof argument);
+  const Move move = ParseMove(argument, side_to_move, 1);
+  if (move) {
+    if (command_source != stdin) std::printf("%s\n", FormatMove(move, side_to_move));
+    RecordAndPlay(move, side_to_move);
+    side_to_move = saved_side;
+    full_move_number = saved_move_number;
+  } else {
+    if (command_source == stdin) std::printf("illegal move.\n");
+    // Nothing replaces the program's move: the game is rebuilt as it was.
+    side_to_move = saved_side;
+    full_move_number = saved_move_number;
+    ExecuteCommandFormatted("reset=%d", full_move_number);
+  }
+  return COMMAND_DONE;
+}
+
+int CommandSetboard(const char*) {
+  char text[ARGUMENT_SIZE];
+  RestOfLine(text, sizeof text);
+  LoadFenText(text, 0);
+  ClearPonderState();
+  game_over = 0;
+  ExecuteCommand("savepos=*");
+  return COMMAND_DONE;
+}
+
+int CommandWild(const char*) {
+  int variant = 0;
+  if (NumberArgument(&variant) && variant == 7) {
+    std::strcpy(initial_position_text, "4k/5ppp/////PPP/3K/ w ");
+    LoadFenText(initial_position_text, 1);
+    // Stored again in the complete form that savegame and reset expect.
+    ExecuteCommand("savepos=*");
+  } else {
+    std::printf("sorry, only wild7 implemented at present\n");
+  }
+  return COMMAND_DONE;
+}
+
+int CommandHint(const char*) {
+  std::printf("Hint: %s\n", ponder_san);
+  return COMMAND_DONE;
+}
+
+int CommandPonder(const char*) {
+  char argument[ARGUMENT_SIZE];
+  NextArgument(argument, sizeof argument);
+  if (!std::strcmp(argument, "on")) {
+    ponder_enabled = 1;
+    LogPrint(0, "pondering enabled.\n");
+  } else if (!std::strcmp(argument, "off")) {
+    ponder_enabled = 0;
+    LogPrint(0, "pondering disabled.\n");
+  } else {
+    expected_reply = ParseMove(argument, side_to_move, 0);
+    ponder_completed = 0;
+  }
+  return COMMAND_DONE;
+}
+
+int CommandPost(const char*) {
+  post_mode = 1;
+  return COMMAND_DONE;
+}
+
+int CommandNoPost(const char*) {
+  post_mode = 0;
+  return COMMAND_DONE;
+}
+
+int CommandSearch(const char*) {
+  char argument[ARGUMENT_SIZE];
+  NextArgument(argument, sizeof argument);
+  forced_root_move = ParseMove(argument, side_to_move, 1);
+  if (!forced_root_move) forced_root_move = ParseMove(argument, !side_to_move, 1);
+  if (!forced_root_move) std::printf("illegal move.\n");
+  return COMMAND_DONE;
+}
+
+int CommandAuto232(const char*) {
+  if (auto232_enabled) {
+    if (auto232_port) std::fclose(auto232_port);
+    auto232_port = nullptr;
+    auto232_enabled = 0;
+    std::printf("auto232 disabled\n");
+    return COMMAND_DONE;
+  }
+  // The printer port is a file named PRN in the current directory.
+  auto232_port = std::fopen("PRN", "w");
+  if (!auto232_port) {
+    std::printf("unable to open PRN for write.\n");
+    return COMMAND_DONE;
+  }
+  auto232_enabled = 1;
+  std::printf("auto232 enabled\n");
+  fixed_draw_score = 1;
+  book_select_mode = 2;
+  book_choice_width = 2;
+  opponent_is_program = 1;
+  tournament_mode = 1;
+  return COMMAND_DONE;
+}
+
+int CommandXboard(const char*) {
+  std::printf("Chess\n");
+  std::fflush(stdout);
+  xboard_mode = 1;
+  interrupt_only_stops_search = 1;
+  verbose_level = 0;
+  resign_threshold = 0;
+  return COMMAND_DONE;
+}
+
+int CommandIcs(const char*) {
+  ics_mode = 1;
+  verbose_level = 0;
+  resign_threshold = 0;
+  return COMMAND_DONE;
+}
+
+int CommandPerf(const char*) {
+  PerfCommand();
+  return COMMAND_DONE;
+}
+
+int CommandPerft(const char*) {
+  int depth = 0;
+  if (!NumberArgument(&depth)) {
+    std::printf("perft needs a depth: perft <n>, with n from 1 to %d.\n", MAX_PERFT_DEPTH);
+    return COMMAND_DONE;
+  }
+  PerftCommand(depth);
+  return COMMAND_DONE;
+}

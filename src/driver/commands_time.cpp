@@ -1,0 +1,227 @@
+// Time controls, the two clocks, the operator's reserve and the fixed search
+// limits. Clock values are in hundredths of a second.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/position.h"
+#include "driver/clock_text.h"
+#include "driver/commands.h"
+#include "driver/game_record.h"
+#include "driver/globals.h"
+#include "driver/interpreter.h"
+#include "driver/notation_out.h"
+#include "platform/input.h"
+#include "platform/output.h"
+#include "search/limits.h"
+
+namespace {
+
+constexpr int kHundredthsPerMinute = 6000;
+
+// Minutes given to the clock commands saturate well below the int range.
+int MinutesToHundredths(long minutes) {
+  constexpr long kMostMinutes = 100000;
+  if (minutes > kMostMinutes) minutes = kMostMinutes;
+  if (minutes < 0) minutes = 0;
+  return static_cast<int>(minutes * kHundredthsPerMinute);
+}
+
+int NumberArgument() {
+  char argument[ARGUMENT_SIZE];
+  NextArgument(argument, sizeof argument);
+  return std::atoi(argument);
+}
+
+// A typed clock reading such as "1:30" (hours:minutes) or "45" (minutes).
+int ClockArgumentText(const char* text) { return MinutesToHundredths(ReadClockText(text)); }
+
+void LogOwnClock() { LogOnly("time remaining: %s (marlix).\n", FormatTime(static_cast<uint32_t>(own_clock))); }
+void LogOpponentClock() {
+  LogOnly("time remaining: %s (opponent).\n", FormatTime(static_cast<uint32_t>(opponent_clock)));
+}
+
+// The control now in force, in the words level and time use.
+void ReportTimeControl() {
+  if (sudden_death_mode == 1) {
+    LogPrint(0, " game/%d minutes primary time control\n", control_time / kHundredthsPerMinute);
+  } else {
+    LogPrint(0, "%d moves/%d minutes primary time control\n", control_moves, control_time / kHundredthsPerMinute);
+    if (sudden_death_mode == 2)
+      LogPrint(0, "game/%d minutes secondary time control\n", secondary_time / kHundredthsPerMinute);
+    else
+      LogPrint(0, "%d moves/%d minutes secondary time control\n", secondary_moves,
+               secondary_time / kHundredthsPerMinute);
+  }
+  if (clock_increment) LogPrint(0, "increment %d seconds.\n", clock_increment / 100);
+}
+
+// Seconds saturate like minutes do.
+int SecondsToHundredths(long seconds) {
+  constexpr long kMostSeconds = 100000;
+  if (seconds > kMostSeconds) seconds = kMostSeconds;
+  if (seconds < 0) seconds = 0;
+  return static_cast<int>(seconds * 100);
+}
+
+// The console form of "time": nmoves/ntime[/nmoves/ntime][/increment], where
+// "sd" for a number of moves means sudden death.
+void SetTimeControl(const char* text) {
+  control_moves = secondary_moves = 60;
+  control_time = secondary_time = 30 * kHundredthsPerMinute;
+  clock_increment = 0;
+  sudden_death_mode = 0;
+  if (!std::strchr(text, '/')) {
+    std::printf("usage:  time nmoves/ntime [nmoves/ntime] increment\n");
+    return;
+  }
+  char copy[ARGUMENT_SIZE];
+  std::snprintf(copy, sizeof copy, "%s", text);
+  const char* fields[5] = {};
+  int count = 0;
+  for (char* field = std::strtok(copy, "/"); field && count < 5; field = std::strtok(nullptr, "/"))
+    fields[count++] = field;
+  if (!std::strcmp(fields[0], "sd")) {
+    sudden_death_mode = 1;
+    control_moves = 1000;
+  } else {
+    control_moves = std::atoi(fields[0]);
+  }
+  if (count > 1) control_time = MinutesToHundredths(std::atol(fields[1]));
+  secondary_moves = control_moves;
+  secondary_time = control_time;
+  if (count >= 4) {
+    if (!std::strcmp(fields[2], "sd")) {
+      if (sudden_death_mode == 0) sudden_death_mode = 2;
+      secondary_moves = 1000;
+    } else {
+      secondary_moves = std::atoi(fields[2]);
+    }
+    secondary_time = MinutesToHundredths(std::atol(fields[3]));
+  }
+  if (count == 3) clock_increment = SecondsToHundredths(std::atol(fields[2]));
+  if (count == 5) clock_increment = SecondsToHundredths(std::atol(fields[4]));
+  moves_to_control = control_moves;
+  own_clock = opponent_clock = control_time;
+  ReportTimeControl();
+}
+
+}  // namespace
+
+int CommandLevel(const char*) {
+  char buffer[ARGUMENT_SIZE];
+  NextArgument(buffer, sizeof buffer);
+  const int moves = std::atoi(NextField(1, buffer, sizeof buffer));
+  const long minutes = std::atol(NextField(0, buffer, sizeof buffer));
+  const long increment = std::atol(NextField(0, buffer, sizeof buffer));
+  control_moves = moves < 0 ? 0 : moves;
+  control_time = MinutesToHundredths(minutes);
+  clock_increment = SecondsToHundredths(increment);
+  if (minutes > 5 || increment > 3) whisper_level = 0;
+  if (control_moves == 0) {
+    sudden_death_mode = 1;
+    control_moves = 1000;
+  } else {
+    sudden_death_mode = 0;
+    secondary_moves = control_moves;
+    secondary_time = control_time;
+  }
+  // The clocks start the new control afresh, and so does the move count.
+  moves_to_control = control_moves;
+  own_clock = opponent_clock = control_time;
+  ReportTimeControl();
+  return COMMAND_DONE;
+}
+
+int CommandTime(const char*) {
+  if (xboard_mode || ics_mode) {
+    own_clock = NumberArgument();
+    LogOwnClock();
+    return COMMAND_DONE;
+  }
+  if (think_active || ponder_active) return COMMAND_REFUSED;
+  char argument[ARGUMENT_SIZE];
+  NextArgument(argument, sizeof argument);
+  if (!std::strcmp(argument, "cpu")) {
+    use_elapsed_time = 0;
+    LogPrint(0, "using cpu time\n");
+  } else if (!std::strcmp(argument, "elapsed")) {
+    use_elapsed_time = 1;
+    LogPrint(0, "using elapsed time\n");
+  } else {
+    SetTimeControl(argument);
+  }
+  return COMMAND_DONE;
+}
+
+int CommandOtime(const char*) {
+  opponent_clock = NumberArgument();
+  LogOpponentClock();
+  return COMMAND_DONE;
+}
+
+int CommandTimeleft(const char*) {
+  char buffer[ARGUMENT_SIZE];
+  NextArgument(buffer, sizeof buffer);
+  const int first = std::atoi(NextField(1, buffer, sizeof buffer));
+  const int second = std::atoi(NextField(0, buffer, sizeof buffer));
+  own_clock = side_to_move ? first : second;
+  opponent_clock = side_to_move ? second : first;
+  LogOwnClock();
+  LogOpponentClock();
+  return COMMAND_DONE;
+}
+
+int CommandClock(const char*) {
+  char argument[ARGUMENT_SIZE];
+  if (OptionalArgument(argument, sizeof argument) && argument[0]) {
+    own_clock = ClockArgumentText(argument);
+    if (OptionalArgument(argument, sizeof argument) && argument[0]) opponent_clock = ClockArgumentText(argument);
+  }
+  LogPrint(0, "time remaining %s (Marlix)", FormatClock(static_cast<uint32_t>(own_clock)));
+  LogPrint(0, "  %s (opponent).\n", FormatClock(static_cast<uint32_t>(opponent_clock)));
+  LogPrint(0, "%d moves to next time control (Marlix)\n", moves_to_control);
+  return COMMAND_DONE;
+}
+
+int CommandSettc(const char*) {
+  char answer[ARGUMENT_SIZE];
+  std::printf("moves to time control? ");
+  std::fflush(stdout);
+  ReadToken(command_source, answer, sizeof answer);
+  moves_to_control = std::atoi(answer);
+  std::printf("How much time left on Marlix's clock? ");
+  std::fflush(stdout);
+  ReadToken(command_source, answer, sizeof answer);
+  own_clock = ClockArgumentText(answer);
+  std::printf("How much time left on opponent's clock? ");
+  std::fflush(stdout);
+  ReadToken(command_source, answer, sizeof answer);
+  opponent_clock = ClockArgumentText(answer);
+  LogOwnClock();
+  LogOpponentClock();
+  return COMMAND_DONE;
+}
+
+int CommandOperator(const char*) {
+  char argument[ARGUMENT_SIZE];
+  NextArgument(argument, sizeof argument);
+  operator_time = ClockArgumentText(argument);
+  LogPrint(0, "reserving %s for operator's overhead\n", FormatClock(static_cast<uint32_t>(operator_time)));
+  return COMMAND_DONE;
+}
+
+int CommandSearchTime(const char*) {
+  const int seconds = NumberArgument();
+  fixed_move_time = SecondsToHundredths(seconds);
+  LogPrint(0, "search time set to %d.\n", fixed_move_time / 100);
+  return COMMAND_DONE;
+}
+
+int CommandSearchDepth(const char*) {
+  // A negative depth would never end a search; it removes the limit as 0 does.
+  const int depth = NumberArgument();
+  fixed_depth = depth < 0 ? 0 : depth;
+  LogPrint(0, "search depth set to %d.\n", fixed_depth);
+  return COMMAND_DONE;
+}

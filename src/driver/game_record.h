@@ -1,0 +1,38 @@
+// The numbered log and game-record files. The game record keeps every half-move
+// of the game as its SAN in a ten-byte slot, so take-backs, "history", "savegame"
+// and continue mode can read the game back.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+constexpr int MAX_LOG_NUMBER = 300;   // numbering stops before this
+constexpr int GAME_SLOT_SIZE = 10;    // bytes per half-move in the game record
+
+extern int log_number;              // NNN of the current log.NNN / game.NNN pair
+extern char log_filename[64];       // "<log_directory>/log.NNN"
+extern char history_filename[64];   // "<log_directory>/game.NNN"
+extern FILE* game_record_file;      // the open game record, or nullptr
+extern int startup_files_opened;    // start-up has opened the log: paths are fixed
+
+// Index of a half-move: white's move of move n is 2(n-1), black's 2(n-1)+1.
+inline int HalfMoveIndex(int move_number, int wtm) { return 2 * (move_number - 1) + (wtm ? 0 : 1); }
+
+// Builds both file names from log_directory and log_number.
+void BuildLogNames();
+// The first number from 1 whose log file does not exist yet (stops before 300).
+void ChooseFreeLogNumber();
+// Opens the current pair: the log with log_mode (none when log_mode is null) and
+// the game record with record_mode. Each failure is reported and left unopened.
+void OpenLogFiles(const char* log_mode, const char* record_mode);
+// Closes the log and the game record where open.
+void CloseLogFiles();
+
+// Writes san into the slot of the half-move (move_number, wtm).
+void WriteGameSlot(int move_number, int wtm, const char* san);
+// Reads the slot with index into buffer; an empty slot (never written) gives "".
+// Returns 0 when the slot lies beyond the end of the record.
+int ReadGameSlot(int index, char* buffer, size_t size);
+
+// Writes one line of text to the log file only, when it is open.
+void LogOnly(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,320 @@
+#include "driver/main_loop.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/consistency.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/attacks.h"
+#include "board/position.h"
+#include "board/repetition.h"
+#include "driver/commentary.h"
+#include "driver/commands.h"
+#include "driver/game_record.h"
+#include "driver/globals.h"
+#include "driver/interpreter.h"
+#include "driver/notation_in.h"
+#include "driver/notation_out.h"
+#include "driver/resign.h"
+#include "eval/evaluate.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/output.h"
+#include "platform/signals.h"
+#include "search/iterate.h"
+#include "search/killers.h"
+#include "search/search_output.h"
+#include "search/statistics.h"
+
+namespace {
+
+constexpr int kMate = 262144;
+constexpr int kMateThreshold = 262044;
+constexpr const char* kAnsiStart = "\033[7;47;33m";
+constexpr const char* kAnsiEnd = "\033[1;44;37m";
+
+char input_buffer[ARGUMENT_SIZE];  // the token the loop works on
+
+int Now() { return static_cast<int>(TickMilliseconds() / 10); }
+
+const char* SideName(int wtm) { return wtm ? "White" : "Black"; }
+
+// The autoplayer's move output on the printer port, a little after the move.
+void WriteAuto232(Move move, int wtm, bool programs_move) {
+  if (!auto232_port) return;
+  const int64_t until = TickMilliseconds() + 100;
+  while (TickMilliseconds() < until) {
+  }
+  const int from = From(move);
+  const int to = To(move);
+  if (!wtm && !programs_move) std::fprintf(auto232_port, "\t");
+  std::fprintf(auto232_port, wtm || !programs_move ? " %c%c-%c%c" : "\t %c%c-%c%c", 'a' + File(from),
+               '1' + Rank(from), 'a' + File(to), '1' + Rank(to));
+  if (Promote(move)) std::fprintf(auto232_port, "/%c", " PNK BRQ"[Promote(move)]);
+  std::fprintf(auto232_port, "\n");
+  std::fflush(auto232_port);
+}
+
+// Equal in all five fields of the move word.
+bool SameMove(Move a, Move b) { return ((a ^ b) & 0x1fffff) == 0; }
+
+bool IsLegalAtRoot(Move move, int wtm) {
+  if (!move || !IsMoveValid(0, wtm, move)) return false;
+  DoMove(0, move, wtm);
+  const bool legal = !InCheck(wtm);
+  UndoMove(0, move, wtm);
+  return legal;
+}
+
+// Reads the next token of the turn, with the console prompt and the log echo.
+// The end of a command file returns to standard input; the end of standard input
+// ends the program as "end" does.
+void ReadTurnToken() {
+  const bool console = !xboard_mode && !ics_mode;
+  for (;;) {
+    ActOnSignals();
+    if (console) {
+      std::printf("%s(%d): ", SideName(side_to_move), full_move_number);
+    }
+    std::fflush(stdout);
+    input_buffer[0] = '\0';
+    if (ReadToken(command_source, input_buffer, sizeof input_buffer)) break;
+    if (command_source != stdin) {
+      std::fclose(command_source);
+      command_source = stdin;
+      continue;
+    }
+    if (console) std::printf("\n");
+    ExecuteCommand("end");
+  }
+  LogOnly("%s(%d): %s\n", SideName(side_to_move), full_move_number, input_buffer);
+}
+
+bool IsSearchWord(const char* token) {
+  return !std::strcmp(token, "move") || !std::strcmp(token, "go") ||
+         (!std::strcmp(token, "SP") && auto232_enabled);
+}
+
+// Reads tokens until a move to play arrives or the program is told to move.
+// Returns the move, or 0 when the program is to move now.
+Move ReadOpponentMove() {
+  for (;;) {
+    ReadTurnToken();
+    input_time = Now();
+    if (ExecuteCommand(input_buffer) != NOT_A_COMMAND) continue;
+    if (IsSearchWord(input_buffer)) {
+      // The order to move also ends force mode: the program plays the side to move.
+      force_mode = 0;
+      return 0;
+    }
+    if (!std::strcmp(input_buffer, "SP")) continue;
+    Move move = 0;
+    if (xboard_mode || ics_mode) {
+      move = ParseMove(input_buffer, side_to_move, 1);
+      if (!move) {
+        move = ParseMove(input_buffer, !side_to_move, 0);
+        if (move) side_to_move = !side_to_move;
+      }
+    } else {
+      move = ParseMove(input_buffer, side_to_move, 0);
+    }
+    opponent_last_move = move;
+    if (move) {
+      if (auto232_enabled) WriteAuto232(move, side_to_move, false);
+      return move;
+    }
+  }
+}
+
+void PlayOpponentMove(Move move) {
+  if (xboard_mode) std::printf("%d. %s\n", full_move_number, CoordinateText(move));
+  RecordAndPlay(move, side_to_move);
+  if (AnnounceRootDraw(side_to_move) == 1 && xboard_mode) LogPrint(0, "Draw\n");
+  side_to_move = !side_to_move;
+  if (side_to_move) full_move_number++;
+  time_used_opponent = input_time - wait_start_time;
+  LogPrint(1, "              time used: %s\n", FormatTime(static_cast<uint32_t>(time_used_opponent)));
+  opponent_clock -= time_used_opponent < opponent_clock ? time_used_opponent : opponent_clock;
+  if (clock_increment) opponent_clock += clock_increment;
+}
+
+void AnnounceMove(Move move) {
+  const char* san = FormatMove(move, side_to_move);
+  if (xboard_mode) {
+    LogOnly("%s(%d): %s\n", SideName(side_to_move), full_move_number, san);
+    std::printf("%d. ... %s\n", full_move_number, CoordinateText(move));
+  } else if (ics_mode && side_to_move) {
+    LogPrint(0, "*%s\n", san);
+  } else if (ics_mode) {
+    LogOnly("%s(%d): %s\n", SideName(side_to_move), full_move_number, san);
+    std::printf("%d. ... %s\n", full_move_number, CoordinateText(move));
+  } else {
+    LogPrint(0, "\n");
+    if (ansi_enabled) std::printf("%s", kAnsiStart);
+    if (alarm_char) std::printf("%c", alarm_char);
+    LogPrint(0, "%s(%d): %s ", SideName(side_to_move), full_move_number, san);
+    if (ansi_enabled) std::printf("%s", kAnsiEnd);
+    LogPrint(0, "\n");
+    if (auto232_enabled) WriteAuto232(move, side_to_move, true);
+  }
+  std::fflush(stdout);
+}
+
+void AnnounceMate(int wtm_mated) {
+  if (ansi_enabled) std::printf("%s", kAnsiStart);
+  LogPrint(0, "checkmate\n");
+  if (ansi_enabled) std::printf("%s", kAnsiEnd);
+  if (xboard_mode) LogPrint(0, wtm_mated ? "Black mates\n" : "White mates\n");
+}
+
+void UpdateOwnClock() {
+  own_clock -= time_used < own_clock ? time_used : own_clock;
+  if (--moves_to_control == 0) {
+    if (sudden_death_mode == 2) sudden_death_mode = 1;
+    moves_to_control = secondary_moves;
+    own_clock += secondary_time;
+    opponent_clock += secondary_time;
+    LogPrint(0, "time control reached\n");
+  }
+  if (clock_increment) own_clock += clock_increment;
+}
+
+// Keeps the line of the search for the next one: when its second move is a legal
+// reply, that is the move to expect, and the line moves on two plies.
+void KeepLineForNextSearch(int value) {
+  last_line = principal_line[0];
+  last_line_score = value;
+  expected_reply = 0;
+  std::strcpy(ponder_san, "none");
+  if (last_line.line_end >= 2) {
+    const Move reply = last_line.path[2];
+    const int opponent = !side_to_move;
+    if (IsLegalAtRoot(reply, opponent)) {
+      expected_reply = reply;
+      std::snprintf(ponder_san, sizeof ponder_san, "%s", FormatMove(reply, opponent));
+      for (int i = 1; i + 2 <= last_line.line_end; i++) last_line.path[i] = last_line.path[i + 2];
+      last_line.line_end -= 2;
+      last_line.line_depth = last_line.line_depth > 2 ? last_line.line_depth - 2 : 0;
+      return;
+    }
+  }
+  last_line.line_end = 0;
+  last_line.line_depth = 0;
+}
+
+// Searches and plays the program's move for side_to_move.
+void PlayProgramMove(Move entered) {
+  if (ponder_completed && SameMove(entered, expected_reply)) predicted_move_made = 1;
+  expected_reply = 0;
+  think_active = 1;
+  int value = last_search_score;
+  if (!predicted_move_made) {
+    if (kibitz_level || whisper_level) std::strcpy(last_line_text, "n/a");
+    principal_line[0].line_end = 0;
+    value = IterativeDeepen(side_to_move, SEARCH_NORMAL);
+    position_just_set = 0;
+  }
+  think_active = 0;
+  const LineRecord& line = principal_line[0];
+  const Move best = line.line_end >= 1 ? line.path[1] : 0;
+  if (!best) {
+    if (value == -(kMate - 1)) {
+      game_over = 1;
+      AnnounceMate(side_to_move);
+    }
+    // Nobody moved: the side to move stays.
+    return;
+  }
+  if (value > kMateThreshold && value < kMate - 2) {
+    LogPrint(1, "\nMarlix will mate in %d moves.\n\n", (kMate - value) / 2);
+    PrintCommentary(COMMENT_MATE, 0, 0, (kMate - value) / 2, 0, 0, "");
+  } else if (-value > kMateThreshold && -value < kMate - 1) {
+    LogPrint(1, "\nmated in %d moves.\n\n", (value + kMate) / 2);
+    PrintCommentary(COMMENT_MATE, 0, 0, -(value + kMate) / 2, 0, 0, "");
+  }
+  AnnounceMove(best);
+  if (value == kMate - 2) AnnounceMate(!side_to_move);
+  time_used = static_cast<int>(search_end_time - search_start_time);
+  LogPrint(1, "              time used: %s\n", FormatTime(static_cast<uint32_t>(time_used)));
+  UpdateOwnClock();
+  previous_value = last_search_score;
+  RecordAndPlay(best, side_to_move);
+  if (AnnounceRootDraw(side_to_move) == 1) value = DrawValue();
+  ConsiderResignOrDraw(value, side_to_move);
+  KeepLineForNextSearch(value);
+  if (last_move_from_book) moves_since_book = 0;
+  else moves_since_book++;
+  side_to_move = !side_to_move;
+  if (side_to_move) full_move_number++;
+  CheckPosition(0, best, "Main(2)");
+  const uint64_t nodes = nodes_full + nodes_quiescence;
+  if ((kibitz_level || whisper_level) && nodes) {
+    PrintCommentary(COMMENT_MOVE, line.line_depth, time_used, value, static_cast<unsigned int>(nodes),
+                    cpu_percent, last_line_text);
+  }
+}
+
+// History counters fade and killer counts restart after every turn.
+void AgeMoveOrderingMemory() {
+  for (auto& side : history_score) {
+    for (int& score : side) score >>= 8;
+  }
+  for (int ply = 0; ply <= MAXPLY; ply++) {
+    killer_first_count[ply] = 0;
+    killer_second_count[ply] = 0;
+  }
+}
+
+}  // namespace
+
+const char* CoordinateText(Move move) {
+  static char text[8];
+  const int from = From(move);
+  const int to = To(move);
+  text[0] = static_cast<char>('a' + File(from));
+  text[1] = static_cast<char>('1' + Rank(from));
+  text[2] = static_cast<char>('a' + File(to));
+  text[3] = static_cast<char>('1' + Rank(to));
+  text[4] = Promote(move) ? " PNK BRQ"[Promote(move)] : '\0';
+  text[5] = '\0';
+  return text;
+}
+
+int AnnounceRootDraw(int mover) {
+  const char* start = ansi_enabled ? kAnsiStart : "";
+  const char* end = ansi_enabled ? kAnsiEnd : "";
+  if (ply_state[0].fifty_count >= 100) {
+    LogPrint(0, "%sgame is a draw by the 50 move rule.%s\n", start, end);
+    return 2;
+  }
+  // The new position went into the list of the side now to move.
+  const int list = !mover;
+  int occurrences = 0;
+  for (int i = 0; i < repetition_fill[list]; i++) {
+    if (repetition_keys[list][i] == BoardState.hash_key) occurrences++;
+  }
+  if (occurrences >= 3) {
+    LogPrint(0, "%sgame is a draw by repetition.%s\n", start, end);
+    return 1;
+  }
+  return 0;
+}
+
+void MainLoop() {
+  for (;;) {
+    wait_start_time = Now();
+    predicted_move_made = 0;
+    ponder_completed = 0;
+    const Move entered = ReadOpponentMove();
+    if (entered) PlayOpponentMove(entered);
+    CheckPosition(0, entered, "Main(1)");
+    last_search_side = side_to_move;
+    if (!force_mode) PlayProgramMove(entered);
+    AgeMoveOrderingMemory();
+    if (tournament_mode) {
+      ExecuteCommand("clock");
+      LogPrint(0, "if clocks are wrong, use 'clock' command to adjust them\n");
+    }
+  }
+}

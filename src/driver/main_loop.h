@@ -1,0 +1,16 @@
+// The main loop: reading the opponent's moves and commands, searching for and
+// playing the program's moves, and noticing the end of the game at the root.
+#pragma once
+
+#include "board/types.h"
+
+// Runs the game forever; the program ends through "end", "quit", the end of
+// standard input or a termination signal.
+[[noreturn]] void MainLoop();
+
+// Coordinate text of a move (e2e4, e7e8Q), in a buffer the next call overwrites.
+const char* CoordinateText(Move move);
+
+// After mover's move was played at the root: prints the draw by repetition or by
+// the fifty-move rule. Returns 1 for a repetition draw, 2 for the fifty-move rule.
+int AnnounceRootDraw(int mover);

@@ -1,0 +1,77 @@
+#include "driver/resign.h"
+
+#include "board/position.h"
+#include "board/repetition.h"
+#include "driver/globals.h"
+#include "platform/output.h"
+#include "search/draw.h"
+
+int8_t resign_moves = 5;
+int8_t draw_moves = 10;
+int8_t resign_streak = 0;
+int8_t draw_streak = 0;
+
+namespace {
+
+constexpr int kMatedSoon = -262129;   // being mated within 14 plies
+constexpr int kMateThreshold = 262044;
+
+bool ThreefoldAtRoot() {
+  const int side = side_to_move;
+  int count = 0;
+  for (int i = 0; i < repetition_fill[side]; i++) count += repetition_keys[side][i] == BoardState.hash_key;
+  return count >= 3;
+}
+
+bool DeadDraw(int value) {
+  const BoardStateRecord& b = BoardState;
+  if (b.white_pawns || b.black_pawns || value != DrawValue()) return false;
+  return b.white_pieces == b.black_pieces || (b.white_pieces <= 4 && b.black_pieces <= 4);
+}
+
+// Console, xboard and server forms of one announcement.
+void Announce(const char* console, const char* xboard, const char* ics) {
+  EndOfGameLearning();
+  if (xboard_mode) LogPrint(0, "%s", xboard);
+  else if (ics_mode) LogPrint(0, "%s", ics);
+  else LogPrint(0, "%s", console);
+}
+
+}  // namespace
+
+void EndOfGameLearning() {
+  // The opening book's result learning is called from here once the book exists;
+  // nothing else learns from the end of a game.
+}
+
+void ConsiderResignOrDraw(int value, int side) {
+  (void)side;
+  enum { NOTHING, DRAW, RESIGN } decision = DRAW;
+  if (ply_state[0].fifty_count < 100) decision = (ThreefoldAtRoot() || DeadDraw(value)) ? DRAW : NOTHING;
+
+  if ((clock_increment > 2 || opponent_clock >= 3000) && resign_threshold != 0) {
+    const bool losing = value < kMatedSoon || (value < -1000 * resign_threshold && value > -kMateThreshold);
+    if (losing) {
+      resign_streak++;
+      if (resign_streak >= resign_moves) decision = RESIGN;
+    } else {
+      resign_streak = 0;
+    }
+  }
+
+  bool offered = false;
+  if (value == DrawValue() && moves_since_book > 3) {
+    draw_streak++;
+    if (draw_streak >= draw_moves) {
+      draw_streak = 0;
+      Announce("\nMarlix offers a draw.\n\n", "\ndraw\n", "\n*draw\n");
+      offered = true;
+    }
+  } else {
+    draw_streak = 0;
+  }
+
+  // One draw offer per move is enough, however many reasons there are for it.
+  if (decision == RESIGN) Announce("\nMarlix resigns.\n\n", "\nresign\n", "\n*resign\n");
+  else if (decision == DRAW && !offered) Announce("\nMarlix offers a draw.\n\n", "\ndraw\n", "\n*draw\n");
+}

@@ -1,0 +1,22 @@
+#include "driver/shutdown.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "driver/game_record.h"
+#include "driver/globals.h"
+#include "driver/resign.h"
+#include "platform/signals.h"
+
+void CloseProgramFiles() {
+  CloseLogFiles();
+  if (auto232_port) std::fclose(auto232_port);
+  auto232_port = nullptr;
+}
+
+void TerminateOnSignal() {
+  EndOfGameLearning();
+  CloseProgramFiles();
+  std::fflush(stdout);
+  std::exit(1);
+}

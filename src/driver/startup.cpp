@@ -1,0 +1,130 @@
+#include "driver/startup.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/consistency.h"
+#include "board/tables.h"
+#include "driver/commands.h"
+#include "driver/game_record.h"
+#include "driver/globals.h"
+#include "driver/interpreter.h"
+#include "driver/main_loop.h"
+#include "driver/version.h"
+#include "eval/pawns.h"
+#include "platform/output.h"
+#include "platform/signals.h"
+#include "search/transposition.h"
+
+namespace {
+
+bool IsTimeControlArgument(const char* argument) {
+  return std::isdigit(static_cast<unsigned char>(argument[0]));
+}
+
+bool IsPathArgument(const char* argument) { return std::strstr(argument, "path") != nullptr; }
+
+// A number made only of digits; false for anything else.
+bool WholeNumber(const char* text, int* value) {
+  if (!text || !text[0]) return false;
+  for (const char* p = text; *p; p++) {
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+  }
+  *value = std::atoi(text);
+  return true;
+}
+
+// First pass: the time-control pair and the path settings, before any file opens.
+void FirstPass(int argc, char** argv, int first) {
+  for (int i = first; i < argc; i++) {
+    if (IsTimeControlArgument(argv[i])) {
+      int moves = 0;
+      int minutes = 0;
+      if (!WholeNumber(argv[i], &moves) || i + 1 >= argc || !WholeNumber(argv[i + 1], &minutes)) {
+        std::printf("a time control needs two numbers: moves and minutes (as in: marlix 40 30).\n");
+        if (i + 1 < argc && !IsTimeControlArgument(argv[i + 1])) continue;
+        i++;
+        continue;
+      }
+      i++;
+      control_moves = secondary_moves = moves;
+      // Minutes, kept in hundredths of a second like every clock.
+      control_time = own_clock = opponent_clock = secondary_time = minutes * 6000;
+      moves_to_control = moves;
+      clock_increment = 0;
+    } else if (IsPathArgument(argv[i])) {
+      ExecuteCommand(argv[i]);
+    }
+  }
+}
+
+void OpenStartupFiles(int continue_mode) {
+  ChooseFreeLogNumber();
+  if (continue_mode) {
+    if (log_number > 1) log_number--;
+    BuildLogNames();
+    log_stream = std::fopen(log_filename, "r+");
+    game_record_file = std::fopen(history_filename, "r+");
+    if (log_stream && game_record_file) {
+      // The log goes on after what the previous run wrote.
+      std::fseek(log_stream, 0, SEEK_END);
+      startup_files_opened = 1;
+      ExecuteCommandFormatted("read=%s", history_filename);
+      return;
+    }
+    CloseLogFiles();
+    std::printf("\nsorry.  nothing to continue.\n\n");
+    // A fresh pair, at the first free number so that no earlier file is overwritten.
+    ChooseFreeLogNumber();
+  }
+  OpenLogFiles("w", "w+");
+  startup_files_opened = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The transposition tables and the pawn hash table at their configured sizes;
+// when either cannot be had, none is kept.
+void AllocateHashTables() {
+  const bool tables = SetTransTableEntries(DEFAULT_TRANS_TABLE_ENTRIES);
+  const bool pawns = tables && ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES);
+  if (tables && pawns) return;
+  if (!tables) LogPrint(0, "malloc() failed, not enough memory.\n");
+  SetTransTableEntries(0);
+  ResizePawnHashTable(0);
+}
+
+}  // namespace
+
+void StartupInit(int continue_mode) {
+  StartupTables();
+  SetUpGameStart();
+  CheckPosition(0, 0, "Main(0)");
+  OpenStartupFiles(continue_mode);
+  AllocateHashTables();
+}
+
+void ProgramEntry(int argc, char** argv) {
+  const int continue_mode = argc > 1 && std::strcmp(argv[1], "c") == 0;
+  const int first = continue_mode ? 2 : 1;
+  FirstPass(argc, argv, first);
+  StartupInit(continue_mode);
+  LogPrint(1, "\nMarlix v%s\n\n", kVersion);
+  // The greetings answer a mode set before start-up; the commands of the
+  // command line run after them.
+  if (ics_mode) std::printf("*whisper Hello from Marlix v%s !\n", kVersion);
+  if (xboard_mode) std::printf("kibitz Hello from Marlix v%s !\n", kVersion);
+  for (int i = first; i < argc; i++) {
+    if (IsTimeControlArgument(argv[i]) || IsPathArgument(argv[i])) continue;
+    ExecuteCommand(argv[i]);
+  }
+  epd_hook_enabled = 1;
+  if (FILE* rc = std::fopen("marlix.rc", "r")) command_source = rc;
+  InstallSignalHandlers();
+  std::fflush(stdout);
+  MainLoop();
+}

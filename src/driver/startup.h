@@ -1,0 +1,10 @@
+// The program entry: the command line, the one-time start-up and the hand-over
+// to the main loop.
+#pragma once
+
+// Reads the command line, starts the program up and runs the main loop.
+[[noreturn]] void ProgramEntry(int argc, char** argv);
+
+// One-time start-up: tables and initial position, then the numbered log and
+// game files (continue mode reopens the last pair and replays its game).
+void StartupInit(int continue_mode);

@@ -1,0 +1,87 @@
+#include "platform/input.h"
+
+#include <cctype>
+#include <cerrno>
+
+#include <poll.h>
+
+#include "platform/signals.h"
+
+namespace {
+
+// True when the stream holds characters already read from its file, so that
+// the next getc cannot block.
+bool HasBufferedInput(FILE* stream) {
+#ifdef __GLIBC__
+  return stream->_IO_read_ptr < stream->_IO_read_end;
+#else
+  (void)stream;
+  return true;  // no way to tell: read at once, as plain stdio would
+#endif
+}
+
+// Waits until the stream can be read without blocking. A signal that arrives
+// before or during the wait is acted on within a fraction of a second.
+void WaitForInput(FILE* stream) {
+  constexpr int kPollMilliseconds = 200;
+  const int descriptor = fileno(stream);
+  if (descriptor < 0) return;
+  for (;;) {
+    ActOnSignals();
+    if (HasBufferedInput(stream)) return;
+    pollfd ready{descriptor, POLLIN, 0};
+    const int result = poll(&ready, 1, kPollMilliseconds);
+    if (result > 0) return;
+    if (result < 0 && errno != EINTR) return;
+  }
+}
+
+}  // namespace
+
+int ReadChar(FILE* stream) {
+  for (;;) {
+    WaitForInput(stream);
+    errno = 0;
+    const int c = std::getc(stream);
+    if (c != EOF) return c;
+    if (std::ferror(stream) && errno == EINTR) {
+      // A signal broke the wait: act on a termination request, else wait again.
+      std::clearerr(stream);
+      ActOnSignals();
+      continue;
+    }
+    return EOF;
+  }
+}
+
+int ReadToken(FILE* stream, char* buffer, size_t size) {
+  size_t length = 0;
+  buffer[0] = '\0';
+  int c = ReadChar(stream);
+  while (c != EOF && std::isspace(c)) c = ReadChar(stream);
+  if (c == EOF) return 0;
+  while (c != EOF && !std::isspace(c)) {
+    if (length + 1 < size) buffer[length++] = static_cast<char>(c);
+    c = ReadChar(stream);
+  }
+  // The blank or newline that ended the token stays unread, as with scanf.
+  if (c != EOF) std::ungetc(c, stream);
+  buffer[length] = '\0';
+  return 1;
+}
+
+int ReadLine(FILE* stream, char* buffer, size_t size) {
+  size_t length = 0;
+  int c = ReadChar(stream);
+  if (c == EOF) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  while (c != EOF && c != '\n') {
+    if (length + 1 < size) buffer[length++] = static_cast<char>(c);
+    c = ReadChar(stream);
+  }
+  if (length && buffer[length - 1] == '\r') length--;
+  buffer[length] = '\0';
+  return 1;
+}

@@ -1,0 +1,20 @@
+// Reading the command stream: whitespace-delimited tokens, whole lines and single
+// characters. A read that a signal interrupts is retried, never taken for the end
+// of the input; a termination request is acted on while the read waits.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// Longest token the readers keep; longer tokens are cut to this many characters
+// (the rest of the token is read and dropped).
+constexpr size_t MAX_TOKEN_LENGTH = 255;
+
+// One character, or EOF at the end of the stream.
+int ReadChar(FILE* stream);
+// Reads the next token into buffer (size bytes) and returns 1, or 0 at the end
+// of the stream with buffer empty.
+int ReadToken(FILE* stream, char* buffer, size_t size);
+// Reads the rest of the current line (end of line removed) into buffer; characters
+// beyond size - 1 are dropped. Returns 0 at the end of the stream with nothing read.
+int ReadLine(FILE* stream, char* buffer, size_t size);

@@ -1,0 +1,25 @@
+// Running the built program on a scripted input in a fresh folder of its own.
+#pragma once
+
+#include <string>
+
+// Where the program under test is: $MARLIX_BINARY, else "marlix" beside the test binary.
+std::string ProgramPath();
+// The folder that holds the transcript files (tests/transcripts).
+std::string TranscriptFolder();
+// A new empty folder under the system's temporary folder.
+std::string FreshFolder();
+// Whole file, or "" when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& text);
+
+struct RunResult {
+  std::string output;  // standard output
+  std::string errors;  // standard error (sanitizer reports land here)
+  int status;          // exit status (-1 when the program did not exit normally)
+};
+// Runs the program with the arguments in folder, standard input from input_path.
+RunResult RunProgram(const std::string& folder, const std::string& arguments, const std::string& input_path);
+
+// Replaces what differs from run to run (times, today's date) by fixed marks.
+std::string Normalise(const std::string& text);
