@@ -105,6 +105,18 @@ void LoadFenText(const char* source, int from_initial_text) {
     if (index < 16) scratch[8 * rank + file] = static_cast<int8_t>(index - 7);
     file += count;
   }
+  // Everything above the board assumes one king of each colour: a text without
+  // them is refused like an overfull rank, leaving the position as it was.
+  int white_kings = 0;
+  int black_kings = 0;
+  for (int8_t code : scratch) {
+    white_kings += code == KING;
+    black_kings += code == -KING;
+  }
+  if (white_kings != 1 || black_kings != 1) {
+    std::printf("each side must have exactly one king\n");
+    return;
+  }
   // Whatever ended the field is passed over; the side to move follows.
   if (*p) p++;
   while (*p == ' ') p++;

@@ -59,6 +59,13 @@ TEST(LoadFen, RejectsOverfullRanksAndKeepsThePosition) {
   EXPECT_EQ(BoardState.board[A1], KING);
   EXPECT_EQ(LoadAndCapture("4k3/8/8/8/8/8/8/4K3 x"), "side to move is bad\n");
   EXPECT_EQ(side_to_move, 0);
+  // Positions without exactly one king a side are refused and change nothing.
+  LoadAndCapture(kStartFen);
+  const uint64_t start_key = BoardState.hash_key;
+  for (const char* text : {"8/8/8/8/8/8/8/8 w", "4k3/8/8/8/8/8/8/8 w", "4k3/8/8/8/8/8/8/3KK3 w"}) {
+    EXPECT_EQ(LoadAndCapture(text), "each side must have exactly one king\n") << text;
+    EXPECT_EQ(BoardState.hash_key, start_key) << text;
+  }
 }
 
 TEST(LoadFen, CastlingFlagsAreCheckedAgainstTheBoard) {
