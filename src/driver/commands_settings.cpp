@@ -39,8 +39,12 @@ int OnOffArgument() {
   return -1;
 }
 
+// Copies source, cut to fit destination.
 void CopyBounded(char* destination, size_t size, const char* source) {
-  std::snprintf(destination, size, "%s", source);
+  size_t length = std::strlen(source);
+  if (length >= size) length = size - 1;
+  std::memcpy(destination, source, length);
+  destination[length] = '\0';
 }
 
 const char* SkipBlanks(const char* text) {

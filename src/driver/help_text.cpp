@@ -1,6 +1,8 @@
 // The "help" command: one line per command, and longer explanations for the
 // commands that take more than a word or two.
 #include <cstdio>
+
+#include <unistd.h>
 #include <cstring>
 
 #include "driver/commands.h"
@@ -92,7 +94,8 @@ constexpr Summary kSummaries[] = {
 void MorePause() {
   std::printf("more...");
   std::fflush(stdout);
-  if (command_source != stdin || xboard_mode) {
+  // Only a person at a terminal is waited for; a script's next line is no key press.
+  if (command_source != stdin || xboard_mode || !isatty(STDIN_FILENO)) {
     std::printf("\n");
     return;
   }
