@@ -40,9 +40,10 @@ void Perft(int ply, int depth, int wtm) {
   Move* const list = perft_lists[ply];
   Move* end = GenCaptures(ply, wtm, list);
   end = GenQuietMoves(ply, wtm, end);
+  const bool traced = ply <= trace_depth;
+  char san[32];
   for (Move* m = list; m < end; m++) {
-    const bool traced = ply <= trace_depth;
-    char san[32] = "";
+    // The SAN belongs to the position before the move, so it is formed first.
     if (traced) std::snprintf(san, sizeof san, "%s", FormatMoveAt(ply, *m, wtm));
     DoMove(ply, *m, wtm);
     if (!InCheck(wtm)) {

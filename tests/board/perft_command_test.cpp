@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "board/perft.h"
@@ -31,10 +32,9 @@ TEST(PerftCommand, TotalsAndTrace) {
 }
 
 TEST(PerftCommand, RejectsDepthsOutsideThePerPlyArrays) {
-  for (int depth : {0, -3, MAX_PERFT_DEPTH + 1}) {
-    EXPECT_EQ(PerftOutput(kStartFen, depth, 0),
-              "perft depth must be between 1 and " + std::to_string(MAX_PERFT_DEPTH) + ".\n");
-  }
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "perft depth must be between 1 and %d.\n", MAX_PERFT_DEPTH);
+  for (int depth : {0, -3, MAX_PERFT_DEPTH + 1}) EXPECT_EQ(PerftOutput(kStartFen, depth, 0), expected);
 }
 
 TEST(PerfCommand, ReportsCountsAndRates) {
