@@ -14,6 +14,7 @@
 #include "driver/interpreter.h"
 #include "driver/notation_in.h"
 #include "driver/notation_out.h"
+#include "driver/pgn_reader.h"
 #include "driver/version.h"
 #include "eval/phase.h"
 #include "platform/input.h"
@@ -47,62 +48,15 @@ constexpr int kNotFound = -999999;  // the played score before the played move i
 
 Move FirstMove(const LineRecord& line) { return line.line_end >= 1 ? line.path[1] : 0; }
 
-// Castling written with zeros, possibly with a check or mate mark.
-bool IsZeroCastling(const char* text) { return std::strncmp(text, "0-0", 3) == 0; }
-
-// Move numbers ("12.", "12...", or joined as "12.Nf3") go; castling with zeros stays.
-const char* StripMoveNumber(const char* text) {
-  while ((std::isdigit(static_cast<unsigned char>(*text)) || *text == '.') && !IsZeroCastling(text)) text++;
-  return text;
-}
-
-// Reads and drops tokens up to and including the one that holds close; the
-// token that opened the span counts from opened on.
-void SkipSpan(FILE* game, const char* opened, char open, char close) {
-  int depth = 0;
-  char token[ARGUMENT_SIZE];
-  const char* text = opened;
-  for (;;) {
-    for (const char* p = text; *p; p++) {
-      if (*p == open) depth++;
-      if (*p == close && --depth <= 0) return;
-    }
-    if (!ReadToken(game, token, sizeof token)) return;
-    text = token;
-  }
-}
-
-// The next token of the game file that may be a move, with its move number
-// removed: tag lines, comments, variations, annotation glyphs and results are
-// passed over. Returns false at "exit" or the end of the file.
+// The next move of the game file; tags are passed over. False at the end.
 bool NextMoveText(FILE* game, char* buffer, size_t size) {
-  char token[ARGUMENT_SIZE];
-  while (ReadToken(game, token, sizeof token)) {
-    if (!std::strcmp(token, "exit")) return false;
-    if (token[0] == '[') {
-      char rest[ARGUMENT_SIZE];
-      ReadLine(game, rest, sizeof rest);
-      continue;
+  for (;;) {
+    switch (NextPgnItem(game, buffer, size)) {
+      case PGN_END: return false;
+      case PGN_TAG: continue;
+      case PGN_MOVE: return true;
     }
-    if (token[0] == ';') {
-      char rest[ARGUMENT_SIZE];
-      ReadLine(game, rest, sizeof rest);
-      continue;
-    }
-    if (const char* brace = std::strchr(token, '{')) {
-      SkipSpan(game, brace, '{', '}');
-      continue;
-    }
-    if (const char* paren = std::strchr(token, '(')) {
-      SkipSpan(game, paren, '(', ')');
-      continue;
-    }
-    const char* text = StripMoveNumber(token);
-    if (!std::isalpha(static_cast<unsigned char>(*text)) && !IsZeroCastling(text)) continue;
-    std::snprintf(buffer, size, "%s", text);
-    return true;
   }
-  return false;
 }
 
 // Reads one answer; false at the end of the input.
@@ -113,6 +67,7 @@ bool ReadAnswer(const char* prompt, char* answer) {
 
 bool AskSettings(AnnotationSettings* settings) {
   char answer[ARGUMENT_SIZE];
+  // The end of the input before the last answer leaves nothing to do.
   if (!ReadAnswer("\ncolor(s): ", settings->colors)) return false;
   if (!ReadAnswer("\nstarting move number or range: ", answer)) return false;
   settings->first_move = 1;
@@ -280,7 +235,9 @@ void SearchSuggestions(FILE* game, FILE* out, int side, int reference_depth, con
       *close = '\0';
       closed = true;
     }
-    const Move move = ParseMove(StripMoveNumber(token), side, 1);
+    char text[ARGUMENT_SIZE];
+    MoveText(token, text, sizeof text);
+    const Move move = LooksLikeMove(text) ? ParseMove(text, side, 1) : 0;
     if (!move) continue;
     LogPrint(0, "\n              Searching only the move suggested.");
     LogPrint(0, "--------------------\n");
@@ -371,6 +328,7 @@ void AnnotateGame() {
   }
   AnnotationSettings settings{};
   if (!AskSettings(&settings)) {
+    LogPrint(0, "annotate: nothing annotated\n");
     std::fclose(game);
     std::fclose(out);
     std::remove(output_name);

@@ -16,11 +16,18 @@
 #include "driver/interpreter.h"
 #include "driver/notation_in.h"
 #include "driver/notation_out.h"
+#include "driver/pgn_reader.h"
 #include "eval/phase.h"
 #include "platform/input.h"
 #include "platform/output.h"
 
 namespace {
+
+void CopyBoundedText(char* destination, size_t size, const char* source) {
+  const size_t length = std::min(std::strlen(source), size - 1);
+  std::memcpy(destination, source, length);
+  destination[length] = '\0';
+}
 
 void CopyTag(char* tag, const char* value) {
   const size_t length = std::min(std::strlen(value), static_cast<size_t>(TAG_SIZE - 1));
@@ -29,16 +36,10 @@ void CopyTag(char* tag, const char* value) {
 }
 
 // A PGN tag line: the quoted value goes to the first known tag named in it.
-void ReadTagLine(const char* token, FILE* stream) {
-  char line[81];
-  char rest[81];
-  if (!ReadLine(stream, rest, sizeof rest)) rest[0] = '\0';
+void ReadTagLine(const char* whole_line) {
   // The whole tag line counts at most 80 characters.
-  const size_t head = std::min(std::strlen(token), sizeof line - 1);
-  const size_t tail = std::min(std::strlen(rest), sizeof line - 1 - head);
-  std::memcpy(line, token, head);
-  std::memcpy(line + head, rest, tail);
-  line[head + tail] = '\0';
+  char line[81];
+  CopyBoundedText(line, sizeof line, whole_line);
   const char* open = std::strchr(line, '"');
   if (!open) return;
   const char* close = std::strchr(open + 1, '"');
@@ -85,34 +86,21 @@ const char* PgnFen(const char* text) {
   return fen;
 }
 
-// Castling written with zeros, possibly with a check or mate mark.
-bool IsZeroCastling(const char* text) { return std::strncmp(text, "0-0", 3) == 0; }
-
-// Reads moves (with PGN tags, comments and move numbers) until "exit" or the end.
+// Reads moves (with PGN tags, comments, variations and move numbers) until "exit"
+// or the end.
 void ReadMoves(FILE* stream, bool from_file) {
-  char token[ARGUMENT_SIZE];
+  char text[ARGUMENT_SIZE];
   for (;;) {
     if (!from_file) {
       std::printf("read.%s(%d): ", side_to_move ? "White" : "Black", full_move_number);
       std::fflush(stdout);
     }
-    if (!ReadToken(stream, token, sizeof token)) break;
-    if (!std::strcmp(token, "exit")) break;
-    if (std::strchr(token, '[')) {
-      ReadTagLine(token, stream);
+    const PgnItem item = NextPgnItem(stream, text, sizeof text);
+    if (item == PGN_END) break;
+    if (item == PGN_TAG) {
+      ReadTagLine(text);
       continue;
     }
-    if (const char* open = std::strchr(token, '{')) {
-      if (!std::strchr(open, '}')) {
-        while (ReadToken(stream, token, sizeof token) && !std::strchr(token, '}')) {
-        }
-      }
-      continue;
-    }
-    // Move numbers such as "12." or a joined "12...Nf6" go; castling with zeros stays.
-    const char* text = token;
-    while ((std::isdigit(static_cast<unsigned char>(*text)) || *text == '.') && !IsZeroCastling(text)) text++;
-    if (!std::isalpha(static_cast<unsigned char>(*text)) && !IsZeroCastling(text)) continue;
     const Move move = ParseMove(text, side_to_move, 1);
     if (!move) {
       if (!from_file) std::printf("illegal move.\n");

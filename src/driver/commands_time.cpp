@@ -212,9 +212,15 @@ int CommandOperator(const char*) {
 }
 
 int CommandSearchTime(const char*) {
-  const int seconds = NumberArgument();
-  fixed_move_time = SecondsToHundredths(seconds);
-  LogPrint(0, "search time set to %d.\n", fixed_move_time / 100);
+  // Fractions of a second are taken too ("st 0.5"), to the hundredth.
+  char argument[ARGUMENT_SIZE];
+  NextArgument(argument, sizeof argument);
+  double seconds = std::atof(argument);
+  if (!(seconds > 0)) seconds = 0;
+  if (seconds > 100000) seconds = 100000;
+  fixed_move_time = static_cast<int>(seconds * 100 + 0.5);
+  if (fixed_move_time % 100 == 0) LogPrint(0, "search time set to %d.\n", fixed_move_time / 100);
+  else LogPrint(0, "search time set to %.2f.\n", fixed_move_time / 100.0);
   return COMMAND_DONE;
 }
 

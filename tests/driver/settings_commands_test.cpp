@@ -195,6 +195,9 @@ TEST_F(CommandFixture, SearchLimitsRejectNegativeValues) {
   EXPECT_EQ(fixed_depth, 7);
   EXPECT_EQ(Run("st=-2"), "search time set to 0.\n");
   EXPECT_EQ(fixed_move_time, 0);
+  EXPECT_EQ(Run("st=0.05"), "search time set to 0.05.\n");
+  EXPECT_EQ(fixed_move_time, 5);
+  Run("st=0");
   Run("sd=0");
 }
 
