@@ -283,10 +283,11 @@ int CommandAuto232(const char*) {
 }
 
 int CommandXboard(const char*) {
-  std::printf("Chess\n");
-  std::fflush(stdout);
+  // The front end may interrupt as soon as it has read the greeting.
   xboard_mode = 1;
   interrupt_only_stops_search = 1;
+  std::printf("Chess\n");
+  std::fflush(stdout);
   verbose_level = 0;
   resign_threshold = 0;
   return COMMAND_DONE;

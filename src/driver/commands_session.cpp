@@ -13,6 +13,7 @@
 #include "driver/notation_in.h"
 #include "driver/notation_out.h"
 #include "driver/resign.h"
+#include "driver/search_input.h"
 #include "driver/shutdown.h"
 #include "platform/input.h"
 #include "platform/output.h"
@@ -79,14 +80,16 @@ int CommandAnalyze(const char*) {
     IterativeDeepen(side_to_move, SEARCH_NORMAL);
     ponder_active = 0;
     if (last_move_from_book) moves_since_book = 0;
+    // The token that stopped the search is the first one to take.
     bool have_token = false;
-    do {
+    for (bool first = true;; first = false) {
       if (!xboard_mode) {
         std::printf("analyze.%s(%d): ", side_to_move ? "White" : "Black", full_move_number);
         std::fflush(stdout);
       }
-      have_token = ReadToken(command_source, token, sizeof token);
-    } while (have_token && std::strstr(token, "timeleft"));
+      have_token = (first && TakePendingInput(token, sizeof token)) || ReadToken(command_source, token, sizeof token);
+      if (!have_token || !std::strstr(token, "timeleft")) break;
+    }
     if (!have_token || !std::strcmp(token, "exit")) break;
     const Move move = ParseMove(token, side_to_move, 1);
     if (move) {

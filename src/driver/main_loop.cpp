@@ -17,6 +17,7 @@
 #include "driver/notation_in.h"
 #include "driver/notation_out.h"
 #include "driver/resign.h"
+#include "driver/search_input.h"
 #include "eval/evaluate.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -24,6 +25,7 @@
 #include "platform/signals.h"
 #include "search/iterate.h"
 #include "search/killers.h"
+#include "search/ponder.h"
 #include "search/search_output.h"
 #include "search/statistics.h"
 
@@ -34,13 +36,12 @@ constexpr int kMateThreshold = 262044;
 constexpr const char* kAnsiStart = "\033[7;47;33m";
 constexpr const char* kAnsiEnd = "\033[1;44;37m";
 
-char input_buffer[ARGUMENT_SIZE];  // the token the loop works on
-
 int Now() { return static_cast<int>(TickMilliseconds() / 10); }
 
 const char* SideName(int wtm) { return wtm ? "White" : "Black"; }
 
-// The autoplayer's move output on the printer port, a little after the move.
+}  // namespace
+
 void WriteAuto232(Move move, int wtm, bool programs_move) {
   if (!auto232_port) return;
   const int64_t until = TickMilliseconds() + 100;
@@ -56,16 +57,10 @@ void WriteAuto232(Move move, int wtm, bool programs_move) {
   std::fflush(auto232_port);
 }
 
+namespace {
+
 // Equal in all five fields of the move word.
 bool SameMove(Move a, Move b) { return ((a ^ b) & 0x1fffff) == 0; }
-
-bool IsLegalAtRoot(Move move, int wtm) {
-  if (!move || !IsMoveValid(0, wtm, move)) return false;
-  DoMove(0, move, wtm);
-  const bool legal = !InCheck(wtm);
-  UndoMove(0, move, wtm);
-  return legal;
-}
 
 // Reads the next token of the turn, with the console prompt and the log echo.
 // The end of a command file returns to standard input; the end of standard input
@@ -96,11 +91,23 @@ bool IsSearchWord(const char* token) {
          (!std::strcmp(token, "SP") && auto232_enabled);
 }
 
-// Reads tokens until a move to play arrives or the program is told to move.
-// Returns the move, or 0 when the program is to move now.
+// Reads tokens until a move to play arrives or the program is told to move,
+// pondering first when it may. Returns the move, or 0 when the program is to
+// move now.
 Move ReadOpponentMove() {
   for (;;) {
-    ReadTurnToken();
+    if (ponder_enabled && !ponder_completed && !game_over && !force_mode && !position_just_set)
+      RunPonder(side_to_move);
+    if (predicted_move_made) return expected_reply;
+    // A token that stopped pondering is taken over; otherwise one is read now.
+    const bool from_search = pending_input != 0;
+    if (from_search) {
+      pending_input = 0;
+      if (xboard_mode || ics_mode) LogOnly("%s(%d): %s\n", SideName(side_to_move), full_move_number, input_buffer);
+      else LogPrint(0, "%s(%d): %s\n", SideName(side_to_move), full_move_number, input_buffer);
+    } else {
+      ReadTurnToken();
+    }
     input_time = Now();
     if (ExecuteCommand(input_buffer) != NOT_A_COMMAND) continue;
     if (IsSearchWord(input_buffer)) {
@@ -121,7 +128,7 @@ Move ReadOpponentMove() {
     }
     opponent_last_move = move;
     if (move) {
-      if (auto232_enabled) WriteAuto232(move, side_to_move, false);
+      if (auto232_enabled && !from_search) WriteAuto232(move, side_to_move, false);
       return move;
     }
   }
@@ -190,7 +197,7 @@ void KeepLineForNextSearch(int value) {
   if (last_line.line_end >= 2) {
     const Move reply = last_line.path[2];
     const int opponent = !side_to_move;
-    if (IsLegalAtRoot(reply, opponent)) {
+    if (LegalAtRoot(reply, opponent)) {
       expected_reply = reply;
       std::snprintf(ponder_san, sizeof ponder_san, "%s", FormatMove(reply, opponent));
       for (int i = 1; i + 2 <= last_line.line_end; i++) last_line.path[i] = last_line.path[i + 2];
@@ -205,13 +212,21 @@ void KeepLineForNextSearch(int value) {
 
 // Searches and plays the program's move for side_to_move.
 void PlayProgramMove(Move entered) {
-  if (ponder_completed && SameMove(entered, expected_reply)) predicted_move_made = 1;
+  // Pondering already finished on the move just played: its result stands, and
+  // the program spent no time of its own on it.
+  const bool answered_from_ponder = ponder_completed && SameMove(entered, expected_reply) && !predicted_move_made;
+  if (answered_from_ponder) predicted_move_made = 1;
   expected_reply = 0;
   think_active = 1;
   int value = last_search_score;
   if (!predicted_move_made) {
     if (kibitz_level || whisper_level) std::strcpy(last_line_text, "n/a");
+    // The kept line was shifted for the predicted reply; another reply came.
+    last_line.line_end = 0;
+    last_line.line_depth = 0;
     principal_line[0].line_end = 0;
+    // An interrupt from the wait for the opponent is no order to move at once.
+    interrupt_signalled = 0;
     value = IterativeDeepen(side_to_move, SEARCH_NORMAL);
     position_just_set = 0;
   }
@@ -235,7 +250,7 @@ void PlayProgramMove(Move entered) {
   }
   AnnounceMove(best);
   if (value == kMate - 2) AnnounceMate(!side_to_move);
-  time_used = static_cast<int>(search_end_time - search_start_time);
+  time_used = answered_from_ponder ? Now() - input_time : static_cast<int>(search_end_time - search_start_time);
   LogPrint(1, "              time used: %s\n", FormatTime(static_cast<uint32_t>(time_used)));
   UpdateOwnClock();
   previous_value = last_search_score;

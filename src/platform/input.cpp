@@ -38,6 +38,19 @@ void WaitForInput(FILE* stream) {
 
 }  // namespace
 
+int InputPending(FILE* stream) { return InputPendingWithin(stream, 0); }
+
+int InputPendingWithin(FILE* stream, int milliseconds) {
+  if (HasBufferedInput(stream)) return 1;
+  const int descriptor = fileno(stream);
+  if (descriptor < 0) return 1;
+  pollfd ready{descriptor, POLLIN, 0};
+  const int result = poll(&ready, 1, milliseconds);
+  if (result < 0) return errno == EINTR ? 0 : 1;
+  // POLLIN, POLLHUP, POLLERR and POLLNVAL all mean a read returns at once.
+  return result > 0 ? 1 : 0;
+}
+
 int ReadChar(FILE* stream) {
   for (;;) {
     WaitForInput(stream);

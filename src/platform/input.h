@@ -15,6 +15,13 @@ int ReadChar(FILE* stream);
 // Reads the next token into buffer (size bytes) and returns 1, or 0 at the end
 // of the stream with buffer empty.
 int ReadToken(FILE* stream, char* buffer, size_t size);
+// Non-zero when a read of the stream would not block: characters wait in the
+// stream's own buffer, or the descriptor is readable (a terminal with a whole
+// line typed, a pipe with bytes, any regular file), or it is closed or broken,
+// so that the reader notices the end.
+int InputPending(FILE* stream);
+// The same, waiting at most milliseconds for input to arrive.
+int InputPendingWithin(FILE* stream, int milliseconds);
 // Reads the rest of the current line (end of line removed) into buffer; characters
 // beyond size - 1 are dropped. Returns 0 at the end of the stream with nothing read.
 int ReadLine(FILE* stream, char* buffer, size_t size);

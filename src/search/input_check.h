@@ -1,7 +1,8 @@
-// The one place the search looks at its input while it runs.
+// The one place the search looks at its input and at the signals while it runs.
 #pragma once
 
-// Called at every time check of the interior search with the current ply. Reading
-// commands during a search is not wired in yet: this reports no input and the
-// search goes on; the input routines of the driver will be called from here.
-inline int PollSearchInput(int /*ply*/) { return 0; }
+// Called at every time check of the interior search with the current ply: acts
+// on signals that arrived and, when input is waiting, reads and handles it. It
+// may set search_aborted and time_stop. Defined by the driver, which owns the
+// command input.
+void PollSearchInput(int ply);

@@ -1,8 +1,10 @@
 #include "driver/transcript_support.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,4 +56,54 @@ std::string Normalise(const std::string& text) {
   static const std::regex date("\\[Date \"[0-9]{4}\\.[0-9]{2}\\.[0-9]{2}\"\\]");
   std::string out = std::regex_replace(text, time_used, "time used: T");
   return std::regex_replace(out, date, "[Date \"TODAY\"]");
+}
+
+Child StartProgram(const std::string& folder) {
+  int to_child[2];
+  int from_child[2];
+  Child child;
+  if (pipe(to_child) != 0 || pipe(from_child) != 0) return child;
+  child.pid = fork();
+  if (child.pid == 0) {
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    close(to_child[1]);
+    close(from_child[0]);
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    const std::string program = ProgramPath();
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  child.input = to_child[1];
+  child.output = from_child[0];
+  return child;
+}
+
+bool WaitFor(Child& child, const std::string& text, double seconds, size_t from) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  auto found = [&] { return child.seen.size() >= from && child.seen.find(text, from) != std::string::npos; };
+  while (!found() && std::chrono::steady_clock::now() < until) {
+    pollfd ready{child.output, POLLIN, 0};
+    if (poll(&ready, 1, 20) <= 0) continue;
+    char buffer[4096];
+    const ssize_t got = read(child.output, buffer, sizeof buffer);
+    if (got <= 0) break;
+    child.seen.append(buffer, static_cast<size_t>(got));
+  }
+  return found();
+}
+
+bool Send(const Child& child, const std::string& text) {
+  return write(child.input, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+int Finish(Child& child) {
+  WaitFor(child, "\x04never", 10);  // drain what is left until the program exits
+  close(child.input);
+  close(child.output);
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

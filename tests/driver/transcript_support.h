@@ -23,3 +23,20 @@ RunResult RunProgram(const std::string& folder, const std::string& arguments, co
 
 // Replaces what differs from run to run (times, today's date) by fixed marks.
 std::string Normalise(const std::string& text);
+
+// A running program with a pipe on its standard input and output.
+struct Child {
+  int pid = -1;
+  int input = -1;
+  int output = -1;
+  std::string seen;  // everything it has written so far
+};
+// Starts the program in folder.
+Child StartProgram(const std::string& folder);
+// Reads the child's output until text has appeared after position from (or
+// the seconds have passed); true when it did.
+bool WaitFor(Child& child, const std::string& text, double seconds = 10, size_t from = 0);
+// Writes text to the child's input; false when it could not.
+bool Send(const Child& child, const std::string& text);
+// Reads what is left, closes the pipes and waits for the exit; the status or -1.
+int Finish(Child& child);

@@ -48,6 +48,7 @@ const Scenario kScenarios[] = {
     {"time_controls", "", {}, {"log.001"}, 0},
     {"info_help", "", {}, {}, 0},
     {"board_editor", "", {}, {"console.txt", "xboard.txt"}, 0},
+    {"analysis_tools", "", {"empty.suite"}, {}, 0},
 };
 
 // Failures name the scenario rather than dumping its bytes.

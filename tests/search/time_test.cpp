@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ class TimeTest : public SearchTest {
     tournament_mode = 0;
     time_used = time_used_opponent = 0;
     obvious_move = 0;
+    saved_moves_ = full_move_number;
+    saved_score_ = last_search_score;
+    last_search_score = 0;
+    xboard_mode = 0;
+    auto_time_usage = time_usage = 0;
+    auto_kibitz_opponent = 0;
+    fail_low_flag = 0;
   }
   void TearDown() override {
     own_clock = saved_[0];
@@ -41,11 +49,32 @@ class TimeTest : public SearchTest {
     opponent_is_program = saved_[8];
     tournament_mode = saved_[9];
     current_iteration = 0;
+    full_move_number = saved_moves_;
+    last_search_score = saved_score_;
+    xboard_mode = 0;
+    auto_time_usage = time_usage = 0;
+    auto_kibitz_opponent = 0;
+    fail_low_flag = 0;
+    obvious_move = 0;
     SearchTest::TearDown();
+  }
+
+  // A search that has run for elapsed hundredths, in iteration 5, two root moves
+  // started, the score holding up.
+  static void SearchRunning(int elapsed) {
+    search_start_time = ClockNow(use_elapsed_time) - elapsed;
+    current_iteration = 5;
+    move_list_start[2] = move_list_start[1] + 20;
+    std::fill(root_started, root_started + 20, 0);
+    root_started[0] = root_started[1] = 1;
+    root_window_low = -1000;
+    root_score = last_search_score = 0;
   }
 
  private:
   std::vector<int> saved_;
+  int saved_moves_ = 0;
+  int saved_score_ = 0;
 };
 
 TEST_F(TimeTest, MovesPerPeriodBudget) {
@@ -91,6 +120,131 @@ TEST_F(TimeTest, FixedTimeStopsFromTheThirdIterationOn) {
   search_start_time = ClockNow(use_elapsed_time) - 1100;
   fixed_depth = 5;
   EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 0);
+}
+
+TEST_F(TimeTest, ShortClockBehindWithoutIncrementCutsTheTarget) {
+  // Sudden death at move 10: c = nearest(6 t / 190); the opponent is a little ahead,
+  // too little for the behind-on-time table.
+  sudden_death_mode = 1;
+  full_move_number = 10;
+  const struct {
+    int clock;
+    int target;
+  } cases[] = {{3300, 104}, {2700, 85 / 2}, {1800, 57 / 4}, {900, 1}};
+  for (const auto& c : cases) {
+    own_clock = c.clock;
+    opponent_clock = c.clock + 100;
+    AllocateTime(1);
+    EXPECT_EQ(target_time, c.target) << "clock " << c.clock;
+  }
+}
+
+TEST_F(TimeTest, EasyMoveStopsAtAThirdOfTheTarget) {
+  target_time = 500;
+  hard_time_limit = 3000;
+  obvious_move = 1;
+  SearchRunning(160);
+  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 0);
+  SearchRunning(170);
+  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 1);
+  // Without the easy move the full target is used.
+  obvious_move = 0;
+  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 0);
+  // A target of 1 s or less skips the elapsed-time test of the easy move.
+  obvious_move = 1;
+  target_time = 100;
+  SearchRunning(10);
+  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 1);
+  // Inside the tree the score holding up stops only past twice the target.
+  obvious_move = 0;
+  SearchRunning(150);
+  EXPECT_EQ(TimeUp(TIME_CHECK_INTERIOR), 0);
+  SearchRunning(210);
+  EXPECT_EQ(TimeUp(TIME_CHECK_INTERIOR), 1);
+}
+
+TEST_F(TimeTest, FailLowRunsOnToSixTargetsWhileFiveSecondsRemain) {
+  target_time = 100;
+  hard_time_limit = 100000;
+  own_clock = 100000;
+  SearchRunning(500);
+  fail_low_flag = 1;
+  root_score = -2000;
+  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 0);
+  SearchRunning(650);
+  fail_low_flag = 1;
+  root_score = -2000;
+  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 1);
+  // With less than 5 s of clock beyond what is spent, the overrun ends.
+  own_clock = 900;
+  SearchRunning(500);
+  fail_low_flag = 1;
+  root_score = -2000;
+  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 1);
+  // Past the hard limit nothing runs on.
+  own_clock = 100000;
+  hard_time_limit = 400;
+  SearchRunning(450);
+  fail_low_flag = 1;
+  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 1);
+}
+
+TEST_F(TimeTest, XboardSuddenDeathLeansOnTheClockLead) {
+  xboard_mode = 1;
+  sudden_death_mode = 1;
+  full_move_number = 10;
+  own_clock = 20000;
+  opponent_clock = 10000;
+  verbose_level = 1;
+  testing::internal::CaptureStdout();
+  AllocateTime(1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  verbose_level = 0;
+  // Case 1: twice the opponent's clock gives +50 %; 6 x 20000 / 190 = 631.6 -> 632 -> 948.
+  EXPECT_EQ(auto_time_usage, 50.0);
+  EXPECT_EQ(target_time, 948);
+  EXPECT_EQ(hard_time_limit, std::min(6 * 632, 632 + 20000 / 4));
+  EXPECT_NE(out.find("time limit   9.48 [1/ 50.0] \n"), std::string::npos) << out;
+  // Case 4: behind late in the game without increment, at most -40 %.
+  full_move_number = 60;
+  own_clock = 4000;
+  opponent_clock = 16000;
+  AllocateTime(1);
+  EXPECT_EQ(auto_time_usage, -37.5);
+  // Outside xboard mode the last automatic value is kept.
+  xboard_mode = 0;
+  own_clock = opponent_clock = 20000;
+  AllocateTime(1);
+  EXPECT_EQ(auto_time_usage, -37.5);
+  // A name on the auto-kibitz list makes the factor 5: 5 x 20000 / 140 = 714.3 -> 714, then -37.5 %.
+  sudden_death_factor = 5.0;
+  AllocateTime(1);
+  sudden_death_factor = 6.0;
+  EXPECT_EQ(target_time, 446);
+}
+
+TEST_F(TimeTest, FastOpponentCutsTheTargetToTheTimeBothJustUsed) {
+  own_clock = 590000;
+  last_search_score = 100;
+  time_used = 100;
+  time_used_opponent = 50;
+  for (int computer : {0, 1}) {
+    auto_kibitz_opponent = computer;
+    verbose_level = 1;
+    testing::internal::CaptureStdout();
+    AllocateTime(1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    verbose_level = 0;
+    EXPECT_EQ(target_time, 150);
+    EXPECT_NE(out.find(computer ? "reduced to time limit   1.50,  computer opponent is playing fast\n"
+                                : "reduced to time limit   1.50,  opponent is playing fast\n"),
+              std::string::npos)
+        << out;
+  }
+  // Not when the program is losing, nor in tournament mode.
+  last_search_score = -100;
+  AllocateTime(1);
+  EXPECT_EQ(target_time, 590000 / 33);
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+#include "search/ponder.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/position.h"
+#include "board/repetition.h"
+#include "driver/globals.h"
+#include "driver/notation_out.h"
+#include "platform/output.h"
+#include "search/iterate.h"
+#include "search/killers.h"
+#include "search/limits.h"
+#include "search/search_output.h"
+#include "search/search_state.h"
+#include "search/transposition.h"
+
+Move ponder_moves[MAX_MOVES_PER_POSITION];
+int ponder_move_count = 0;
+int ponder_side = 0;
+
+namespace {
+
+// The puzzle needs at least this many hundredths to be worth starting.
+constexpr int kLeastPuzzleTime = 3;
+
+// A short search of the opponent's options picks the reply to expect; its line
+// without that reply orders the ponder search.
+void PuzzleOverReply(int side) {
+  AllocateTime(SEARCH_PONDER_MOVE);
+  if (target_time < kLeastPuzzleTime) return;
+  puzzle_active = 1;
+  ply_state[1] = ply_state[0];
+  LogPrint(2, "              puzzling over a move to ponder.\n");
+  last_line.line_end = 0;
+  last_line.line_depth = 0;
+  ClearKillers();
+  IterativeDeepen(side, SEARCH_PONDER_MOVE);
+  ClearKillers();
+  puzzle_active = 0;
+  const LineRecord& puzzle = principal_line[0];
+  if (puzzle.line_end >= 1) expected_reply = puzzle.path[1];
+  if (!expected_reply) return;
+  for (int i = 1; i < puzzle.line_end; i++) last_line.path[i] = puzzle.path[i + 1];
+  last_line.line_end = puzzle.line_end >= 1 ? static_cast<uint8_t>(puzzle.line_end - 1) : 0;
+  last_line.line_depth = 0;
+  if (!LegalAtRoot(expected_reply, side)) {
+    LogPrint(0, "puzzle returned an illegal move!\n");
+    LogPrint(0, "move= from=%d to=%d piece=%d captured=%d promote=%d\n", From(expected_reply),
+             To(expected_reply), Piece(expected_reply), Captured(expected_reply), Promote(expected_reply));
+    expected_reply = 0;
+  }
+}
+
+// The opponent's legal moves, captures first, for matching typed input.
+void BuildPonderMoves(int side) {
+  Move generated[MAX_MOVES_PER_POSITION];
+  Move* end = GenCaptures(0, side, generated);
+  end = GenQuietMoves(0, side, end);
+  ponder_move_count = 0;
+  for (Move* m = generated; m < end; m++) {
+    if (LegalAtRoot(*m, side)) ponder_moves[ponder_move_count++] = *m;
+  }
+  ponder_side = side;
+}
+
+int Occurrences(int list, uint64_t key) {
+  int count = 0;
+  for (int i = 0; i < repetition_fill[list]; i++) count += repetition_keys[list][i] == key;
+  return count;
+}
+
+}  // namespace
+
+bool LegalAtRoot(Move move, int wtm) {
+  if (!move || !IsMoveValid(0, wtm, move)) return false;
+  DoMove(0, move, wtm);
+  const bool legal = !InCheck(wtm);
+  UndoMove(0, move, wtm);
+  return legal;
+}
+
+int RunPonder(int side) {
+  ponder_completed = 0;
+  // Mated or stalemated: there is no reply to predict.
+  BuildPonderMoves(side);
+  if (ponder_move_count == 0) expected_reply = 0;
+  // A remembered reply no longer legal here (a hash collision) is not pondered.
+  if (!expected_reply) expected_reply = TransLookupMove(side);
+  if (expected_reply && !LegalAtRoot(expected_reply, side)) expected_reply = 0;
+  if (!expected_reply && ponder_move_count > 0) PuzzleOverReply(side);
+  if (!expected_reply) {
+    std::strcpy(ponder_san, "none");
+    return 0;
+  }
+  const char* san = FormatMove(expected_reply, side);
+  LogPrint(2, "%s(%d): %s [pondering]\n", side ? "White" : "Black", full_move_number, san);
+  std::snprintf(ponder_san, sizeof ponder_san, "%s", san);
+
+  // The predicted reply becomes the root of the ponder search.
+  const PlyState game_root = ply_state[0];
+  uint64_t saved_keys[2][REPETITION_LIST_SIZE];
+  int saved_fill[2];
+  std::memcpy(saved_keys, repetition_keys, sizeof saved_keys);
+  std::memcpy(saved_fill, repetition_fill, sizeof saved_fill);
+  DoMove(0, expected_reply, side);
+  const int fifty = ply_state[1].fifty_count;
+  // Scores stored without the coming fifty-move draw in view are not relied on.
+  if (fifty == 90 || fifty == 91) SoftClearHashTables();
+  opponent_last_move = expected_reply;
+  AppendRepetition(!side, BoardState.hash_key);
+  if (fifty >= 100 || Occurrences(!side, BoardState.hash_key) >= 3) LogPrint(0, "game is a draw by repetition\n");
+  if (whisper_level) std::strcpy(last_line_text, "n/a");
+  ply_state[0] = ply_state[1];
+  if (ply_state[0].white_castle_rights < 0) ply_state[0].white_castle_rights = 0;
+  if (ply_state[0].black_castle_rights < 0) ply_state[0].black_castle_rights = 0;
+
+  ponder_active = 1;
+  IterativeDeepen(!side, SEARCH_NORMAL);
+  ponder_active = 0;
+  // After a hit the search ran on as the program's own.
+  think_active = 0;
+  if (!search_aborted) ponder_completed = 1;
+
+  std::memcpy(repetition_keys, saved_keys, sizeof saved_keys);
+  std::memcpy(repetition_fill, saved_fill, sizeof saved_fill);
+  opponent_last_move = 0;
+  ply_state[0] = game_root;
+  UndoMove(0, expected_reply, side);
+  return predicted_move_made ? 1 : 0;
+}

@@ -1,0 +1,21 @@
+// Thinking on the opponent's time: the predicted reply is made on the board and
+// the program searches its answer while the opponent thinks.
+#pragma once
+
+#include "board/movegen.h"
+#include "board/types.h"
+
+// The opponent's legal moves in the position pondering started from, for
+// matching what the opponent plays while the ponder search runs.
+extern Move ponder_moves[MAX_MOVES_PER_POSITION];
+extern int ponder_move_count;
+extern int ponder_side;  // the side to move there (the opponent)
+
+// A legal move for wtm in the game position (state ply_state[0]).
+bool LegalAtRoot(Move move, int wtm);
+
+// Ponders for side (the opponent, to move now). Returns 1 when the opponent
+// played the predicted move during the search, which then went on as the
+// program's own search; else 0. The position and the repetition lists are left
+// as they were found.
+int RunPonder(int side);

@@ -1,0 +1,134 @@
+// Input that arrives through a pipe while the program searches or ponders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "driver/transcript_support.h"
+
+namespace {
+
+// The SAN of the move being pondered, from the "Black(1): e5 [pondering]" line
+// that appears after position from; "" when none appeared.
+std::string PonderedMove(Child& child, size_t from) {
+  if (!WaitFor(child, " [pondering]\n", 10, from)) return "";
+  const size_t end = child.seen.find(" [pondering]\n", from);
+  const size_t start = child.seen.rfind(": ", end) + 2;
+  return child.seen.substr(start, end - start);
+}
+
+// One of two opening replies for Black that is not the pondered one.
+std::string OtherReply(const std::string& pondered) { return pondered == "a6" ? "h6" : "a6"; }
+
+class SearchInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = FreshFolder();
+    child_ = StartProgram(folder_);
+    ASSERT_GT(child_.pid, 0);
+  }
+  void TearDown() override {
+    if (child_.input >= 0) Finish(child_);
+    std::filesystem::remove_all(folder_);
+  }
+  // Sends text and returns where the output stood before it.
+  size_t Say(const std::string& text) {
+    const size_t mark = child_.seen.size();
+    EXPECT_TRUE(Send(child_, text));
+    return mark;
+  }
+  std::string After(size_t from) const { return child_.seen.substr(from); }
+
+  std::string folder_;
+  Child child_;
+};
+
+TEST_F(SearchInput, PredictedMoveAtTheConsoleContinuesThePonderSearch) {
+  Say("st 1\ngo\n");
+  const size_t mark = child_.seen.size();
+  const std::string pondered = PonderedMove(child_, 0);
+  ASSERT_FALSE(pondered.empty()) << child_.seen;
+  // "?" while pondering only acknowledges.
+  size_t asked = Say("?\n");
+  ASSERT_TRUE(WaitFor(child_, "ok.\n", 5, asked));
+  const size_t played = Say(pondered + "\n");
+  ASSERT_TRUE(WaitFor(child_, "predicted move made.\n", 5, played)) << After(mark);
+  ASSERT_TRUE(WaitFor(child_, "White(2): ", 5, played)) << After(played);
+  // The running search became the real one: no new time budget was set up.
+  const std::string answer = child_.seen.substr(played, child_.seen.find("White(2): ", played) - played);
+  EXPECT_EQ(answer.find("time limit"), std::string::npos) << answer;
+  Say("quit\n");
+  EXPECT_EQ(Finish(child_), 0);
+  EXPECT_EQ(child_.seen.find("illegal move"), std::string::npos) << child_.seen;
+}
+
+TEST_F(SearchInput, ConsoleMoveNowOtherMoveAndQuitDuringSearches) {
+  Say("st 30\ngo\n");
+  ASSERT_TRUE(WaitFor(child_, "time limit", 5));
+  // Refused while thinking; "?" then plays the best move so far at once.
+  size_t mark = Say("new\n");
+  ASSERT_TRUE(WaitFor(child_, "command not legal now.\n", 5, mark));
+  mark = Say("?\n");
+  ASSERT_TRUE(WaitFor(child_, "ok.\n", 5, mark));
+  ASSERT_TRUE(WaitFor(child_, "White(1): ", 5, mark)) << After(mark);
+  const std::string pondered = PonderedMove(child_, mark);
+  ASSERT_FALSE(pondered.empty()) << After(mark);
+  // Another reply stops pondering; the main loop plays it and searches afresh.
+  const std::string other = OtherReply(pondered);
+  mark = Say(other + "\n");
+  ASSERT_TRUE(WaitFor(child_, "Black(1): " + other + "\n", 5, mark)) << After(mark);
+  ASSERT_TRUE(WaitFor(child_, "time limit", 5, mark)) << After(mark);
+  // quit is obeyed at once, in the middle of a 30 s search.
+  mark = Say("quit\n");
+  ASSERT_TRUE(WaitFor(child_, "execution complete.\n", 5, mark)) << After(mark);
+  EXPECT_EQ(Finish(child_), 0);
+}
+
+TEST_F(SearchInput, NewDuringPonderingIsDeferredToTheMainLoop) {
+  Say("st 1\ngo\n");
+  ASSERT_FALSE(PonderedMove(child_, 0).empty()) << child_.seen;
+  const size_t mark = Say("new\n");
+  ASSERT_TRUE(WaitFor(child_, "ok.\n", 5, mark)) << After(mark);
+  // The new game starts with White to move and no pondering.
+  ASSERT_TRUE(WaitFor(child_, "Black(1): new\nWhite(1): ", 5, mark)) << After(mark);
+  Say("quit\n");
+  EXPECT_EQ(Finish(child_), 0);
+}
+
+TEST_F(SearchInput, XboardClocksAndPredictedMoveWhilePondering) {
+  Say("xboard\nnew\nst 1\ngo\n");
+  ASSERT_TRUE(WaitFor(child_, "1. ... ", 10)) << child_.seen;
+  size_t mark = Say("hint\n");
+  ASSERT_TRUE(WaitFor(child_, "Hint: ", 5, mark));
+  ASSERT_TRUE(WaitFor(child_, "\n", 5, child_.seen.find("Hint: ", mark)));
+  const size_t hint = child_.seen.find("Hint: ", mark) + 6;
+  const std::string pondered = child_.seen.substr(hint, child_.seen.find('\n', hint) - hint);
+  ASSERT_NE(pondered, "none");
+  // The front end sends both clocks and then the move, all while the program ponders.
+  mark = Say("time 4321\notim 5678\n" + pondered + "\n");
+  ASSERT_TRUE(WaitFor(child_, "2. ... ", 5, mark)) << After(mark);
+  // The status line during analysis, then the analysis loop stops on "exit".
+  mark = Say("analyze\n");
+  ASSERT_TRUE(WaitFor(child_, "Analyze Mode", 5, mark));
+  mark = Say(".\n");
+  ASSERT_TRUE(WaitFor(child_, "stat01: ", 5, mark)) << After(mark);
+  mark = Say("exit\n");
+  ASSERT_TRUE(WaitFor(child_, "analyze complete.\n", 5, mark)) << After(mark);
+  Say("quit\n");
+  EXPECT_EQ(Finish(child_), 0);
+  EXPECT_EQ(child_.seen.find("illegal move"), std::string::npos) << child_.seen;
+  // "new" started the second log.
+  const std::string log = ReadWholeFile(folder_ + "/log.002");
+  EXPECT_NE(log.find("time remaining:  43.21 (marlix)."), std::string::npos) << log;
+  EXPECT_NE(log.find("time remaining:  56.78 (opponent)."), std::string::npos) << log;
+  // One budget line for the ponder search that became the real search, none
+  // more before the opponent's move is booked.
+  const size_t ponder_start = log.find("[pondering]");
+  ASSERT_NE(ponder_start, std::string::npos);
+  const size_t budget = log.find("time limit", ponder_start);
+  const size_t booked = log.find("time used:", ponder_start);
+  ASSERT_LT(budget, booked) << log;
+  EXPECT_EQ(log.substr(budget + 1, booked - budget - 1).find("time limit"), std::string::npos) << log;
+}
+
+}  // namespace
