@@ -9,6 +9,7 @@
 #include "board/repetition.h"
 #include "driver/globals.h"
 #include "driver/notation_in.h"
+#include "eval/phase.h"
 #include "search/ponder.h"
 #include "search_fixture.h"
 
@@ -90,6 +91,9 @@ TEST_F(PonderTest, StoredScoresAreDroppedWhenTheReplyReachesNinetyOrNinetyOne) {
   } cases[] = {{88, false}, {89, true}, {90, true}, {91, false}};
   for (const auto& c : cases) {
     Black(kRooks, c.fifty_before);
+    // Let the evaluation see the side and phase the ponder search will have, so
+    // that only the fifty-move rule can clear the table.
+    SetupEvaluation(1);
     WipeHashTables();
     // A score for the position before the reply, which the ponder search cannot reach.
     TransStore(1, 10 * PLY, 0, 123, 0);
