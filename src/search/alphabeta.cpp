@@ -18,8 +18,6 @@
 #include "search/statistics.h"
 #include "search/transposition.h"
 
-
-
 int SideDrawValue(int side) { return side == root_side ? DrawValue() : -DrawValue(); }
 
 namespace {
