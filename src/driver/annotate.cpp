@@ -14,7 +14,7 @@
 #include "driver/interpreter.h"
 #include "driver/notation_in.h"
 #include "driver/notation_out.h"
-#include "driver/pgn_reader.h"
+#include "driver/pgn.h"
 #include "driver/version.h"
 #include "eval/phase.h"
 #include "platform/input.h"
@@ -95,15 +95,7 @@ bool AskSettings(AnnotationSettings* settings) {
 }
 
 void WriteHeader(FILE* out, const AnnotationSettings& settings) {
-  std::fprintf(out, "[Event \"%s\"]\n", tag_event);
-  std::fprintf(out, "[Site \"%s\"]\n", tag_site);
-  std::fprintf(out, "[Date \"%s\"]\n", tag_date);
-  std::fprintf(out, "[Round \"%s\"]\n", tag_round);
-  std::fprintf(out, "[White \"%s\"]\n", tag_white);
-  std::fprintf(out, "[WhiteElo \"%s\"]\n", tag_white_elo);
-  std::fprintf(out, "[Black \"%s\"]\n", tag_black);
-  std::fprintf(out, "[BlackElo \"%s\"]\n", tag_black_elo);
-  std::fprintf(out, "[Result \"%s\"]\n", tag_result);
+  WritePgnTags(out, tag_date, tag_result);
   std::fprintf(out, "[Annotator \"Marlix v%s\"]\n", kVersion);
   const char* colors = settings.colors;
   if (!std::strcmp(colors, "bw") || !std::strcmp(colors, "wb"))

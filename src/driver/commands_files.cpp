@@ -16,7 +16,7 @@
 #include "driver/interpreter.h"
 #include "driver/notation_in.h"
 #include "driver/notation_out.h"
-#include "driver/pgn_reader.h"
+#include "driver/pgn.h"
 #include "eval/phase.h"
 #include "platform/input.h"
 #include "platform/output.h"
@@ -155,15 +155,9 @@ int CommandSavegame(const char*) {
   const std::time_t now = std::time(nullptr);
   const std::tm* today = std::localtime(&now);
   const char* result = tag_result[0] ? tag_result : "*";
-  std::fprintf(out, "[Event \"%s\"]\n", tag_event);
-  std::fprintf(out, "[Site \"%s\"]\n", tag_site);
-  std::fprintf(out, "[Date \"%4d.%02d.%02d\"]\n", today->tm_year + 1900, today->tm_mon + 1, today->tm_mday);
-  std::fprintf(out, "[Round \"%s\"]\n", tag_round);
-  std::fprintf(out, "[White \"%s\"]\n", tag_white);
-  std::fprintf(out, "[WhiteElo \"%s\"]\n", tag_white_elo);
-  std::fprintf(out, "[Black \"%s\"]\n", tag_black);
-  std::fprintf(out, "[BlackElo \"%s\"]\n", tag_black_elo);
-  std::fprintf(out, "[Result \"%s\"]\n", result);
+  char date[16];
+  std::snprintf(date, sizeof date, "%4d.%02d.%02d", today->tm_year + 1900, today->tm_mon + 1, today->tm_mday);
+  WritePgnTags(out, date, result);
   if (initial_position_text[0]) {
     // A game from a set-up position names it, as PGN readers need.
     char fen[128];

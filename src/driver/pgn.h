@@ -1,5 +1,6 @@
-// Reading games in PGN: the items of a game file one at a time, with comments,
-// variations, annotation glyphs, move numbers and judgement marks passed over.
+// Games in PGN: reading the items of a game file one at a time (comments,
+// variations, annotation glyphs, move numbers and judgement marks passed over),
+// and writing the tag header.
 #pragma once
 
 #include <cstddef>
@@ -22,3 +23,7 @@ void MoveText(const char* token, char* buffer, size_t size);
 // Only words shaped like a move should be offered to the tolerant move parser,
 // which reads plain words of a comment ("both") as moves.
 bool LooksLikeMove(const char* text);
+
+// Writes the tags Event, Site, Date, Round, White, WhiteElo, Black, BlackElo and
+// Result from the PGN tag settings, with the given date and result.
+void WritePgnTags(FILE* out, const char* date, const char* result);

@@ -1,4 +1,4 @@
-#include "driver/pgn_reader.h"
+#include "driver/pgn.h"
 
 #include <gtest/gtest.h>
 

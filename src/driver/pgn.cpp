@@ -1,8 +1,9 @@
-#include "driver/pgn_reader.h"
+#include "driver/pgn.h"
 
 #include <cctype>
 #include <cstring>
 
+#include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "platform/input.h"
 
@@ -80,4 +81,16 @@ PgnItem NextPgnItem(FILE* game, char* buffer, size_t size) {
   }
   buffer[0] = '\0';
   return PGN_END;
+}
+
+void WritePgnTags(FILE* out, const char* date, const char* result) {
+  std::fprintf(out, "[Event \"%s\"]\n", tag_event);
+  std::fprintf(out, "[Site \"%s\"]\n", tag_site);
+  std::fprintf(out, "[Date \"%s\"]\n", date);
+  std::fprintf(out, "[Round \"%s\"]\n", tag_round);
+  std::fprintf(out, "[White \"%s\"]\n", tag_white);
+  std::fprintf(out, "[WhiteElo \"%s\"]\n", tag_white_elo);
+  std::fprintf(out, "[Black \"%s\"]\n", tag_black);
+  std::fprintf(out, "[BlackElo \"%s\"]\n", tag_black_elo);
+  std::fprintf(out, "[Result \"%s\"]\n", result);
 }
