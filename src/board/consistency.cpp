@@ -15,7 +15,8 @@ void DumpRow(Bitboard set, int row) {
   for (int file = 0; file < 8; file++) LogPrint(1, "%s", (set & square_bit[row + file]) ? "X " : "- ");
 }
 
-// The recomputed ("good") and stored ("bad") sets side by side, rank 8 first.
+// The recomputed ("good") and stored ("bad") sets side by side, rank 8 first. A
+// rotated board is shown the same way: its cells are then rotated bit positions.
 void DumpBitboards(Bitboard good, Bitboard bad) {
   LogPrint(1, "          good                     bad\n");
   for (int row = 56; row >= 0; row -= 8) {
@@ -23,18 +24,6 @@ void DumpBitboards(Bitboard good, Bitboard bad) {
     DumpRow(good, row);
     LogPrint(1, "     %2d ", row);
     DumpRow(bad, row);
-    LogPrint(1, "\n");
-  }
-}
-
-// The same for a rotated board: the cells are rotated bit positions.
-void DumpRotated(Bitboard good, Bitboard bad) {
-  LogPrint(1, "          good                     bad\n");
-  for (int row = 56; row >= 0; row -= 8) {
-    LogPrint(1, "  %2d ", row);
-    for (int i = row; i < row + 8; i++) LogPrint(1, "%s", (good & (1ULL << (63 - i))) ? "X " : "- ");
-    LogPrint(1, "     %2d ", row);
-    for (int i = row; i < row + 8; i++) LogPrint(1, "%s", (bad & (1ULL << (63 - i))) ? "X " : "- ");
     LogPrint(1, "\n");
   }
 }
@@ -103,17 +92,17 @@ int CountPositionFaults(int ply) {
   }
   if (l90 != b.rotated_occ_l90) {
     LogPrint(1, "ERROR occupied squares (rotated left 90) is bad!\n");
-    DumpRotated(l90, b.rotated_occ_l90);
+    DumpBitboards(l90, b.rotated_occ_l90);
     faults++;
   }
   if (l45 != b.rotated_occ_l45) {
     LogPrint(1, "ERROR occupied squares (rotated left 45) is bad!\n");
-    DumpRotated(l45, b.rotated_occ_l45);
+    DumpBitboards(l45, b.rotated_occ_l45);
     faults++;
   }
   if (r45 != b.rotated_occ_r45) {
     LogPrint(1, "ERROR occupied squares (rotated right 45) is bad!\n");
-    DumpRotated(r45, b.rotated_occ_r45);
+    DumpBitboards(r45, b.rotated_occ_r45);
     faults++;
   }
 

@@ -50,6 +50,8 @@ void SetUpGameStart();
 void RecordAndPlay(Move move, int wtm);
 
 // Settings, player lists and hash sizes.
+// Settings for playing another program: plain draw score, narrow book choice.
+void TreatOpponentAsProgram();
 int CommandAlarm(const char* word);
 int CommandAnsi(const char* word);
 int CommandChannel(const char* word);

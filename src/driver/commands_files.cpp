@@ -20,26 +20,15 @@
 #include "eval/phase.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "platform/text.h"
 
 namespace {
-
-void CopyBoundedText(char* destination, size_t size, const char* source) {
-  const size_t length = std::min(std::strlen(source), size - 1);
-  std::memcpy(destination, source, length);
-  destination[length] = '\0';
-}
-
-void CopyTag(char* tag, const char* value) {
-  const size_t length = std::min(std::strlen(value), static_cast<size_t>(TAG_SIZE - 1));
-  std::memcpy(tag, value, length);
-  tag[length] = '\0';
-}
 
 // A PGN tag line: the quoted value goes to the first known tag named in it.
 void ReadTagLine(const char* whole_line) {
   // The whole tag line counts at most 80 characters.
   char line[81];
-  CopyBoundedText(line, sizeof line, whole_line);
+  CopyText(line, sizeof line, whole_line);
   const char* open = std::strchr(line, '"');
   if (!open) return;
   const char* close = std::strchr(open + 1, '"');
@@ -54,7 +43,7 @@ void ReadTagLine(const char* whole_line) {
                      {"BlackElo", tag_black_elo}, {"Black", tag_black}, {"Result", tag_result}};
   for (const auto& entry : kTags) {
     if (std::strstr(line, entry.name)) {
-      CopyTag(entry.tag, value);
+      CopyText(entry.tag, TAG_SIZE, value);
       return;
     }
   }

@@ -274,10 +274,7 @@ int CommandAuto232(const char*) {
   }
   auto232_enabled = 1;
   std::printf("auto232 enabled\n");
-  fixed_draw_score = 1;
-  book_select_mode = 2;
-  book_choice_width = 2;
-  opponent_is_program = 1;
+  TreatOpponentAsProgram();
   tournament_mode = 1;
   return COMMAND_DONE;
 }

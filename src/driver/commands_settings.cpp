@@ -17,6 +17,7 @@
 #include "eval/pawns.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "platform/text.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 #include "search/transposition.h"
@@ -39,14 +40,6 @@ int OnOffArgument() {
   return -1;
 }
 
-// Copies source, cut to fit destination.
-void CopyBounded(char* destination, size_t size, const char* source) {
-  size_t length = std::strlen(source);
-  if (length >= size) length = size - 1;
-  std::memcpy(destination, source, length);
-  destination[length] = '\0';
-}
-
 const char* SkipBlanks(const char* text) {
   while (*text == ' ' || *text == '\t') text++;
   return text;
@@ -57,6 +50,13 @@ void LowerCase(char* text) {
 }
 
 }  // namespace
+
+void TreatOpponentAsProgram() {
+  fixed_draw_score = 1;
+  book_select_mode = 2;
+  book_choice_width = 2;
+  opponent_is_program = 1;
+}
 
 int CommandAlarm(const char*) {
   const int on = OnOffArgument();
@@ -76,7 +76,7 @@ int CommandChannel(const char*) {
   const int number = NumberArgument();
   if (number != 0) channel_number = number;
   char title[ARGUMENT_SIZE];
-  if (OptionalArgument(title, sizeof title) && title[0]) CopyBounded(channel_label, sizeof channel_label, title);
+  if (OptionalArgument(title, sizeof title) && title[0]) CopyText(channel_label, sizeof channel_label, title);
   return COMMAND_DONE;
 }
 
@@ -188,7 +188,7 @@ int CommandRating(const char*) {
 int CommandName(const char*) {
   char argument[ARGUMENT_SIZE];
   NextArgument(argument, sizeof argument);
-  CopyBounded(opponent_name, sizeof opponent_name, argument);
+  CopyText(opponent_name, sizeof opponent_name, argument);
   LogPrint(0, "Marlix %s vs %s\n", kVersion, opponent_name);
   LowerCase(opponent_name);
   if (tournament_mode) return COMMAND_DONE;
@@ -199,10 +199,7 @@ int CommandName(const char*) {
     auto_kibitz_opponent = 1;
   }
   if (FindPlayer(computer_list, opponent_name) >= 0) {
-    fixed_draw_score = 1;
-    book_select_mode = 2;
-    book_choice_width = 2;
-    opponent_is_program = 1;
+    TreatOpponentAsProgram();
     LogPrint(1, "playing a computer!\n");
   }
   if (FindPlayer(gm_list, opponent_name) >= 0) {
@@ -257,7 +254,7 @@ void EditList(const NamedList& target, const char* word) {
     return;
   }
   char name[ARGUMENT_SIZE];
-  CopyBounded(name, sizeof name, word + 1);
+  CopyText(name, sizeof name, word + 1);
   LowerCase(name);
   if (!name[0]) {
     LogPrint(0, "error, no name after the +/- flag.\n");
@@ -291,7 +288,7 @@ int CommandList(const char*) {
   // Names follow on the same line: after a blank, or inline after a '/'.
   char names[ARGUMENT_SIZE] = "";
   if (char* slash = std::strchr(selector, '/')) {
-    CopyBounded(names, sizeof names, slash + 1);
+    CopyText(names, sizeof names, slash + 1);
     *slash = '\0';
   } else {
     const int c = ReadChar(command_source);
@@ -330,7 +327,7 @@ int CommandPgn(const char*) {
   char line[ARGUMENT_SIZE];
   RestOfLine(line, sizeof line);
   for (const Tag& entry : kTags) {
-    if (!std::strcmp(entry.name, tag)) CopyBounded(entry.value, TAG_SIZE, SkipBlanks(line));
+    if (!std::strcmp(entry.name, tag)) CopyText(entry.value, TAG_SIZE, SkipBlanks(line));
   }
   return COMMAND_DONE;
 }
@@ -339,7 +336,7 @@ int CommandEcho(const char*) {
   char line[ARGUMENT_SIZE];
   RestOfLine(line, sizeof line);
   char text[80];
-  CopyBounded(text, sizeof text, SkipBlanks(line));
+  CopyText(text, sizeof text, SkipBlanks(line));
   if (command_source != stdin) std::printf("%s\n", text);
   return COMMAND_DONE;
 }
