@@ -283,19 +283,6 @@ void AgeMoveOrderingMemory() {
 
 }  // namespace
 
-const char* CoordinateText(Move move) {
-  static char text[8];
-  const int from = From(move);
-  const int to = To(move);
-  text[0] = static_cast<char>('a' + File(from));
-  text[1] = static_cast<char>('1' + Rank(from));
-  text[2] = static_cast<char>('a' + File(to));
-  text[3] = static_cast<char>('1' + Rank(to));
-  text[4] = Promote(move) ? " PNK BRQ"[Promote(move)] : '\0';
-  text[5] = '\0';
-  return text;
-}
-
 int AnnounceRootDraw(int mover) {
   const char* start = ansi_enabled ? kAnsiStart : "";
   const char* end = ansi_enabled ? kAnsiEnd : "";

@@ -8,9 +8,6 @@
 // standard input or a termination signal.
 [[noreturn]] void MainLoop();
 
-// Coordinate text of a move (e2e4, e7e8Q), in a buffer the next call overwrites.
-const char* CoordinateText(Move move);
-
 // Writes a move to the autoplayer's port, a little after the move was made;
 // black's moves are marked with a tab.
 void WriteAuto232(Move move, int wtm, bool programs_move);

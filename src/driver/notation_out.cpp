@@ -89,10 +89,9 @@ const char* FormatMoveAt(int ply, Move move, int wtm) {
   const char mark = CheckMark(ply, move, wtm);
   if (mark) AppendChar(tail, mark);
 
-  char full[32] = "";
-  if (piece != PAWN) AppendChar(full, PieceLetter(piece));
-  AppendSquare(full, from);
-  std::strcat(full, tail);
+  char full[32];
+  std::snprintf(full, sizeof full, "%s", FormatMoveLong(move));
+  if (mark) AppendChar(full, mark);
 
   char candidate[32];
   const char file_char[2] = {static_cast<char>('a' + File(from)), '\0'};
@@ -114,6 +113,29 @@ const char* FormatMoveAt(int ply, Move move, int wtm) {
 }
 
 const char* FormatMove(Move move, int wtm) { return FormatMoveAt(0, move, wtm); }
+
+const char* FormatMoveLong(Move move) {
+  static char text[16];
+  text[0] = '\0';
+  if (Piece(move) != PAWN) AppendChar(text, PieceLetter(Piece(move)));
+  AppendSquare(text, From(move));
+  if (Captured(move)) AppendChar(text, 'x');
+  AppendSquare(text, To(move));
+  if (Promote(move)) {
+    AppendChar(text, '=');
+    AppendChar(text, PieceLetter(Promote(move)));
+  }
+  return text;
+}
+
+const char* CoordinateText(Move move) {
+  static char text[8];
+  text[0] = '\0';
+  AppendSquare(text, From(move));
+  AppendSquare(text, To(move));
+  if (Promote(move)) AppendChar(text, PieceLetter(Promote(move)));
+  return text;
+}
 
 const char* FormatTime(uint32_t time) {
   static char text[32];

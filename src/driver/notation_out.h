@@ -11,6 +11,12 @@ const char* FormatMove(Move move, int wtm);
 // The same in a position inside a tree, whose state is ply_state[ply].
 const char* FormatMoveAt(int ply, Move move, int wtm);
 
+// The long form of a move, read off the move word alone and never played: piece
+// letter, from-square, 'x' for a capture, to-square, "=" and the promotion letter.
+const char* FormatMoveLong(Move move);
+// Coordinate text of a move (e2e4, e7e8Q), as front ends read it.
+const char* CoordinateText(Move move);
+
 // Times in hundredths of a second.
 const char* FormatTime(uint32_t time);       // "%3u:%02u" above 59.99 s, else "%6.2f"
 const char* FormatTimeShort(uint32_t time);  // "%u:%02u" above 59.99 s, else "%6.2f"

@@ -48,22 +48,8 @@ bool OccursBefore(const LineRecord& line, int slot, Move move) {
 
 void ReportBogusMove(int ply, Move move) {
   // The move is not valid where it stands, so it is spelled out without being made.
-  static constexpr char kLetters[8] = {'?', 'P', 'N', 'K', '?', 'B', 'R', 'Q'};
-  char text[16];
-  int n = 0;
-  if (Piece(move) != PAWN) text[n++] = kLetters[Piece(move)];
-  text[n++] = static_cast<char>('a' + File(From(move)));
-  text[n++] = static_cast<char>('1' + Rank(From(move)));
-  if (Captured(move)) text[n++] = 'x';
-  text[n++] = static_cast<char>('a' + File(To(move)));
-  text[n++] = static_cast<char>('1' + Rank(To(move)));
-  if (Promote(move)) {
-    text[n++] = '=';
-    text[n++] = kLetters[Promote(move)];
-  }
-  text[n] = '\0';
   LogPrint(0, "\ninstalling bogus move...ply=%d\n", ply);
-  LogPrint(0, "installing %s\n", text);
+  LogPrint(0, "installing %s\n", FormatMoveLong(move));
 }
 
 void BuildRootLineText(int side, bool extend, bool store, char* out) {

@@ -7,6 +7,7 @@
 #include "board/attacks.h"
 #include "board/evasions.h"
 #include "board/movegen.h"
+#include "driver/notation_out.h"
 #include "test_support.h"
 
 namespace {
@@ -26,19 +27,9 @@ std::vector<Move> Evasions() {
   return std::vector<Move>(list, GenEvasions(0, side_to_move, list));
 }
 
-std::string Coordinates(Move m) {
-  std::string s;
-  s += static_cast<char>('a' + File(From(m)));
-  s += static_cast<char>('1' + Rank(From(m)));
-  s += static_cast<char>('a' + File(To(m)));
-  s += static_cast<char>('1' + Rank(To(m)));
-  if (Promote(m)) s += "  NK BRQ"[Promote(m)];
-  return s;
-}
-
 std::vector<std::string> Texts(const std::vector<Move>& moves) {
   std::vector<std::string> out;
-  for (Move m : moves) out.push_back(Coordinates(m));
+  for (Move m : moves) out.push_back(CoordinateText(m));
   return out;
 }
 

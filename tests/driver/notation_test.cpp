@@ -16,16 +16,7 @@
 
 namespace {
 
-std::string Coordinates(Move move) {
-  if (!move) return "";
-  std::string text;
-  text += static_cast<char>('a' + File(From(move)));
-  text += static_cast<char>('1' + Rank(From(move)));
-  text += static_cast<char>('a' + File(To(move)));
-  text += static_cast<char>('1' + Rank(To(move)));
-  if (Promote(move)) text += " PNK BRQ"[Promote(move)];
-  return text;
-}
+std::string Coordinates(Move move) { return move ? CoordinateText(move) : ""; }
 
 // The legal moves of side wtm in the position of ply.
 int LegalMoves(int ply, int wtm, Move* out) {

@@ -13,7 +13,7 @@
 #include "board/position.h"
 #include "board/repetition.h"
 #include "board/test_support.h"
-#include "driver/main_loop.h"
+#include "driver/notation_out.h"
 #include "driver/notation_in.h"
 #include "driver/transcript_support.h"
 
