@@ -150,8 +150,7 @@ int CommandSavegame(const char*) {
   if (initial_position_text[0]) {
     // A game from a set-up position names it, as PGN readers need.
     char fen[128];
-    std::strncpy(fen, initial_position_text, sizeof fen - 1);
-    fen[sizeof fen - 1] = '\0';
+    CopyText(fen, sizeof fen, initial_position_text);
     fen[std::strcspn(fen, "\n")] = '\0';
     std::fprintf(out, "[SetUp \"1\"]\n[FEN \"%s\"]\n", PgnFen(fen));
   }
