@@ -53,12 +53,14 @@ RunResult RunProgram(const std::string& folder, const std::string& arguments, co
 
 std::string Normalise(const std::string& text) {
   static const std::regex time_used("time used: +[0-9:.]+");
-  // The program's clock shown right after its move lost what the move took, which
-  // may cross a minute boundary on a busy machine.
-  static const std::regex clock_after_move("time used: T\ntime remaining +[0-9]+:[0-9]+ \\(Marlix\\)");
+  // The clocks shown right after the program's move lost what the move took and what
+  // the opponent's move took to arrive; either may cross a second boundary on a busy
+  // machine.
+  static const std::regex clock_after_move(
+      "time used: T\ntime remaining +[0-9]+:[0-9]+ \\(Marlix\\) +[0-9]+:[0-9]+ \\(opponent\\)");
   static const std::regex date("\\[Date \"[0-9]{4}\\.[0-9]{2}\\.[0-9]{2}\"\\]");
   std::string out = std::regex_replace(text, time_used, "time used: T");
-  out = std::regex_replace(out, clock_after_move, "time used: T\ntime remaining C (Marlix)");
+  out = std::regex_replace(out, clock_after_move, "time used: T\ntime remaining C (Marlix) C (opponent)");
   return std::regex_replace(out, date, "[Date \"TODAY\"]");
 }
 
