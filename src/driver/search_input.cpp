@@ -177,9 +177,31 @@ void HandleXboardInput() {
   }
 }
 
+// Skips the blanks and line ends that have already arrived. Returns true when a
+// token starts next, false when nothing more is waiting; reading a token after
+// only blanks would block the search until the server sent something else.
+bool SkipPendingBlanks(bool* at_end) {
+  while (InputPending(command_source)) {
+    const int c = ReadChar(command_source);
+    if (c == EOF) {
+      *at_end = true;
+      return false;
+    }
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+      std::ungetc(c, command_source);
+      return true;
+    }
+  }
+  return false;
+}
+
 void HandleIcsInput() {
   for (int n = 0; n < kIcsTokens; n++) {
-    if (n > 0 && !InputPending(command_source)) return;
+    bool at_end = false;
+    if (!SkipPendingBlanks(&at_end)) {
+      if (at_end) EndOfInput();
+      return;
+    }
     char token[ARGUMENT_SIZE];
     if (!ReadToken(command_source, token, sizeof token)) {
       EndOfInput();

@@ -131,4 +131,32 @@ TEST_F(SearchInput, XboardClocksAndPredictedMoveWhilePondering) {
   EXPECT_EQ(log.substr(budget + 1, booked - budget - 1).find("time limit"), std::string::npos) << log;
 }
 
+TEST_F(SearchInput, ServerTokensWhileThinkingAndPondering) {
+  Say("ics\nst 30\ngo\n");
+  // Tokens of one line are read one by one; a line end left over must not make
+  // the search wait for more input.
+  size_t mark = Say("foo new\n");
+  ASSERT_TRUE(WaitFor(child_, "unknown command/command not legal now.\ncommand not legal now.\n", 5, mark))
+      << After(mark);
+  mark = Say("?\n");
+  ASSERT_TRUE(WaitFor(child_, "*", 5, mark)) << After(mark);
+  mark = Say("hint\n");
+  ASSERT_TRUE(WaitFor(child_, "Hint: ", 5, mark)) << After(mark);
+  ASSERT_TRUE(WaitFor(child_, "\n", 5, child_.seen.find("Hint: ", mark)));
+  const size_t hint = child_.seen.find("Hint: ", mark) + 6;
+  const std::string pondered = child_.seen.substr(hint, child_.seen.find('\n', hint) - hint);
+  ASSERT_NE(pondered, "none");
+  // The pondered move is a hit: the running search goes on as the program's own,
+  // so the "?" right behind it makes it move.
+  mark = Say(pondered + " ?\n");
+  ASSERT_TRUE(WaitFor(child_, "*", 5, mark)) << After(mark);
+  Say("quit\n");
+  EXPECT_EQ(Finish(child_), 0);
+  EXPECT_EQ(child_.seen.find("illegal move"), std::string::npos) << child_.seen;
+  const std::string log = ReadWholeFile(folder_ + "/log.001");
+  const size_t hit = log.find("\n" + pondered + "\n");
+  ASSERT_NE(hit, std::string::npos) << log;
+  EXPECT_EQ(log.substr(hit, log.find("time used:", hit) - hit).find("time limit"), std::string::npos) << log;
+}
+
 }  // namespace
