@@ -216,12 +216,12 @@ int OutsidePasserScore() {
   if (WL != 9 && (WL < BL - 1 || WR > BR + 1)) {
     if ((WL <= 3 && (all_pawns & files_right_2[WL]) && !(b.b_pawn & files_left[WL])) ||
         (WR >= 4 && (all_pawns & files_left_2[WR]) && !(b.b_pawn & files_right[WR])))
-      term = outside_passer_value[b.black_pieces];
+      term = outside_passer_value[PieceCountIndex(b.black_pieces)];
   }
   if (BL != 9 && (BL < WL - 1 || BR > WR + 1)) {
     if ((BL <= 3 && (all_pawns & files_right_2[BL]) && !(b.w_pawn & files_left[BL])) ||
         (BR >= 4 && (all_pawns & files_left_2[BR]) && !(b.w_pawn & files_right[BR])))
-      term -= outside_passer_value[b.white_pieces];
+      term -= outside_passer_value[PieceCountIndex(b.white_pieces)];
   }
   return term;
 }

@@ -46,11 +46,21 @@ void PrintScoreBreakdown() {
   const int material = BoardState.material_evaluation;
   const int trade = TradeScore();
   const int development = DevelopmentScore(1);
-  const int pawns = EvaluatePawnStructure();
+  // The evaluation may have ended on drawn material before it looked at the
+  // pawns: the terms below must see this position's pawns, not the last one's.
+  // Without pawns there is no structure to score (a cleared table entry would
+  // match the empty key and read back as the lowest packed score).
+  all_pawns = BoardState.w_pawn | BoardState.b_pawn;
+  int pawns = 0;
+  if (BoardState.white_pawns + BoardState.black_pawns > 0) pawns = EvaluatePawnStructure();
+  else SetPawnlessResult();
   const int passers = EvaluatePassers();
   const int race = EvaluatePawnRace(side_to_move);
   const int outside = OutsidePasserScore();
   const int pieces = total - material - trade - development - pawns - passers - race - outside;
+  // The rams term was charged for the side not to move: keep that out of the
+  // next search, which the tables were prepared for.
+  ForgetPawnEntry();
   LogPrint(1, "note: scores are for the white side\n");
   LogPrint(1, "material evaluation.................%s\n", FormatScoreWide(material));
   LogPrint(1, "trade bonus/penalty.................%s\n", FormatScoreWide(trade));
@@ -92,6 +102,7 @@ int PrintEvaluationTable(const char* name) {
         pawn_result.black_weak_files = 0;
       }
       PrintWeakFiles();
+      if (root_side != side_to_move) ForgetPawnEntry();
     }
     return 1;
   }

@@ -50,7 +50,8 @@ int EvaluatePassers() {
     files &= ~FileBit(f);
     const int p = LowestOnFile(b.b_pawn, f);
     const int r = Rank(p);
-    if (b.white_pieces < 20) score -= (7 - r) * passer_advance_scale[b.white_pieces];
+    const int defenders = PieceCountIndex(b.white_pieces);
+    if (defenders < 20) score -= (7 - r) * passer_advance_scale[defenders];
     if (Distance(b.black_king, p) == 1) score -= passer_king_support[7 - r];
     if (p >= 8 && (b.white_occupied & square_bit[p - 8])) score += passed_base[7 - r] >> 1;
   }
@@ -75,7 +76,8 @@ int EvaluatePassers() {
     files &= ~FileBit(f);
     const int p = HighestOnFile(b.w_pawn, f);
     const int r = Rank(p);
-    if (b.black_pieces < 20) score += r * passer_advance_scale[b.black_pieces];
+    const int defenders = PieceCountIndex(b.black_pieces);
+    if (defenders < 20) score += r * passer_advance_scale[defenders];
     if (Distance(b.white_king, p) == 1) score += passer_king_support[r];
     if (p < 56 && (b.black_occupied & square_bit[p + 8])) score -= passed_base[r] >> 1;
   }

@@ -210,8 +210,9 @@ int EvaluatePawnStructure() {
     }
   }
 
-  score -= isolated_penalty[isolated_w];
-  score += isolated_penalty[isolated_b];
+  // A position text may hold more than eight pawns a side: the table ends at 8.
+  score -= isolated_penalty[isolated_w > 8 ? 8 : isolated_w];
+  score += isolated_penalty[isolated_b > 8 ? 8 : isolated_b];
 
   const int rams = rams_penalty[RamsCount()];
   score += root_side ? -rams : rams;
@@ -263,5 +264,10 @@ void SetPawnlessResult() {
 
 void ClearPawnHashTable() {
   if (pawn_hash_table) std::memset(pawn_hash_table, 0, pawn_hash_entries * sizeof(PawnHashEntry));
+  pawn_result_valid = 0;
+}
+
+void ForgetPawnEntry() {
+  if (pawn_hash_table) pawn_hash_table[BoardState.pawn_hash_key & pawn_hash_mask] = PawnHashEntry{};
   pawn_result_valid = 0;
 }

@@ -53,6 +53,9 @@ int ResizePawnHashTable(size_t bytes);
 void SetPawnlessResult();
 // Zeroes every entry and forgets the one-entry cache.
 void ClearPawnHashTable();
+// Drops the current structure's entry and the one-entry cache: for listings that
+// evaluate for a root side other than the one the tables were last prepared for.
+void ForgetPawnEntry();
 // Packs and unpacks an entry (kept visible for the tests of the layout).
 PawnHashEntry PackPawnEntry(uint64_t key, const PawnResult& result);
 int PawnEntryMatches(const PawnHashEntry& entry, uint64_t key);

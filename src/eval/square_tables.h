@@ -18,15 +18,21 @@ constexpr SquareTable MirrorTable(const SquareTable& white) {
 // Bonus for a piece near the enemy king, by distance 0..7.
 constexpr int tropism[8] = {16, 16, 16, 12, 6, 4, 2, 0};
 
-// Outside passed pawn bonus by the defender's piece count; 50 from 20 on.
-constexpr std::array<int, 128> MakeOutsidePasserValue() {
+// Outside passed pawn bonus by the defender's piece count; 50 from 20 on. It is
+// read through PieceCountIndex, so every byte value has an entry.
+constexpr std::array<int, 256> MakeOutsidePasserValue() {
   constexpr int first[20] = {1000, 1000, 600, 600, 500, 400, 400, 400, 300, 300,
                              300,  300,  200, 200, 200, 200, 100, 100, 100, 100};
-  std::array<int, 128> table{};
-  for (int i = 0; i < 128; i++) table[i] = i < 20 ? first[i] : 50;
+  std::array<int, 256> table{};
+  for (int i = 0; i < 256; i++) table[i] = i < 20 ? first[i] : 50;
   return table;
 }
-constexpr std::array<int, 128> outside_passer_value = MakeOutsidePasserValue();
+constexpr std::array<int, 256> outside_passer_value = MakeOutsidePasserValue();
+
+// A piece count as a table index. The counts are signed bytes: a position text
+// with more than 127 units of one colour wraps them negative, and such a count
+// must index as a large one, never below a table.
+constexpr int PieceCountIndex(int8_t count) { return static_cast<uint8_t>(count); }
 
 constexpr SquareTable knight_square_w = {
     -300, -100, -100, -100, -100, -100, -100, -300,

@@ -91,6 +91,41 @@ TEST(Evaluate, KnightOutpost) {
   EXPECT_EQ(knight_square_b[C7], knight_square_w[C2]);
 }
 
+TEST(Evaluate, BishopQueenAndOutsidePasserTerms) {
+  struct Case {
+    const char* fen;
+    int (*term)();
+    int danger_w, danger_b;  // king danger counts the queen term reads
+    int value;
+  } cases[] = {
+      // c1: b2, a3 and d2-h6 are 7 squares (15 each), table -100, e8 too far.
+      {"4k3/8/8/8/8/8/8/2B1K3 w", BishopScore, 0, 0, 105 - 100},
+      // The first man met counts, whatever its colour: b2 yes, a3 no.
+      {"4k3/8/8/8/8/8/1P6/2B1K3 w", BishopScore, 0, 0, 90 - 100},
+      // Black's pair on c8 and f8: 7 squares each, table -100 each, and the pair.
+      {"2b1kb2/8/8/8/8/8/8/4K3 w", BishopScore, 0, 0, -(105 - 100) * 2 - 100},
+      // d7 beside the black king (tropism 16 x 10), a black pawn on the seventh and
+      // the h7 rook on its rank line: 200. With Black's king in danger: 100 more.
+      {"4k3/p2Q3R/8/8/8/8/8/4K3 b", QueenScore, 0, 8, 200 + 160},
+      {"4k3/p2Q3R/8/8/8/8/8/4K3 b", QueenScore, 0, 9, 200 + 160 + 100},
+      {"4k3/8/8/8/8/8/P2q3r/4K3 w", QueenScore, 9, 0, -(200 + 160 + 100)},
+      // a4 passed far from the f/g pawns, no black pawn left of it: by Black's units.
+      {"4k3/5pp1/8/8/P7/8/5PP1/4K3 w", OutsidePasserScore, 0, 0, 1000},
+      {"r3k3/5pp1/8/8/P7/8/5PP1/4K3 w", OutsidePasserScore, 0, 0, 400},
+      // h4 is outside on the right with pawns at least two files to its left.
+      {"4k3/1pp5/8/8/7P/8/1PP5/4K3 w", OutsidePasserScore, 0, 0, 1000},
+      // c4 has Black's a2 left of it; a2 is Black's outside passer.
+      {"4k3/6pp/8/8/2P5/8/p5PP/4K3 w", OutsidePasserScore, 0, 0, -1000},
+  };
+  for (const Case& c : cases) {
+    PrepareEvaluation(c.fen, WHITE);
+    Full(WHITE);  // leaves pawn_result and all_pawns for this position
+    king_danger_w = c.danger_w;
+    king_danger_b = c.danger_b;
+    EXPECT_EQ(c.term(), c.value) << c.fen;
+  }
+}
+
 TEST(Evaluate, RooksOnOpenFiles) {
   // Rooks a1 and a5 on the open a-file, a knight between: 100 each, no doubling.
   // a5 is -100 by table; both are 7 squares from the black king (no tropism).
@@ -135,6 +170,24 @@ TEST(Evaluate, OppositeBishopsHalveTheScore) {
   EXPECT_EQ(Full(WHITE), opposite >> 1);
   EXPECT_EQ(opposite_bishops, 1);
   EXPECT_EQ(-5 >> 1, -3);
+}
+
+TEST(Evaluate, KingSafetyWeighsEachKingByTheAttackersUnits) {
+  // White's king on e2 in the open against Black castled; Black is a knight short,
+  // so a count weighed by the wrong side's units shows. No passers, no opening.
+  PrepareEvaluation("r1bq1rk1/ppp2ppp/8/8/8/8/PP2KPPP/RNBQ1BNR w", WHITE);
+  EvaluatePawnStructure();
+  all_pawns = BoardState.w_pawn | BoardState.b_pawn;
+  ASSERT_EQ(pawn_result.white_passed_files | pawn_result.black_passed_files, 0);
+  int danger_w = 0, danger_b = 0;
+  KingSafety(&danger_w, &danger_b);
+  ASSERT_NE(danger_w, danger_b);
+  king_danger_w = danger_w;  // the queen term reads them
+  king_danger_b = danger_b;
+  const int others = BoardState.material_evaluation + TradeScore() + pawn_result.pawn_score +
+                     TrappedBishopScore() + KingPlacement() + KnightScore() + BishopScore() + RookScore() +
+                     QueenScore();
+  EXPECT_EQ(Full(WHITE), others - 2 * danger_w * BoardState.black_pieces + 2 * danger_b * BoardState.white_pieces);
 }
 
 // Material and pawns only: the score the first lazy exit looks at.
@@ -216,10 +269,14 @@ TEST(LazyExits, AnyWindowGivesTheValueOrABound) {
 }
 
 TEST(Evaluate, PawnsOnTheirLastRanksAreHandled) {
-  // A position text can put pawns on the first or eighth rank; no table may be
-  // read outside its bounds (the sanitizer build watches) and the value stays sane.
+  // A position text can put pawns on the first or eighth rank, more than eight
+  // pawns (and isolated pawns) on a side, or more than 127 piece units, which
+  // wraps the signed piece count; no table may be read outside its bounds (the
+  // sanitizer build watches) and the value stays sane.
   for (const char* fen : {"P3k2p/8/8/8/8/8/8/p3K2P w", "rn2k2P/p7/8/8/8/8/P7/pN2K2R b",
-                          "PPPPk3/8/8/8/8/8/8/ppppK3 w"}) {
+                          "PPPPk3/8/8/8/8/8/8/ppppK3 w",
+                          "7k/P1P1P1P1/P1P1P1P1/P1P1P1P1/P1P1P1P1/P1P1P1P1/P1P1P1P1/7K w",
+                          "QQQQQQQQ/QQQQQQQQ/k7/8/8/7p/8/K7 w", "qqqqqqqq/qqqqqqqq/K7/8/8/7P/8/k7 b"}) {
     PrepareEvaluation(fen, WHITE);
     const int v = Full(side_to_move);
     EXPECT_LT(v < 0 ? -v : v, 100000) << fen;

@@ -38,7 +38,7 @@ TEST(KingPlacement, BackRankAndShutInRook) {
   // flight square (-50) and its rook on h1 is shut in (-300); Black is the mirror.
   PrepareEvaluation("rnbq1rk1/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1RK1 w", WHITE);
   EXPECT_EQ(KingPlacement(), 0);
-  PrepareEvaluation("rnbq1r1k/pppppp1p/8/8/8/8/PPPPPPPP/RNBQ1RKR w", WHITE);
+  PrepareEvaluation("rnbq1r1k/pppppp1p/8/8/8/8/PPPPPPPP/1NBQ1RKR w", WHITE);
   // White: g1 king, f2 g2 h2 all pawns (-50), rook h1 (-300). Black: h8, g7 missing.
   EXPECT_EQ(KingPlacement(), -350);
   // With the opponent's pieces thin, the king is centralised by table.

@@ -83,4 +83,70 @@ TEST(Listing, ScoreBreakdownAddsUpToTheTotal) {
                           FormatScoreWide(EvaluatePosition(1, WHITE, -99999, 99999)));
 }
 
+// The breakdown's lines, printed at level 1 and captured.
+std::vector<std::string> ScoreLines() {
+  const int saved = verbose_level;
+  verbose_level = 1;
+  testing::internal::CaptureStdout();
+  PrintScoreBreakdown();
+  const auto lines = Lines(testing::internal::GetCapturedStdout());
+  verbose_level = saved;
+  return lines;
+}
+
+TEST(Listing, ScoreOfDrawnOrPawnlessMaterialUsesItsOwnPawns) {
+  // Each position follows one with passed pawns on several files. Drawn material
+  // ends the evaluation before the pawns are looked at, and a board without pawns
+  // has the empty pawn key, which matches a cleared table entry: the pawn lines
+  // must describe the position itself.
+  struct Case {
+    const char* fen;
+    int pawns, passers, race, outside;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/4K3 w", 0, 0, 0, 0},
+      {"4k3/8/8/8/8/8/8/R3K3 w", 0, 0, 0, 0},
+      // a5 alone, the black king in front (drawn); the earlier d- and h-pawns are
+      // gone, so there is no outside passer. a5: table 30, isolated -100, passed
+      // 320 + advance 4 x 100; the race finds the king inside the square.
+      {"k7/8/8/P7/8/8/8/4K3 w", 30 - 100 + 320, 400, 0, 0},
+  };
+  for (const Case& c : cases) {
+    PrepareEvaluation("4k3/8/8/8/3P4/8/p6P/4K3 w", WHITE);
+    EvaluatePosition(1, WHITE, -99999, 99999);
+    PrepareEvaluation(c.fen, WHITE);
+    ASSERT_EQ(ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES), 1);  // zeroed
+    const auto lines = ScoreLines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[4], std::string("pawn evaluation.....................") + FormatScoreWide(c.pawns)) << c.fen;
+    EXPECT_EQ(lines[5], std::string("passed pawn evaluation..............") + FormatScoreWide(c.passers)) << c.fen;
+    EXPECT_EQ(lines[6], std::string("passed pawn race evaluation.........") + FormatScoreWide(c.race)) << c.fen;
+    EXPECT_EQ(lines[7], std::string("outside passed pawn evaluation......") + FormatScoreWide(c.outside)) << c.fen;
+  }
+}
+
+TEST(Listing, ListingsLeaveNoEntryForTheWrongRootSide) {
+  // Two rams plus White's c3 between them: -515 for a White root, 360 for Black.
+  // The listings evaluate with another root side than the tables were prepared
+  // for; a search for White that follows must still see White's value.
+  const char* fen = "7k/8/8/1p1p4/1P1P4/2P5/8/7K w";
+  for (int score_command = 0; score_command < 2; score_command++) {
+    PrepareEvaluation(fen, WHITE);
+    ASSERT_EQ(ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES), 1);  // zeroed
+    if (score_command) {
+      ScoreLines();
+    } else {
+      root_side = BLACK;  // still the root side of a search for Black
+      const int saved = verbose_level;
+      verbose_level = 0;
+      testing::internal::CaptureStdout();
+      PrintEvaluationTable("pawn");
+      testing::internal::GetCapturedStdout();
+      verbose_level = saved;
+    }
+    root_side = WHITE;
+    SetupEvaluation(WHITE);
+    EXPECT_EQ(EvaluatePawnStructure(), -515) << score_command;
+  }
+}
+
 }  // namespace

@@ -75,12 +75,12 @@ TEST(Passers, AdvanceAndConnectedPassers) {
 }
 
 TEST(Passers, KingSupportAndBlockade) {
-  // Black d3 with its king on e3 beside it and a white knight on d2 in front:
-  // -(3 x 70) with six white piece units... White has a knight (2): scale[2] = 90.
+  // Black d3 with its king on e3 beside it and a white knight on d2 in front.
+  // d3 is rank 2, five ranks up from Black's side, against a knight (2 units,
+  // scale 90): -5 x 90; king support on its sixth rank (index 5): -600;
+  // blockade: +480 / 2.
   PrepareEvaluation("8/8/8/8/8/3pk3/3N4/K7 w", WHITE);
   EvaluatePawnStructure();
-  // advance: -(7 - 2) ... d3 is rank 2, so 7 - 2 = 5 ranks from queening side: -5 x 90;
-  // king support for a pawn on its sixth rank (index 5): -600; blockade: +480 / 2.
   EXPECT_EQ(EvaluatePassers(), -5 * 90 - 600 + 240);
 }
 
