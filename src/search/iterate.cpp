@@ -84,6 +84,14 @@ void SeedFromLastLine(int side) {
   }
 }
 
+// The line starts with one of the root moves.
+bool IsRootMove(const LineRecord& line) {
+  if (line.line_end < 1) return false;
+  for (const Move* m = move_list_start[1]; m < move_list_start[2]; m++)
+    if (*m == line.path[1]) return true;
+  return false;
+}
+
 // Material at the end of principal_line[1], in whole pawns for side.
 int MaterialAtLineEnd(int side) {
   const LineRecord& line = principal_line[1];
@@ -258,6 +266,16 @@ int IterativeDeepen(int side, int search_kind) {
   const bool stopped_by_input = search_aborted && !time_stop;
   if (!stopped_by_input && !puzzle_active) PrintStatistics(side);
   search_end_time = ClockNow(use_elapsed_time);
+  // A search abandoned before it finished any root move found no line of its own:
+  // what principal_line[1] holds then was left by an earlier search, perhaps of
+  // another position. The first root move, the best by the ordering, stands in.
+  if (!IsRootMove(principal_line[1])) {
+    LineRecord& line = principal_line[1];
+    line.path[1] = move_list_start[1][0];
+    line.line_end = 1;
+    line.line_source = 0;
+    line.line_depth = 0;
+  }
   principal_line[0] = principal_line[1];
   return last_search_score;
 }

@@ -117,7 +117,7 @@ void BuildRootMoves(int side) {
       LogPrint(0, "/%d/%d  ", sort_scratch[i], one_ply_score[i]);
       if (i % 5 == 4) LogPrint(0, "\n");
     }
-    LogPrint(0, "\n");
+    if (legal % 5) LogPrint(0, "\n");  // end a last, shorter row
   }
 }
 
@@ -194,9 +194,11 @@ int RootSearch(int alpha, int beta, int side, int depth, int ply) {
     if (search_aborted) return alpha;
     int v = ply_in_check[1] ? 1 - MATE : SideDrawValue(side);
     v = std::clamp(v, alpha, beta);
+    // No root move is made here, so there is nothing for RootOutput to report or
+    // take back: the root line is simply empty.
     if (alpha <= v && v < beta) {
       EndLineHere(1);
-      RootOutput(v, beta);
+      principal_line[1].line_end = 0;
     }
     return v;
   }

@@ -26,7 +26,8 @@ void PrintWrappedLine(const char* text) {
     if (!cut) break;
     LogPrint(2, "%.*s\n", static_cast<int>(cut - rest), rest);
     LogPrint(2, "                                      ");
-    rest = cut;
+    // The blank is the cut itself: the next piece starts in the variation column.
+    rest = cut + 1;
   }
   LogPrint(2, "%s\n", rest);
 }

@@ -17,8 +17,9 @@ void PrintCommentary(int type, int depth, int time, int value, unsigned int node
 int DisplayScore(int score);
 // Nodes searched so far in this search.
 uint64_t SearchNodes();
-// Prints text after its header line: cut at the first blank at or after column 34,
-// later pieces indented by 38 blanks.
+// Prints text after its header line: cut at the first blank at or after column 34
+// (the blank is dropped), later pieces indented by 38 blanks, so that they line up
+// with the moves of the first piece under the header's "variation".
 void PrintWrappedLine(const char* text);
 // Builds the text of principal_line[1] from the root position into out. With
 // extend, a line that ended in a table hit is first lengthened from the table.

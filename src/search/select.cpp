@@ -97,11 +97,15 @@ int SelectRootMove(int side) {
   for (int i = 0; i < count; i++) started += root_started[i];
   if (started == 1 && root_started[0] && root_score == root_window_low && !fail_high_flag) return 0;
   Move* list = move_list_start[1];
+  // The "search" command's move restricts the root like a positive search-only move.
+  // A move to search alone that is not one of the root moves (typed for the other
+  // side, or left from an earlier position) restricts nothing: it would leave the
+  // root without a move to play.
+  int only = forced_root_move ? static_cast<int>(forced_root_move) : search_only_move;
+  if (only > 0 && !InList(list, list + count, static_cast<Move>(only))) only = 0;
   for (int i = 0; i < count; i++) {
     if (root_started[i]) continue;
     const Move move = list[i];
-    // The "search" command's move restricts the root like a positive search-only move.
-    const int only = forced_root_move ? static_cast<int>(forced_root_move) : search_only_move;
     if ((only > 0 && move != static_cast<Move>(only)) || (only < 0 && move == static_cast<Move>(-only))) {
       root_started[i] = 1;
       continue;

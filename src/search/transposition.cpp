@@ -67,7 +67,8 @@ void EmptyTables(bool always_aged) {
   const TransEntry always_empty = always_aged ? empty : TransEntry{0, 0};
   for (int side = 0; side < 2; side++) {
     for (uint32_t i = 0; i < trans_table_entries; i++) depth_table[side][i] = empty;
-    for (uint32_t i = 0; i < 2 * trans_table_entries; i++) always_table[side][i] = always_empty;
+    // 2N does not fit 32 bits when N is 2^31.
+    for (uint64_t i = 0; i < 2ULL * trans_table_entries; i++) always_table[side][i] = always_empty;
   }
 }
 
@@ -189,9 +190,9 @@ void SoftClearHashTables() {
   constexpr uint64_t kScoreBits = ((1ULL << 40) - 1) << 21;
   for (int side = 0; side < 2; side++) {
     TransEntry* tables[2] = {depth_table[side], always_table[side]};
-    const uint32_t sizes[2] = {trans_table_entries, 2 * trans_table_entries};
+    const uint64_t sizes[2] = {trans_table_entries, 2ULL * trans_table_entries};
     for (int t = 0; t < 2; t++) {
-      for (uint32_t i = 0; i < sizes[t]; i++) {
+      for (uint64_t i = 0; i < sizes[t]; i++) {
         uint64_t& w = tables[t][i].word1;
         w = (w & ~kScoreBits) | (static_cast<uint64_t>(MATE) << 21);
       }

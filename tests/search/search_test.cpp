@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <regex>
 #include <string>
 
@@ -151,9 +153,11 @@ TEST_F(IterateTest, LongLinesWrapAtTheFirstBlankFromColumn34) {
   const std::string text = " e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O Be7 Re1 b5 Bb3 d6 c3 O-O";
   testing::internal::CaptureStdout();
   PrintWrappedLine(text.c_str());
+  // The header before the text is 37 columns wide, so the moves of both pieces
+  // start in column 38: the blank at the cut is dropped.
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             " e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O Be7\n"
-            "                                       Re1 b5 Bb3 d6 c3 O-O\n");
+            "                                      Re1 b5 Bb3 d6 c3 O-O\n");
   testing::internal::CaptureStdout();
   PrintWrappedLine(" e4 e5");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), " e4 e5\n");
@@ -173,6 +177,40 @@ TEST_F(IterateTest, RootListIsLegalOrderedAndKeepsThePreviousBestFirst) {
   BuildRootMoves(side);
   EXPECT_EQ(move_list_start[1][0], MakeMove(A1, A8, ROOK));
   last_line.line_end = 0;
+}
+
+TEST_F(IterateTest, ASearchAbandonedBeforeAnyRootMoveHandsBackARootMove) {
+  // The line an earlier search of another position left behind.
+  principal_line[1].path[1] = MakeMove(G1, F3, KNIGHT);
+  principal_line[1].line_end = 1;
+  const int side = Load("7k/8/8/8/8/8/8/K7 w");
+  BuildRootMoves(side);
+  // A caller's own list of one move: the root phase ends such a search at once.
+  move_list_start[2] = move_list_start[1] + 1;
+  book_search = SEARCH_NORMAL;
+  IterativeDeepen(side, SEARCH_NORMAL);
+  book_search = 0;
+  EXPECT_EQ(BestMove(), move_list_start[1][0]);
+  EXPECT_EQ(principal_line[0].line_end, 1);
+}
+
+TEST_F(IterateTest, TraceListsTheRootMovesFiveToARow) {
+  const struct {
+    const char* fen;
+    const char* rows;  // the listing with every key and score replaced by #
+  } kCases[] = {
+      {"7k/8/8/8/8/8/7P/K7 w", "produced 5 moves at root\nKb2/#/#  Ka2/#/#  Kb1/#/#  h4/#/#  h3/#/#  \n"},
+      {"7k/8/8/8/8/8/8/K7 w", "produced 3 moves at root\nKb2/#/#  Ka2/#/#  Kb1/#/#  \n"},
+  };
+  trace_depth = 1;
+  for (const auto& c : kCases) {
+    const int side = Load(c.fen);
+    testing::internal::CaptureStdout();
+    BuildRootMoves(side);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::regex_replace(out, std::regex("-?[0-9]+/-?[0-9]+  "), "#/#  "), c.rows) << c.fen;
+  }
+  trace_depth = 0;
 }
 
 TEST_F(IterateTest, RootMovesThatLeaveAManEnPriseRankBelowTheOthers) {
@@ -207,8 +245,10 @@ TEST_F(IterateTest, QuiescenceGuardsAndStandPat) {
   // The ply limit answers beta at once.
   Load("4k3/8/8/8/8/8/4P3/4K3 w");
   EXPECT_EQ(QSearch(-5, 5, WHITE, MAXPLY - 1), 5);
-  // A king left en prise refutes the move that allowed it.
-  Load("4k3/8/8/8/8/8/8/4RK2 w");
+  // A king left en prise refutes the move that allowed it: Black steps along the
+  // rook's file.
+  Load("4k3/8/8/8/8/8/8/4RK2 b");
+  DoMove(1, MakeMove(E8, E7, KING), BLACK);
   EXPECT_EQ(QSearch(40000, 50000, WHITE, 2), 50000);
   // A quiet position: stand pat decides, and the line is only touched when raised.
   Load("4k3/8/8/8/8/8/4P3/4K3 w");
@@ -300,6 +340,46 @@ TEST_F(IterateTest, SearchOnlyMoveRestrictsOrExcludesARootMove) {
   EXPECT_NE(BestMove(), free_choice);
   EXPECT_NE(BestMove(), 0u);
   search_only_move = 0;
+}
+
+TEST_F(IterateTest, RootRestrictionsThatLeaveNoMoveKeepTheBoardIntact) {
+  const char* fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
+  const Move black_move = MakeMove(E7, E5, PAWN);  // "search e7e5" typed with White to move
+  for (const bool forced : {false, true}) {
+    ResetSearchState();
+    const int side = Load(fen);
+    const uint64_t key = BoardState.hash_key;
+    const BoardStateRecord before = BoardState;
+    if (forced) forced_root_move = black_move;
+    else search_only_move = static_cast<int>(black_move);
+    fixed_depth = 3;
+    IterativeDeepen(side, SEARCH_NORMAL);
+    forced_root_move = 0;
+    search_only_move = 0;
+    fixed_depth = 0;
+    EXPECT_EQ(BoardState.hash_key, key) << forced;
+    EXPECT_EQ(std::memcmp(BoardState.board, before.board, sizeof before.board), 0) << forced;
+    EXPECT_EQ(CountPositionFaults(0), 0) << forced;
+    const std::vector<Move> legal = mate_oracle::LegalMoves(side, 1);
+    EXPECT_NE(std::find(legal.begin(), legal.end(), BestMove()), legal.end()) << forced;
+  }
+  // Skipping the one move there is (the root is searched on while pondering)
+  // leaves nothing to make or take back at the root.
+  ResetSearchState();
+  const int side = Load("7k/R7/8/8/1p6/8/1P6/4K1R1 b");
+  const BoardStateRecord before = BoardState;
+  const Move b3 = MakeMove(B4, B3, PAWN);
+  ply_move[1] = b3;  // as the root phase of an earlier search left it
+  search_only_move = -static_cast<int>(b3);
+  ponder_active = 1;
+  fixed_depth = 2;
+  IterativeDeepen(side, SEARCH_NORMAL);
+  ponder_active = 0;
+  search_only_move = 0;
+  fixed_depth = 0;
+  EXPECT_EQ(BoardState.hash_key, before.hash_key);
+  EXPECT_EQ(std::memcmp(BoardState.board, before.board, sizeof before.board), 0);
+  EXPECT_EQ(CountPositionFaults(0), 0);
 }
 
 }  // namespace
