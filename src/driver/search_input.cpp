@@ -24,12 +24,16 @@ int pending_input = 0;
 
 namespace {
 
-constexpr size_t kXboardLineSize = 80;  // 79 characters and the end
+// A whole front-end line: a position text with its blanks is longer than 79.
+constexpr size_t kXboardLineSize = ARGUMENT_SIZE;
 constexpr int kIcsTokens = 9;
 constexpr int kXboardLines = 3;
-// A front end sends the clocks and then the move at once; the move is waited
-// for this long before the search goes on without it.
+// A front end sends the clocks and then the move at once; while pondering the
+// move is waited for this long before the search goes on without it.
 constexpr int kFollowingLineMilliseconds = 500;
+// While a search reads, a read that finds nothing gives up after this long: a
+// command typed without its argument gets none instead of stopping the search.
+constexpr int kSearchReadWaitMilliseconds = 100;
 
 bool Equal(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 bool IsSearchOrder(const char* token) { return Equal(token, "go") || Equal(token, "move"); }
@@ -49,7 +53,9 @@ void MoveNow() {
 
 // The end of the input stops a search that would otherwise never end; the
 // program's own search finishes and the main loop then finds the end itself.
+// A read that only gave up waiting is no end.
 void EndOfInput() {
+  if (!std::feof(command_source) && !std::ferror(command_source)) return;
   if (ponder_active || analysis_active || puzzle_active) search_aborted = 1;
 }
 
@@ -124,6 +130,17 @@ int ExecuteLine(const char* line) {
   return result;
 }
 
+// A refused line waits for the main loop as the command with the rest of its
+// line inline after '=', as reading it there would give it; the end of its line
+// is put back for a command that reads to the end of the line.
+void LeaveLineForLoop(const char* line) {
+  char kept[kXboardLineSize];
+  std::snprintf(kept, sizeof kept, "%s", line);
+  if (char* blank = std::strchr(kept, ' ')) *blank = '=';
+  LeaveForLoop(kept);
+  std::ungetc('\n', command_source);
+}
+
 void HandleXboardInput() {
   for (int lines = 0; lines < kXboardLines;) {
     char line[kXboardLineSize];
@@ -150,13 +167,15 @@ void HandleXboardInput() {
       return;
     }
     const bool clock_line = std::strstr(line, "otim") || std::strstr(line, "time");
+    char written[kXboardLineSize];
+    std::snprintf(written, sizeof written, "%s", line);
     InlineArguments(line);
     const int result = ExecuteLine(line);
     if (result == COMMAND_REFUSED) {
       if (think_active) LogPrint(0, "command not legal now.\n");
-      else if (ponder_active) LeaveForLoop(line);
+      else if (ponder_active) LeaveLineForLoop(written);
     } else if (result == NOT_A_COMMAND && analysis_active) {
-      LeaveForLoop(line);
+      LeaveLineForLoop(written);
     } else if (result == NOT_A_COMMAND && ponder_active) {
       Move move;
       switch (ReadPonderToken(line, &move)) {
@@ -165,7 +184,7 @@ void HandleXboardInput() {
           break;
         case OTHER_MOVE:
         case SEARCH_ORDER:
-          LeaveForLoop(line);
+          LeaveLineForLoop(written);
           break;
         case NO_MOVE:
           LogPrint(0, "illegal move.\nquit\n");
@@ -173,7 +192,9 @@ void HandleXboardInput() {
       }
     }
     if (pending_input || !clock_line) return;
-    if (!InputPendingWithin(command_source, kFollowingLineMilliseconds)) return;
+    // The program's own clock runs while it thinks: only lines already there are read.
+    const int wait = think_active ? 0 : kFollowingLineMilliseconds;
+    if (!InputPendingWithin(command_source, wait)) return;
   }
 }
 
@@ -249,7 +270,7 @@ void HandleIcsInput() {
 void HandleConsoleInput(int ply) {
   for (;;) {
     int c = ReadChar(command_source);
-    while (c == ' ' || c == '\t') c = ReadChar(command_source);
+    while (c == ' ' || c == '\t' || c == '\r') c = ReadChar(command_source);
     if (c == EOF) {
       EndOfInput();
       return;
@@ -257,7 +278,7 @@ void HandleConsoleInput(int ply) {
     if (c == '\n') return;
     std::ungetc(c, command_source);
     char token[ARGUMENT_SIZE];
-    ReadToken(command_source, token, sizeof token);
+    if (!ReadToken(command_source, token, sizeof token)) return;
     LogOnly("%s\n", token);
     if (Equal(token, ".")) {
       LogPrint(1, "ok.\n");
@@ -307,9 +328,12 @@ void HandleSearchInput(int ply) {
     search_aborted = 1;
     return;
   }
+  const int saved_wait_limit = read_wait_limit;
+  read_wait_limit = kSearchReadWaitMilliseconds;
   if (xboard_mode) HandleXboardInput();
   else if (ics_mode) HandleIcsInput();
   else HandleConsoleInput(ply);
+  read_wait_limit = saved_wait_limit;
   std::fflush(stdout);
   if (log_stream) std::fflush(log_stream);
 }
@@ -328,5 +352,6 @@ void PollSearchInput(int ply) {
     interrupt_signalled = 0;
     MoveNow();
   }
-  if (InputPending(command_source)) HandleSearchInput(ply);
+  // A token already left for the loop is not overwritten: the search is unwinding.
+  if (!pending_input && InputPending(command_source)) HandleSearchInput(ply);
 }

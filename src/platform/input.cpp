@@ -5,7 +5,10 @@
 
 #include <poll.h>
 
+#include "platform/clock.h"
 #include "platform/signals.h"
+
+int read_wait_limit = -1;
 
 namespace {
 
@@ -20,19 +23,27 @@ bool HasBufferedInput(FILE* stream) {
 #endif
 }
 
-// Waits until the stream can be read without blocking. A signal that arrives
-// before or during the wait is acted on within a fraction of a second.
-void WaitForInput(FILE* stream) {
+// Waits until the stream can be read without blocking; false when read_wait_limit
+// ran out first. A signal that arrives before or during the wait is acted on
+// within a fraction of a second.
+bool WaitForInput(FILE* stream) {
   constexpr int kPollMilliseconds = 200;
   const int descriptor = fileno(stream);
-  if (descriptor < 0) return;
+  if (descriptor < 0) return true;
+  const int64_t deadline = read_wait_limit >= 0 ? TickMilliseconds() + read_wait_limit : 0;
   for (;;) {
     ActOnSignals();
-    if (HasBufferedInput(stream)) return;
+    if (HasBufferedInput(stream)) return true;
+    int slice = kPollMilliseconds;
+    if (read_wait_limit >= 0) {
+      const int64_t left = deadline - TickMilliseconds();
+      slice = left <= 0 ? 0 : static_cast<int>(left < slice ? left : slice);
+    }
     pollfd ready{descriptor, POLLIN, 0};
-    const int result = poll(&ready, 1, kPollMilliseconds);
-    if (result > 0) return;
-    if (result < 0 && errno != EINTR) return;
+    const int result = poll(&ready, 1, slice);
+    if (result > 0) return true;
+    if (result < 0 && errno != EINTR) return true;
+    if (read_wait_limit >= 0 && TickMilliseconds() >= deadline) return false;
   }
 }
 
@@ -53,7 +64,7 @@ int InputPendingWithin(FILE* stream, int milliseconds) {
 
 int ReadChar(FILE* stream) {
   for (;;) {
-    WaitForInput(stream);
+    if (!WaitForInput(stream)) return EOF;
     errno = 0;
     const int c = std::getc(stream);
     if (c != EOF) return c;

@@ -10,6 +10,12 @@
 // (the rest of the token is read and dropped).
 constexpr size_t MAX_TOKEN_LENGTH = 255;
 
+// Longest wait, in milliseconds, of a read that finds nothing to read; it then
+// returns as at the end of the stream (without marking the stream ended). -1
+// waits as long as it takes. Set while a search reads its input, so that a
+// command still waiting for an argument cannot stall the search.
+extern int read_wait_limit;
+
 // One character, or EOF at the end of the stream.
 int ReadChar(FILE* stream);
 // Reads the next token into buffer (size bytes) and returns 1, or 0 at the end

@@ -1,7 +1,9 @@
 // The search clock: the time budget of a search and the rule that stops it.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "driver/globals.h"
 #include "driver/notation_out.h"
@@ -30,8 +32,17 @@ uint32_t SearchElapsed() { return ClockNow(use_elapsed_time) - search_start_time
 
 namespace {
 
-// Real to the nearest integer, halves to even.
-int Nearest(double x) { return static_cast<int>(std::nearbyint(x)); }
+// Real to the nearest integer, halves to even; beyond the int range it saturates.
+int Nearest(double x) {
+  constexpr double kMost = std::numeric_limits<int>::max();
+  return static_cast<int>(std::nearbyint(std::clamp(x, -kMost, kMost)));
+}
+
+// A product of budget values, saturated to the int range.
+int Saturated(int64_t value) {
+  return static_cast<int>(
+      std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 // Sudden death in xboard mode: lean on the clock lead, or spare it when behind.
 int AutomaticUsageCase(int t, int o, int i) {
@@ -82,10 +93,12 @@ void AllocateTime(int search_kind) {
     } else {
       c = Nearest(std::min(static_cast<double>(t - 500),
                            (sudden_death_increment_factor * t / w + i - operator_time) * (1 + time_usage / 100)));
-      if (t < std::max(1000, 3 * i)) c = i / 2;
+      // Half the increment, but never more than half of what is left: the
+      // increment is only added once the move is made.
+      if (t < std::max(1000, Saturated(3LL * i))) c = std::min(i / 2, std::max(t, 0) / 2);
     }
   }
-  int limit = std::min(6 * c, c + t / 4);
+  int limit = Saturated(std::min<int64_t>(6LL * c, static_cast<int64_t>(c) + t / 4));
   if (time_usage != 0) c = Nearest(c * (1 + time_usage / 100));
   if (auto_time_usage != 0) c = Nearest(c * (1 + auto_time_usage / 100));
   if (fixed_move_time != 0) c = limit = fixed_move_time;
@@ -116,7 +129,7 @@ void AllocateTime(int search_kind) {
     }
   }
   if (sudden_death_mode == 0 && fixed_move_time == 0 && control_moves > 0)
-    target_time = std::min(target_time, 3 * control_time / control_moves);
+    target_time = std::min(target_time, Saturated(3LL * control_time / control_moves));
 
   if (search_kind != 2) {
     LogPrint(1, "              time limit %s", FormatTime(static_cast<uint32_t>(target_time)));
@@ -130,10 +143,12 @@ void AllocateTime(int search_kind) {
     LogPrint(1, "\n");
   }
 
+  // Only ever a reduction: half the increment can be more than the target.
   const int spent = time_used + time_used_opponent;
+  const int fast_target = std::max(spent, i / 2 + 1);
   if (spent < target_time && spent > 0 && last_search_score > 0 && search_kind != 2 && t < o &&
-      !tournament_mode && fixed_move_time == 0) {
-    target_time = std::max(spent, i / 2 + 1);
+      !tournament_mode && fixed_move_time == 0 && fast_target < target_time) {
+    target_time = fast_target;
     LogPrint(1, "time_used   = %s\n", FormatTime(static_cast<uint32_t>(time_used)));
     LogPrint(1, "time_used_opponent = %s\n", FormatTime(static_cast<uint32_t>(time_used_opponent)));
     if (!auto_kibitz_opponent)
@@ -150,6 +165,40 @@ void AllocateTime(int search_kind) {
 
 namespace {
 
+// The node interval of the interior checks comes from the speed of the last
+// search, counted over all nodes, while the interval counts interior nodes only,
+// and a loaded machine may run slower than it did then: the checks can then be
+// seconds apart. The interior node rate seen between checks keeps them to about
+// the gap the target calls for (the interval is only ever lowered).
+struct CheckPace {
+  uint32_t search_start;  // the search this record belongs to
+  uint32_t time;          // clock at the last interior check used for the rate
+  uint64_t nodes;         // nodes_full then
+  double rate;            // interior nodes per hundredth, 0 = not measured yet
+};
+CheckPace pace = {};
+
+int IntendedCheckGap() {
+  if (target_time > 300 && !auto232_enabled) return 100;
+  if (target_time > 100 || auto232_enabled) return 10;
+  return target_time > 50 ? 5 : 1;
+}
+
+void KeepChecksClose(int variant) {
+  if (analysis_active) return;
+  const uint32_t now = ClockNow(use_elapsed_time);
+  if (pace.search_start != search_start_time) pace = {search_start_time, now, nodes_full, 0.0};
+  if (variant == TIME_CHECK_INTERIOR && now - pace.time >= 2) {
+    pace.rate = static_cast<double>(nodes_full - pace.nodes) / (now - pace.time);
+    pace.time = now;
+    pace.nodes = nodes_full;
+  }
+  if (pace.rate <= 0) return;
+  const double wanted = std::max(1.0, pace.rate * IntendedCheckGap());
+  if (check_interval > wanted) check_interval = static_cast<int>(wanted);
+  nodes_until_check = std::min(nodes_until_check, check_interval);
+}
+
 int StartedRootMoves() {
   int started = 0;
   for (int i = 0; i < RootMoveCount(); i++) started += root_started[i];
@@ -161,6 +210,7 @@ int StartedRootMoves() {
 int TimeUp(int variant) {
   const int started = StartedRootMoves();
   const int default_answer = variant == TIME_CHECK_ROOT ? 1 : (started == 1 ? 1 : 0);
+  KeepChecksClose(variant);
   if (current_iteration <= 2) return 0;
   const int elapsed = static_cast<int>(SearchElapsed());
   if (nodes_full + nodes_quiescence > static_cast<uint64_t>(noise_nodes) && verbose_level >= 9 &&
@@ -183,10 +233,10 @@ int TimeUp(int variant) {
   if ((root_score >= last_search_score - 333 && !fail_low_flag) ||
       (root_score > 3500 && root_score >= last_search_score - 667)) {
     if (variant == TIME_CHECK_ROOT) return 1;
-    return elapsed > 2 * target_time ? 1 : default_answer;
+    return elapsed > 2LL * target_time ? 1 : default_answer;
   }
-  if (elapsed < 2.5 * target_time && elapsed + 500 < own_clock) return 0;
+  if (elapsed < 2.5 * target_time && elapsed + 500LL < own_clock) return 0;
   if ((root_score < last_search_score - 667 || fail_low_flag) && root_score <= 5500)
-    return (elapsed < 6 * target_time && elapsed + 500 < own_clock) ? 0 : 1;
+    return (elapsed < 6LL * target_time && elapsed + 500LL < own_clock) ? 0 : 1;
   return default_answer;
 }

@@ -1,9 +1,16 @@
 // Input that arrives through a pipe while the program searches or ponders.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "driver/globals.h"
+#include "driver/search_input.h"
 #include "driver/transcript_support.h"
 
 namespace {
@@ -157,6 +164,69 @@ TEST_F(SearchInput, ServerTokensWhileThinkingAndPondering) {
   const size_t hit = log.find("\n" + pondered + "\n");
   ASSERT_NE(hit, std::string::npos) << log;
   EXPECT_EQ(log.substr(hit, log.find("time used:", hit) - hit).find("time limit"), std::string::npos) << log;
+}
+
+TEST_F(SearchInput, ArgumentMissingOrLineEndLeftOverDoesNotStallTheSearch) {
+  // A command without its argument would wait for the next token, and a
+  // carriage return left after a token would make the reader wait for another:
+  // either way the one-second search never ended without more input.
+  Say("st 1\ngo\n");
+  ASSERT_TRUE(WaitFor(child_, "time limit", 5));
+  size_t mark = Say("sd\n");
+  ASSERT_TRUE(WaitFor(child_, "search depth set to 0.\n", 5, mark)) << After(mark);
+  ASSERT_TRUE(WaitFor(child_, "White(1): ", 10, mark)) << After(mark);
+  const std::string other = OtherReply(PonderedMove(child_, mark));
+  mark = Say(other + "\n");
+  ASSERT_TRUE(WaitFor(child_, "time limit", 5, mark)) << After(mark);
+  mark = Say("foo\r\n");
+  ASSERT_TRUE(WaitFor(child_, "unknown command/command not legal now.\n", 5, mark)) << After(mark);
+  ASSERT_TRUE(WaitFor(child_, "White(2): ", 10, mark)) << After(mark);
+  Say("quit\n");
+  EXPECT_EQ(Finish(child_), 0);
+}
+
+TEST_F(SearchInput, XboardPositionDuringAnalysisIsSetWholeAndTheNextLineKept) {
+  // 80 characters: the text of a line is not cut at 79, its blanks stay blanks,
+  // and the line after it is no part of it.
+  const std::string fen = "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/2N2N2/PPPP1PPP/R1BQK2R b KQkq";
+  Say("xboard\nnew\nanalyze\n");
+  ASSERT_TRUE(WaitFor(child_, "Analyze Mode", 5));
+  size_t mark = Say("setboard " + fen + "\nhint\n");
+  ASSERT_TRUE(WaitFor(child_, "Hint: ", 5, mark)) << After(mark);
+  mark = Say("exit\nsavepos p.fen\n");
+  ASSERT_TRUE(WaitFor(child_, "FEN save complete.\n", 5, mark)) << After(mark);
+  Say("quit\n");
+  EXPECT_EQ(Finish(child_), 0);
+  EXPECT_EQ(child_.seen.find("bad"), std::string::npos) << child_.seen;
+  EXPECT_EQ(ReadWholeFile(folder_ + "/p.fen"), "setboard " + fen + "\nexit\n");
+}
+
+TEST(SearchInputWhileThinking, ClockLineReadsOnlyWhatHasArrived) {
+  // The program's own clock runs: after "time" it does not wait for a line still to come.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  FILE* const saved_source = command_source;
+  const int saved[3] = {own_clock, opponent_clock, xboard_mode};
+  command_source = fdopen(ends[0], "r");
+  xboard_mode = 1;
+  think_active = 1;
+  opponent_clock = 777;
+  ASSERT_EQ(write(ends[1], "time 4321\n", 10), 10);
+  std::thread late([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(write(ends[1], "otim 1234\n", 10), 10);
+  });
+  HandleSearchInput(1);
+  late.join();
+  EXPECT_EQ(own_clock, 4321);
+  EXPECT_EQ(opponent_clock, 777);
+  think_active = 0;
+  std::fclose(command_source);
+  close(ends[1]);
+  command_source = saved_source;
+  own_clock = saved[0];
+  opponent_clock = saved[1];
+  xboard_mode = saved[2];
 }
 
 }  // namespace

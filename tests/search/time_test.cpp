@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/globals.h"
@@ -245,6 +247,70 @@ TEST_F(TimeTest, FastOpponentCutsTheTargetToTheTimeBothJustUsed) {
   last_search_score = -100;
   AllocateTime(1);
   EXPECT_EQ(target_time, 590000 / 33);
+}
+
+TEST_F(TimeTest, BudgetStaysInsideTheClockWhenItIsNearlyGone) {
+  // Sudden death with an increment larger than what is left: half the increment
+  // alone would outlast the clock, which gets the increment only after the move;
+  // nor may the fast-opponent rule raise the target to it.
+  sudden_death_mode = 1;
+  full_move_number = 30;
+  last_search_score = 100;
+  const struct {
+    int clock, opponent, increment, used;
+  } cases[] = {{400, 400, 1000, 0}, {100, 100, 2400, 0}, {0, 0, 500, 0}, {300, 3000, 1000, 5}, {900, 900, 300, 0}};
+  for (const auto& c : cases) {
+    own_clock = c.clock;
+    opponent_clock = c.opponent;
+    clock_increment = c.increment;
+    time_used = time_used_opponent = c.used;
+    AllocateTime(1);
+    EXPECT_LE(target_time, std::max(c.clock / 2, 1)) << "clock " << c.clock << " increment " << c.increment;
+    EXPECT_LT(hard_time_limit, std::max(c.clock, 1)) << "clock " << c.clock << " increment " << c.increment;
+  }
+  // A huge clock (xboard sends whatever its clock holds) keeps both numbers positive.
+  sudden_death_mode = 0;
+  clock_increment = 0;
+  time_used = time_used_opponent = 0;
+  moves_to_control = 1;
+  ponder_enabled = 1;
+  own_clock = opponent_clock = 2000000000;
+  control_moves = 1;
+  control_time = 2000000000;
+  AllocateTime(1);
+  EXPECT_EQ(hard_time_limit, 900000000 + 500000000);
+  EXPECT_EQ(target_time, 900000000);
+}
+
+TEST_F(TimeTest, InteriorChecksKeepToAboutASecondWhateverTheSpeedOnRecord) {
+  // The interval came from a faster search: 200000 interior nodes between checks.
+  // Here 1000 interior nodes take at least 60 ms, so a second holds at most about
+  // 17000 of them; the interval comes down to that and is never raised again.
+  const int saved_interval = check_interval;
+  const uint64_t saved_nodes = nodes_full;
+  target_time = 1000;
+  current_iteration = 5;
+  search_start_time = ClockNow(use_elapsed_time) - 12345;
+  check_interval = nodes_until_check = 200000;
+  TimeUp(TIME_CHECK_INTERIOR);
+  EXPECT_EQ(check_interval, 200000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  nodes_full += 1000;
+  TimeUp(TIME_CHECK_INTERIOR);
+  EXPECT_GE(check_interval, 1);
+  EXPECT_LE(check_interval, 1000 * 100 / 6);
+  EXPECT_LE(nodes_until_check, check_interval);
+  // A new iteration's interval from the old speed is brought down again before its first root move.
+  const int lowered = check_interval;
+  check_interval = 200000;
+  TimeUp(TIME_CHECK_ROOT);
+  EXPECT_EQ(check_interval, lowered);
+  check_interval = 10;
+  TimeUp(TIME_CHECK_ROOT);
+  EXPECT_EQ(check_interval, 10);
+  check_interval = saved_interval;
+  nodes_until_check = saved_interval;
+  nodes_full = saved_nodes;
 }
 
 }  // namespace
