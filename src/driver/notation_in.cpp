@@ -67,7 +67,7 @@ bool ParseCoordinateFields(const char* text, MoveFields* f) {
   return true;
 }
 
-// Splits an algebraic text into its fields; false when it cannot name a move.
+// Splits an algebraic text into its fields.
 void ParseAlgebraicFields(const char* text, int wtm, MoveFields* f) {
   char copy[64];
   std::strncpy(copy, text, sizeof copy - 1);
@@ -171,6 +171,12 @@ Move Parse(const char* text, int wtm, int silent, const Candidates& c) {
     return 0;
   }
   if (!ParseCoordinateFields(text, &f)) ParseAlgebraicFields(text, wtm, &f);
+  // A text with no destination file ("+", "4", "=Q") names no square: it would
+  // otherwise match every pawn move and be played when there is just one.
+  if (f.to_file < 0) {
+    if (!silent) LogPrint(0, "illegal move.\n");
+    return 0;
+  }
 
   Move survivors[MAX_MOVES_PER_POSITION];
   int count = 0;

@@ -45,6 +45,7 @@ const char* const kCastling = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq";
 const char* const kPromotion = "8/4P3/8/8/8/8/k7/4K3 w";
 const char* const kTwoKnights = "4k3/8/8/8/8/8/8/1N3NK1 w";
 const char* const kPinned = "4k3/4r3/8/8/8/8/4B3/4K3 w";
+const char* const kOnePawnMove = "4k3/8/8/8/8/P7/8/4K3 w";
 
 const ParseCase kParseCases[] = {
     {kStart, "e4", "e2e4"},      {kStart, "Pe4", "e2e4"},     {kStart, "pe4", "e2e4"},
@@ -63,6 +64,9 @@ const ParseCase kParseCases[] = {
     {kTwoKnights, "Nd2", ""},    {kTwoKnights, "Nbd2", "b1d2"}, {kTwoKnights, "Nfd2", "f1d2"},
     {kTwoKnights, "Nxd2", ""},
     {kPinned, "Bd3", ""},        {kPinned, "Kd2", "e1d2"},
+    // A destination file alone is enough; marks or a rank alone name no square.
+    {kOnePawnMove, "a", "a3a4"}, {kOnePawnMove, "+", ""},     {kOnePawnMove, "#", ""},
+    {kOnePawnMove, "4", ""},     {kOnePawnMove, "4+", ""},    {kOnePawnMove, "=Q", ""},
 };
 
 TEST(ParseMove, ReadsEveryTypedForm) {
@@ -90,6 +94,7 @@ TEST(ParseMove, ReportsWhyAMoveIsRefused) {
     const char* message;
   } const cases[] = {
       {kStart, "e5", "illegal move.\n"},
+      {kStart, "+", "illegal move.\n"},
       {kTwoKnights, "Nd2", "move is ambiguous.\n"},
       {"4k3/8/8/2n5/1P6/2n5/1P6/4K3 w", "b?c", "unrecognizable move.\n"},
   };
@@ -119,8 +124,8 @@ const FormatCase kFormatCases[] = {
     {"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq", "d8h4", "Qh4#"},
     {"5k2/8/8/8/8/8/8/4K2R w K", "e1g1", "O-O"},
     {"r3k2r/8/8/8/8/8/8/R3K2R b kq", "e8c8", "O-O-O"},
-    {"3k4/4P3/8/8/8/8/8/4K3 w", "e7e8Q", "e8=Q+"},
-    {"3k4/4P3/8/8/8/8/8/4K3 w", "e7e8N", "e8=N"},
+    {"2k5/4P3/8/8/8/8/8/4K3 w", "e7e8Q", "e8=Q+"},
+    {"2k5/4P3/8/8/8/8/8/4K3 w", "e7e8N", "e8=N"},
     {"rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6", "e5d6", "exd6"},
     {kPawnOrBishop, "b2c3", "bxc3"},
     {kPawnOrBishop, "e5c3", "Bxc3"},
