@@ -1,6 +1,8 @@
 // Settings that shape the program's behaviour without driving the game, the
 // player lists, the PGN tags and the hash table sizes.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -131,7 +133,10 @@ int CommandLearn(const char*) {
 int CommandUsage(const char*) {
   char argument[ARGUMENT_SIZE];
   NextArgument(argument, sizeof argument);
-  time_usage = std::atof(argument);
+  // Below -100 percent the budget would turn negative; "nan" and "inf" are no
+  // percentages at all. Beyond ten times the time there is nothing left to gain.
+  const double percent = std::atof(argument);
+  time_usage = std::isfinite(percent) ? std::clamp(percent, -100.0, 1000.0) : 0.0;
   LogPrint(0, "time usage up front set to %5.1f percent increase/(-)decrease.\n", time_usage);
   return COMMAND_DONE;
 }

@@ -33,6 +33,15 @@ int NumberArgument() {
   return std::atoi(argument);
 }
 
+// A front end reports a clock that has run out as a negative time; no time left
+// is 0, which the allocation and the time formats both understand. Absurdly long
+// readings are held at about four months.
+int ClockReading(const char* text) {
+  constexpr long kMost = 1L << 30;
+  const long hundredths = std::strtol(text, nullptr, 10);
+  return static_cast<int>(hundredths < 0 ? 0 : hundredths > kMost ? kMost : hundredths);
+}
+
 // A typed clock reading such as "1:30" (hours:minutes) or "45" (minutes).
 int ClockArgumentText(const char* text) { return MinutesToHundredths(ReadClockText(text)); }
 
@@ -75,32 +84,39 @@ void SetTimeControl(const char* text) {
     std::printf("usage:  time nmoves/ntime [nmoves/ntime] increment\n");
     return;
   }
+  // The fields in order; an empty one ("40//20/60") is a part not given, which
+  // keeps its default.
   char copy[ARGUMENT_SIZE];
   std::snprintf(copy, sizeof copy, "%s", text);
   const char* fields[5] = {};
   int count = 0;
-  for (char* field = std::strtok(copy, "/"); field && count < 5; field = std::strtok(nullptr, "/"))
-    fields[count++] = field;
-  if (!std::strcmp(fields[0], "sd")) {
+  for (char* field = copy; field && count < 5; count++) {
+    char* slash = std::strchr(field, '/');
+    if (slash) *slash = '\0';
+    fields[count] = field;
+    field = slash ? slash + 1 : nullptr;
+  }
+  auto given = [&](int i) { return i < count && fields[i][0] != '\0'; };
+  if (given(0) && !std::strcmp(fields[0], "sd")) {
     sudden_death_mode = 1;
     control_moves = 1000;
-  } else {
+  } else if (given(0)) {
     control_moves = std::atoi(fields[0]);
   }
-  if (count > 1) control_time = MinutesToHundredths(std::atol(fields[1]));
+  if (given(1)) control_time = MinutesToHundredths(std::atol(fields[1]));
   secondary_moves = control_moves;
   secondary_time = control_time;
   if (count >= 4) {
-    if (!std::strcmp(fields[2], "sd")) {
+    if (given(2) && !std::strcmp(fields[2], "sd")) {
       if (sudden_death_mode == 0) sudden_death_mode = 2;
       secondary_moves = 1000;
-    } else {
+    } else if (given(2)) {
       secondary_moves = std::atoi(fields[2]);
     }
-    secondary_time = MinutesToHundredths(std::atol(fields[3]));
+    if (given(3)) secondary_time = MinutesToHundredths(std::atol(fields[3]));
   }
-  if (count == 3) clock_increment = SecondsToHundredths(std::atol(fields[2]));
-  if (count == 5) clock_increment = SecondsToHundredths(std::atol(fields[4]));
+  const int increment_field = count == 3 ? 2 : 4;
+  if (given(increment_field)) clock_increment = SecondsToHundredths(std::atol(fields[increment_field]));
   moves_to_control = control_moves;
   own_clock = opponent_clock = control_time;
   ReportTimeControl();
@@ -112,12 +128,15 @@ int CommandLevel(const char*) {
   char buffer[ARGUMENT_SIZE];
   NextArgument(buffer, sizeof buffer);
   const int moves = std::atoi(NextField(1, buffer, sizeof buffer));
-  const long minutes = std::atol(NextField(0, buffer, sizeof buffer));
+  // xboard writes a base below a whole minute as minutes:seconds ("0:30").
+  char* rest = nullptr;
+  const long minutes = std::strtol(NextField(0, buffer, sizeof buffer), &rest, 10);
+  const long seconds = *rest == ':' ? std::atol(rest + 1) : 0;
   const long increment = std::atol(NextField(0, buffer, sizeof buffer));
   control_moves = moves < 0 ? 0 : moves;
-  control_time = MinutesToHundredths(minutes);
+  control_time = MinutesToHundredths(minutes) + SecondsToHundredths(seconds);
   clock_increment = SecondsToHundredths(increment);
-  if (minutes > 5 || increment > 3) whisper_level = 0;
+  if (control_time > 5 * kHundredthsPerMinute || increment > 3) whisper_level = 0;
   if (control_moves == 0) {
     sudden_death_mode = 1;
     control_moves = 1000;
@@ -135,7 +154,9 @@ int CommandLevel(const char*) {
 
 int CommandTime(const char*) {
   if (xboard_mode || ics_mode) {
-    own_clock = NumberArgument();
+    char argument[ARGUMENT_SIZE];
+    NextArgument(argument, sizeof argument);
+    own_clock = ClockReading(argument);
     LogOwnClock();
     return COMMAND_DONE;
   }
@@ -155,7 +176,9 @@ int CommandTime(const char*) {
 }
 
 int CommandOtime(const char*) {
-  opponent_clock = NumberArgument();
+  char argument[ARGUMENT_SIZE];
+  NextArgument(argument, sizeof argument);
+  opponent_clock = ClockReading(argument);
   LogOpponentClock();
   return COMMAND_DONE;
 }
@@ -163,8 +186,8 @@ int CommandOtime(const char*) {
 int CommandTimeleft(const char*) {
   char buffer[ARGUMENT_SIZE];
   NextArgument(buffer, sizeof buffer);
-  const int first = std::atoi(NextField(1, buffer, sizeof buffer));
-  const int second = std::atoi(NextField(0, buffer, sizeof buffer));
+  const int first = ClockReading(NextField(1, buffer, sizeof buffer));
+  const int second = ClockReading(NextField(0, buffer, sizeof buffer));
   own_clock = side_to_move ? first : second;
   opponent_clock = side_to_move ? second : first;
   LogOwnClock();

@@ -48,8 +48,7 @@ constexpr Summary kSummaries[] = {
     {"input <file> [title]", "reads commands from <file>"},
     {"", "[starting after the line \"title\" ...]."},
     {"kibitz n", "sets kibitz level (chess server commentary)."},
-    {"level n m i", "sets time control: n moves in m minutes,"},
-    {"", "i seconds increment (n = 0: sudden death)."},
+    {"level n m i", "sets time control (n moves, m minutes, i increment)."},
     {"list", "player lists [help list for details]."},
     {"log on|off|n [file]", "new log / no log / show the last n lines."},
     {"mode normal|tournament", "selects tournament or normal mode."},
@@ -174,7 +173,9 @@ constexpr const char* kEditHelp[] = {
     "           xe4 empties the square.\n",
     "   d       displays the board.\n",
     "   end     (or \".\") ends editing; castling is allowed where king and rook\n",
-    "           stand on their original squares, and white is to move.\n",
+    "           stand on their original squares, and white is to move.  a board\n",
+    "           without exactly one king of each color is refused and the\n",
+    "           position before editing is kept.\n",
     "",
 };
 
@@ -184,8 +185,9 @@ constexpr const char* kListHelp[] = {
     "computers (C) and auto-kibitz opponents (AK).  list GM shows the GM list;\n",
     "list GM +name adds a name and list GM -name removes one (several may follow\n",
     "on one line).  the \"name\" command looks the opponent up in these lists: a GM\n",
-    "or IM makes the program resign earlier and offer draws sooner, a computer\n",
-    "makes it avoid draws and play its best book moves.  the lists hold up to\n",
+    "makes the program resign sooner (at 3 pawns down), an IM later (at 9), and\n",
+    "both make it offer draws sooner; a computer makes it value a draw at the\n",
+    "plain draw score and choose among fewer book moves.  the lists hold up to\n",
     "100 names of up to 19 characters and last until the program ends.\n",
     "",
 };
@@ -230,7 +232,7 @@ constexpr const char* kTimeHelp[] = {
     "   sd for the moves means sudden death.  examples:\n",
     "   time 40/120/20/60/5   40 moves in 120 minutes, then 20 in 60, 5s increment\n",
     "   time sd/5             the whole game in 5 minutes\n",
-    "level moves minutes increment does the same in xboard's form, and\n",
+    "level moves minutes[:seconds] increment does the same in xboard's form, and\n",
     "clock / settc / operator show or adjust the clocks.\n",
     "",
 };

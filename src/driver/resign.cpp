@@ -16,10 +16,11 @@ namespace {
 constexpr int kMatedSoon = -262129;   // being mated within 14 plies
 constexpr int kMateThreshold = 262044;
 
-bool ThreefoldAtRoot() {
-  const int side = side_to_move;
+// The position after the mover's move went into the list of the side now to move.
+bool ThreefoldAtRoot(int mover) {
+  const int list = !mover;
   int count = 0;
-  for (int i = 0; i < repetition_fill[side]; i++) count += repetition_keys[side][i] == BoardState.hash_key;
+  for (int i = 0; i < repetition_fill[list]; i++) count += repetition_keys[list][i] == BoardState.hash_key;
   return count >= 3;
 }
 
@@ -45,14 +46,14 @@ void EndOfGameLearning() {
 }
 
 void ConsiderResignOrDraw(int value, int side) {
-  (void)side;
   enum { NOTHING, DRAW, RESIGN } decision = DRAW;
-  if (ply_state[0].fifty_count < 100) decision = (ThreefoldAtRoot() || DeadDraw(value)) ? DRAW : NOTHING;
+  if (ply_state[0].fifty_count < 100) decision = (ThreefoldAtRoot(side) || DeadDraw(value)) ? DRAW : NOTHING;
 
   if ((clock_increment > 2 || opponent_clock >= 3000) && resign_threshold != 0) {
     const bool losing = value < kMatedSoon || (value < -1000 * resign_threshold && value > -kMateThreshold);
     if (losing) {
-      resign_streak++;
+      // A signed byte: held at its top so that a long lost game keeps resigning.
+      if (resign_streak < INT8_MAX) resign_streak++;
       if (resign_streak >= resign_moves) decision = RESIGN;
     } else {
       resign_streak = 0;

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "board/make_move.h"
 #include "board/repetition.h"
+#include "driver/notation_in.h"
 #include "driver/globals.h"
 #include "eval/phase.h"
 #include "platform/output.h"
@@ -52,6 +54,8 @@ TEST_F(ResignFixture, ResignsAfterFiveLosingSearchesInARow) {
   // -4.999 restarts the run; the mover keeps resigning while the score stays low.
   EXPECT_EQ(Feed({-6000, -6000, -4999, -6000, -6000, -6000, -6000, -6000, -6000}),
             (std::vector<std::string>{"", "", "", "", "", "", "", r, r}));
+  // The run is kept in a signed byte: past 127 moves it still resigns.
+  for (const std::string& s : Feed(std::vector<int>(200, -9000))) ASSERT_EQ(s, r);
 }
 
 TEST_F(ResignFixture, MateScoresCountAndTheClockGuards) {
@@ -84,9 +88,24 @@ TEST_F(ResignFixture, InterfaceFormsAndRuleDraws) {
   EXPECT_EQ(Feed({1234}), (std::vector<std::string>{"\n*draw\n"}));
   ics_mode = 0;
   ply_state[0].fifty_count = 0;
-  // The third occurrence of the position.
-  for (int i = 0; i < 3; i++) AppendRepetition(side_to_move, BoardState.hash_key);
-  EXPECT_EQ(Feed({1234}), (std::vector<std::string>{"\nMarlix offers a draw.\n\n"}));
+}
+
+// As the main loop calls it: the program (White) has just made its move, so the
+// new position sits in Black's repetition list and White is still side_to_move.
+TEST_F(ResignFixture, ThirdOccurrenceAfterTheProgramsMoveOffersADraw) {
+  SetPosition("4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w");
+  const char* moves[] = {"Kd1", "Kd8", "Ke1", "Ke8", "Kd1", "Kd8", "Ke1", "Ke8", "Kd1"};
+  std::vector<std::string> offers;
+  for (int i = 0; i < 9; i++) {
+    const int mover = i % 2 == 0;
+    PlayGameMove(ParseMove(moves[i], mover, 1), mover);
+    side_to_move = mover;
+    if (mover) offers.push_back(Feed({1234}).back());
+    side_to_move = !mover;
+  }
+  const std::string offer = "\nMarlix offers a draw.\n\n";
+  // Kd1 stands for the first, second and third time.
+  EXPECT_EQ(offers, (std::vector<std::string>{"", "", "", "", offer}));
 }
 
 TEST_F(ResignFixture, DeadDrawNeedsNoPawnsAndEvenOrThinMaterial) {

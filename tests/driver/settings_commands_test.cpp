@@ -133,9 +133,13 @@ TEST_F(CommandFixture, TimeControlForms) {
       {"time=sd/5", 1, 1000, 30000, 1000, 30000, 0},
       {"time=40/120/sd/60", 2, 40, 720000, 1000, 360000, 0},
       {"time=30/10/2", 0, 30, 60000, 30, 60000, 200},
+      {"time=/", 0, 60, 180000, 60, 180000, 0},   // empty parts keep their defaults
+      {"time=40//20/60", 0, 40, 180000, 20, 360000, 0},
       {"time=90", 0, 60, 180000, 60, 180000, 0},  // no '/': the usage line and the defaults
       {"level=0/5/3", 1, 1000, 30000, 60, 180000, 300},
       {"level=40/5/0", 0, 40, 30000, 40, 30000, 0},
+      {"level=0/0:30/1", 1, 1000, 3000, 40, 30000, 100},  // xboard's minutes:seconds
+      {"level=40/1:30/0", 0, 40, 9000, 40, 9000, 0},
   };
   for (const auto& c : cases) {
     Run(c.command);
@@ -153,6 +157,33 @@ TEST_F(CommandFixture, TimeControlForms) {
   }
 }
 
+TEST_F(CommandFixture, UsageStaysAPercentageTheBudgetCanUse) {
+  const struct {
+    const char* command;
+    double usage;
+  } cases[] = {{"usage=-20", -20.0}, {"usage=2.5", 2.5},   {"usage=-250", -100.0},
+               {"usage=1e308", 1000.0}, {"usage=nan", 0.0}, {"usage=inf", 0.0}};
+  for (const auto& c : cases) {
+    Run(c.command);
+    EXPECT_EQ(time_usage, c.usage) << c.command;
+  }
+  EXPECT_EQ(Run("usage=-250"), "time usage up front set to -100.0 percent increase/(-)decrease.\n");
+  time_usage = 0;
+}
+
+TEST_F(CommandFixture, FrontEndClocksStayInRange) {
+  xboard_mode = 1;
+  Run("time=-250");
+  EXPECT_EQ(own_clock, 0);
+  Run("otim=-40");
+  EXPECT_EQ(opponent_clock, 0);
+  Run("timeleft=-1/700");
+  EXPECT_EQ(own_clock, 0);
+  EXPECT_EQ(opponent_clock, 700);
+  Run("time=99999999999");
+  EXPECT_EQ(own_clock, 1 << 30);
+}
+
 TEST_F(CommandFixture, LevelClearsWhisperingOnlyForLongerGames) {
   whisper_level = 2;
   Run("level=0/5/3");
@@ -161,6 +192,9 @@ TEST_F(CommandFixture, LevelClearsWhisperingOnlyForLongerGames) {
   EXPECT_EQ(whisper_level, 0);
   whisper_level = 2;
   Run("level=0/6/0");
+  EXPECT_EQ(whisper_level, 0);
+  whisper_level = 2;
+  Run("level=0/5:30/0");
   EXPECT_EQ(whisper_level, 0);
 }
 
