@@ -1,5 +1,6 @@
 #include "driver/annotate.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -59,6 +60,17 @@ bool NextMoveText(FILE* game, char* buffer, size_t size) {
   }
 }
 
+// Answers beyond these mean the same as these, and keep sums of scores and
+// times in range.
+constexpr double kMostPawns = 1000;
+constexpr double kMostSeconds = 1000000;
+
+// The value kept within -most..most; a value that is no number counts as 0.
+double Bounded(double value, double most) {
+  if (std::isnan(value)) return 0;
+  return value < -most ? -most : value > most ? most : value;
+}
+
 // Reads one answer; false at the end of the input.
 bool ReadAnswer(const char* prompt, char* answer) {
   LogPrint(0, "%s", prompt);
@@ -76,14 +88,14 @@ bool AskSettings(AnnotationSettings* settings) {
     LogPrint(0, "annotate: \"%s\" is no move number, starting at move 1\n", answer);
   }
   if (!ReadAnswer("\nannotation margin: ", answer)) return false;
-  settings->margin = static_cast<int>(std::lround(std::atof(answer) * 1000));
+  settings->margin = static_cast<int>(std::lround(Bounded(std::atof(answer), kMostPawns) * 1000));
   if (!ReadAnswer("\ntime per move: ", answer)) return false;
-  const double seconds = std::atof(answer);
+  const double seconds = Bounded(std::atof(answer), kMostSeconds);
   settings->time_per_move = static_cast<int>(std::lround(seconds * 100));
   settings->alternatives = 1;
   char count[ARGUMENT_SIZE];
   if (PeekArgument(count, sizeof count) && count[0]) {
-    const int n = std::atoi(count);
+    const int n = static_cast<int>(Bounded(std::strtol(count, nullptr, 10), MAX_MOVES_PER_POSITION));
     if (n != 0) settings->alternatives = n;
   }
   if (settings->time_per_move < 1) {
@@ -221,16 +233,16 @@ void SearchSuggestions(FILE* game, FILE* out, int side, int reference_depth, con
     return;
   }
   char token[ARGUMENT_SIZE];
-  bool closed = false;
-  while (!closed && ReadToken(game, token, sizeof token)) {
-    if (char* close = std::strchr(token, '}')) {
-      *close = '\0';
-      closed = true;
-    }
+  // A move named again is not searched again, so a comment costs at most one
+  // search per legal move.
+  Move searched[MAX_MOVES_PER_POSITION];
+  int searched_count = 0;
+  while (NextCommentWord(game, token, sizeof token)) {
     char text[ARGUMENT_SIZE];
     MoveText(token, text, sizeof text);
     const Move move = LooksLikeMove(text) ? ParseMove(text, side, 1) : 0;
-    if (!move) continue;
+    if (!move || std::find(searched, searched + searched_count, move) != searched + searched_count) continue;
+    if (searched_count < MAX_MOVES_PER_POSITION) searched[searched_count++] = move;
     LogPrint(0, "\n              Searching only the move suggested.");
     LogPrint(0, "--------------------\n");
     think_active = 1;

@@ -6,6 +6,7 @@
 #include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "platform/input.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -14,22 +15,79 @@ const char* StripMoveNumber(const char* text) {
   return text;
 }
 
-// Reads and drops tokens up to and including the one that closes the span opened
-// in the current token (from opened on). Variations nest; a comment ends at its
-// first closing brace.
-void SkipSpan(FILE* game, const char* opened, char open, char close) {
-  const bool nests = open == '(';
-  int depth = 0;
-  char token[ARGUMENT_SIZE];
-  const char* text = opened;
-  for (;;) {
-    for (const char* p = text; *p; p++) {
-      if (*p == open && (nests || depth == 0)) depth++;
-      if (*p == close && --depth <= 0) return;
-    }
-    if (!ReadToken(game, token, sizeof token)) return;
-    text = token;
+// A NUL byte of a damaged file counts as a blank.
+bool IsBlank(int c) { return c == '\0' || std::isspace(c); }
+
+// Characters that end a word of the movetext even without a blank: the
+// delimiters of comments and variations, which need no blank around them.
+bool EndsWord(int c) { return c == EOF || IsBlank(c) || std::strchr("{}();", c); }
+
+void SkipToLineEnd(FILE* game) {
+  int c = ReadChar(game);
+  while (c != EOF && c != '\n') c = ReadChar(game);
+}
+
+// Drops a brace comment whose '{' has been read: it ends at its first '}'.
+void SkipComment(FILE* game) {
+  int c = ReadChar(game);
+  while (c != EOF && c != '}') c = ReadChar(game);
+}
+
+// Drops a variation whose '(' has been read, with the variations nested in it;
+// brackets inside its comments do not count.
+void SkipVariation(FILE* game) {
+  int depth = 1;
+  while (depth > 0) {
+    const int c = ReadChar(game);
+    if (c == EOF) return;
+    if (c == '(') depth++;
+    else if (c == ')') depth--;
+    else if (c == '{') SkipComment(game);
+    else if (c == ';') SkipToLineEnd(game);
   }
+}
+
+// Reads the next word of the movetext into buffer, passing over blanks, comments
+// and variations; a word beginning with '[' is a tag and takes the rest of its
+// line. Returns 0 at the end of the file, 2 for a tag, 1 for a word. The
+// character that ended a word stays unread.
+int NextWord(FILE* game, char* buffer, size_t size) {
+  for (;;) {
+    int c = ReadChar(game);
+    if (c == EOF) break;
+    if (IsBlank(c) || c == ')' || c == '}') continue;
+    if (c == '{') {
+      SkipComment(game);
+      continue;
+    }
+    if (c == '(') {
+      SkipVariation(game);
+      continue;
+    }
+    if (c == ';') {
+      SkipToLineEnd(game);
+      continue;
+    }
+    size_t length = 0;
+    if (c == '[') {
+      while (c != EOF && c != '\n') {
+        if (length + 1 < size) buffer[length++] = static_cast<char>(c);
+        c = ReadChar(game);
+      }
+      if (length && buffer[length - 1] == '\r') length--;
+      buffer[length] = '\0';
+      return 2;
+    }
+    while (!EndsWord(c)) {
+      if (length + 1 < size) buffer[length++] = static_cast<char>(c);
+      c = ReadChar(game);
+    }
+    if (c != EOF) std::ungetc(c, game);
+    buffer[length] = '\0';
+    return 1;
+  }
+  buffer[0] = '\0';
+  return 0;
 }
 
 }  // namespace
@@ -50,31 +108,15 @@ bool LooksLikeMove(const char* text) {
 }
 
 PgnItem NextPgnItem(FILE* game, char* buffer, size_t size) {
-  char token[ARGUMENT_SIZE];
-  while (ReadToken(game, token, sizeof token)) {
-    if (!std::strcmp(token, "exit")) break;
-    if (token[0] == '[') {
-      char rest[ARGUMENT_SIZE];
-      if (!ReadLine(game, rest, sizeof rest)) rest[0] = '\0';
-      std::snprintf(buffer, size, "%s%s", token, rest);
+  char word[ARGUMENT_SIZE];
+  for (;;) {
+    const int kind = NextWord(game, word, sizeof word);
+    if (kind == 0 || !std::strcmp(word, "exit")) break;
+    if (kind == 2) {
+      CopyText(buffer, size, word);
       return PGN_TAG;
     }
-    if (char* semicolon = std::strchr(token, ';')) {
-      // A comment to the end of the line; what stands before it still counts.
-      char rest[ARGUMENT_SIZE];
-      ReadLine(game, rest, sizeof rest);
-      *semicolon = '\0';
-      if (!token[0]) continue;
-    }
-    if (const char* brace = std::strchr(token, '{')) {
-      SkipSpan(game, brace, '{', '}');
-      continue;
-    }
-    if (const char* paren = std::strchr(token, '(')) {
-      SkipSpan(game, paren, '(', ')');
-      continue;
-    }
-    MoveText(token, buffer, size);
+    MoveText(word, buffer, size);
     // Glyphs ("$1"), results and bare move numbers are no moves.
     if (!std::isalpha(static_cast<unsigned char>(buffer[0])) && !IsZeroCastling(buffer)) continue;
     return PGN_MOVE;
@@ -83,14 +125,77 @@ PgnItem NextPgnItem(FILE* game, char* buffer, size_t size) {
   return PGN_END;
 }
 
+bool NextCommentWord(FILE* game, char* buffer, size_t size) {
+  size_t length = 0;
+  int c = ReadChar(game);
+  while (c != EOF && c != '}' && IsBlank(c)) c = ReadChar(game);
+  while (c != EOF && c != '}' && !IsBlank(c)) {
+    if (length + 1 < size) buffer[length++] = static_cast<char>(c);
+    c = ReadChar(game);
+  }
+  buffer[length] = '\0';
+  // The word before the closing brace still counts; the brace then ends the
+  // comment at the next call.
+  if (c == '}' && length) std::ungetc(c, game);
+  return length != 0;
+}
+
+void SetTagFromLine(const char* whole_line) {
+  // The whole tag line counts at most 80 characters.
+  char line[81];
+  CopyText(line, sizeof line, whole_line);
+  // The tag's name is the word after the bracket, matched whole: "EventDate" and
+  // "WhiteElo" name tags of their own, and a value may hold any tag's name.
+  const char* start = line + (line[0] == '[');
+  while (*start == ' ') start++;
+  const size_t name_length = std::strcspn(start, " \t\"]");
+  const char* open = std::strchr(line, '"');
+  if (!open) return;
+  // The value runs to the closing quote; a backslash makes a quote or a
+  // backslash part of it.
+  char value[81];
+  size_t length = 0;
+  for (const char* p = open + 1; *p && *p != '"'; p++) {
+    if (*p == '\\' && (p[1] == '"' || p[1] == '\\')) p++;
+    value[length++] = *p;
+  }
+  value[length] = '\0';
+  struct {
+    const char* name;
+    char* tag;
+  } const kTags[] = {{"Event", tag_event}, {"Site", tag_site},       {"Round", tag_round},
+                     {"Date", tag_date},   {"WhiteElo", tag_white_elo}, {"White", tag_white},
+                     {"BlackElo", tag_black_elo}, {"Black", tag_black}, {"Result", tag_result}};
+  for (const auto& entry : kTags) {
+    if (std::strlen(entry.name) == name_length && !std::strncmp(start, entry.name, name_length)) {
+      CopyText(entry.tag, TAG_SIZE, value);
+      return;
+    }
+  }
+}
+
+const char* PgnResult(const char* result) {
+  static constexpr const char* kMarkers[] = {"1-0", "0-1", "1/2-1/2"};
+  for (const char* marker : kMarkers)
+    if (!std::strcmp(result, marker)) return result;
+  return "*";
+}
+
 void WritePgnTags(FILE* out, const char* date, const char* result) {
-  std::fprintf(out, "[Event \"%s\"]\n", tag_event);
-  std::fprintf(out, "[Site \"%s\"]\n", tag_site);
-  std::fprintf(out, "[Date \"%s\"]\n", date);
-  std::fprintf(out, "[Round \"%s\"]\n", tag_round);
-  std::fprintf(out, "[White \"%s\"]\n", tag_white);
-  std::fprintf(out, "[WhiteElo \"%s\"]\n", tag_white_elo);
-  std::fprintf(out, "[Black \"%s\"]\n", tag_black);
-  std::fprintf(out, "[BlackElo \"%s\"]\n", tag_black_elo);
-  std::fprintf(out, "[Result \"%s\"]\n", result);
+  const struct {
+    const char* name;
+    const char* value;
+  } kTags[] = {{"Event", tag_event}, {"Site", tag_site},           {"Date", date},
+               {"Round", tag_round}, {"White", tag_white},         {"WhiteElo", tag_white_elo},
+               {"Black", tag_black}, {"BlackElo", tag_black_elo}, {"Result", result}};
+  for (const auto& tag : kTags) {
+    std::fprintf(out, "[%s \"", tag.name);
+    // Quotes and backslashes of a value are escaped, so that the line still
+    // reads as one tag.
+    for (const char* p = tag.value; *p; p++) {
+      if (*p == '"' || *p == '\\') std::fputc('\\', out);
+      std::fputc(*p, out);
+    }
+    std::fprintf(out, "\"]\n");
+  }
 }

@@ -12,8 +12,17 @@ enum PgnItem {
   PGN_MOVE,  // a word that may be a move, without its number and marks
 };
 
-// The next item of the game file into buffer.
+// The next item of the game file into buffer. Comments ("{...}", "; ..." to the
+// end of the line) and variations (nested, with comments of their own) are
+// passed over, also where no blank separates them from a move ("e4{!}e5").
 PgnItem NextPgnItem(FILE* game, char* buffer, size_t size);
+// The next word of a brace comment whose '{' has been read; false once the
+// comment (or the file) has ended, its '}' then consumed.
+bool NextCommentWord(FILE* game, char* buffer, size_t size);
+// Sets the tag named by a tag line ("[White \"Kim\"]") to its quoted value when
+// the name is one of Event, Site, Round, Date, WhiteElo, White, BlackElo, Black
+// or Result (matched whole); other tags are ignored.
+void SetTagFromLine(const char* line);
 
 // Castling written with zeros, possibly with a check or mate mark.
 bool IsZeroCastling(const char* text);
@@ -24,6 +33,12 @@ void MoveText(const char* token, char* buffer, size_t size);
 // which reads plain words of a comment ("both") as moves.
 bool LooksLikeMove(const char* text);
 
+// The game-termination marker for a result text: the text itself when it is
+// one of "1-0", "0-1", "1/2-1/2" and "*", else "*" (the game's result unknown),
+// so that any other text read from a Result tag cannot end the movetext.
+const char* PgnResult(const char* result);
+
 // Writes the tags Event, Site, Date, Round, White, WhiteElo, Black, BlackElo and
-// Result from the PGN tag settings, with the given date and result.
+// Result from the PGN tag settings, with the given date and result; quotes and
+// backslashes in a value are escaped with a backslash, as SetTagFromLine reads them.
 void WritePgnTags(FILE* out, const char* date, const char* result);

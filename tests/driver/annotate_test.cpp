@@ -134,6 +134,30 @@ TEST_F(Annotate, MarksAndWordsOfTheGameFileAreNoMoves) {
   EXPECT_EQ(can.find("{suggested"), std::string::npos) << can;
 }
 
+TEST_F(Annotate, EachSuggestedMoveIsSearchedOnce) {
+  // The comment needs no blanks around it; the move after it is still read.
+  WriteWholeFile(game_, "1. e4{Nf3 Nf3, d4 Nf3!}e5 2. Nf3 *\n");
+  const std::string can = Run("b\n1\n0\n0.02\n");
+  size_t suggested = 0;
+  for (size_t at = can.find("{suggested "); at != std::string::npos; at = can.find("{suggested ", at + 1))
+    suggested++;
+  EXPECT_EQ(suggested, 2u) << can;
+  EXPECT_NE(can.find("  1.   ...    e5\n"), std::string::npos) << can;
+  EXPECT_NE(can.find("  2.   Nf3"), std::string::npos) << can;
+}
+
+TEST_F(Annotate, OutOfRangeAnswersAreBounded) {
+  // The most negative count lists every legal move of the position, and a margin
+  // of any size leaves the sums of scores in range.
+  Run("w\n1-1\n1e12\n0.01 -2147483648\n");
+  size_t searches = 0;
+  for (size_t at = output.find("Searching all legal moves."); at != std::string::npos;
+       at = output.find("Searching all legal moves.", at + 1))
+    searches++;
+  EXPECT_EQ(searches, 20u) << output;
+  EXPECT_EQ(output.find("Searching only the move played"), std::string::npos) << output;
+}
+
 TEST_F(Annotate, UnusableInputStopsCleanly) {
   Run("", folder_ + "/missing.pgn");
   EXPECT_NE(output.find("unable to open " + folder_ + "/missing.pgn for input\n"), std::string::npos) << output;

@@ -1,10 +1,12 @@
 // Plays random games with chess.js as the rules oracle, feeds them to the
 // program (in SAN and in coordinates, force mode), and checks that the program's
 // SAN equals chess.js's for every move and that its savegame output reads back
-// in chess.js as the same game.
+// in chess.js as the same game. chess.js's own PGN of the game, with comments
+// that hold brackets, semicolons and moves, and tags whose names contain other
+// tags' names, must read back through "read" as the same game and players.
 // Usage: node pgn_oracle.mjs <marlix binary> <folder holding node_modules> [games]
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -73,6 +75,32 @@ for (let g = 0; g < games; g++) {
     const unmarkedCastling = (san) => (san.startsWith('O-O') ? san.replace(/[+#]$/, '') : san);
     const written = pgn.split('\n\n')[1].replace(/\d+\.(\.\.)? /g, '').trim().split(/\s+/).slice(0, -1);
     if (written.join(' ') !== theirs.map(unmarkedCastling).join(' ')) problem(`SAN differs:\n ${written.join(' ')}\n ${theirs.join(' ')}`);
+    rmSync(folder, { recursive: true });
+  }
+  if (!setup) {
+    const commented = new Chess();
+    commented.setHeader('EventDate', '2024.01.01');
+    commented.setHeader('White', `White ${g}`);
+    commented.setHeader('WhiteTitle', 'GM');
+    const comments = ['threat ) Nf3', 'best; by far', 'see (2', 'e4 e5 Nf3'];
+    for (const m of history) {
+      commented.move(m.san);
+      if (random(4) === 0) commented.setComment(comments[random(comments.length)]);
+    }
+    const folder = mkdtempSync(join(tmpdir(), 'marlix-oracle-'));
+    writeFileSync(join(folder, 'in.pgn'), commented.pgn());
+    execFileSync(binary, [], { cwd: folder, input: 'read in.pgn\nsavegame out.pgn\nquit\n', encoding: 'utf8' });
+    const back = new Chess();
+    const pgn = readFileSync(join(folder, 'out.pgn'), 'utf8');
+    back.loadPgn(pgn);
+    if (back.history().join(' ') !== history.map((m) => m.san).join(' ')) {
+      failures++;
+      console.log(`game ${g}: read does not give the game back:\n${commented.pgn()}\n${pgn}`);
+    }
+    if (back.getHeaders().White !== `White ${g}` || back.getHeaders().Event === '2024.01.01') {
+      failures++;
+      console.log(`game ${g}: read took the wrong tags:\n${pgn}`);
+    }
     rmSync(folder, { recursive: true });
   }
 }

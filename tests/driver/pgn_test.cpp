@@ -3,15 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "driver/globals.h"
+
 namespace {
 
-std::vector<std::string> Items(const char* text) {
+FILE* GameFile(const std::string& text) {
   FILE* game = std::tmpfile();
-  std::fputs(text, game);
+  std::fwrite(text.data(), 1, text.size(), game);
   std::rewind(game);
+  return game;
+}
+
+std::vector<std::string> Items(const std::string& text) {
+  FILE* game = GameFile(text);
   std::vector<std::string> items;
   char buffer[256];
   for (;;) {
@@ -32,6 +40,93 @@ TEST(PgnReader, PassesOverEverythingButTagsAndMoves) {
                   "3. Bb5 a6?! 4. 0-0 4... Nf6 1-0\n"),
             expected);
   EXPECT_EQ(Items("1. d4 exit d5"), (std::vector<std::string>{"d4"}));
+}
+
+TEST(PgnReader, DelimitersNeedNoBlanksAndHideNothingOfTheMainLine) {
+  const std::vector<std::string> main_line = {"e4", "e5", "Nf3"};
+  const struct {
+    const char* name;
+    std::string text;
+  } kCases[] = {
+      {"semicolon inside a comment", "1. e4 {best; by far} e5 2. Nf3 *"},
+      {"bracket inside a variation's comment", "1. e4 (1. d4 {threat )} d5 2. c4) e5 2. Nf3"},
+      {"open bracket inside a variation's comment", "1. e4 (1. d4 {see (2)} d5) e5 2. Nf3 1-0"},
+      {"semicolon comment inside a variation", "1. e4 (1. d4 ; a ) here\n d5) e5 2. Nf3"},
+      {"glued comment and variation", "1.e4{good}e5 2.Nf3(2.Nc3)"},
+      {"move before a semicolon", "1. e4 e5;note\n2. Nf3"},
+      {"blank lines, returns and NUL bytes", std::string("1. e4\r\n\r\n\0e5\0 2. Nf3\r\n", 22)},
+      {"deeply nested variation", "1. e4 " + std::string(5000, '(') + "d4" + std::string(5000, ')') + " e5 2. Nf3"},
+      {"very long comment and glyph",
+       "1. e4 $" + std::string(100000, '9') + " e5 2. Nf3 {" + std::string(100000, 'y') + "}"},
+  };
+  for (const auto& test : kCases) EXPECT_EQ(Items(test.text), main_line) << test.name;
+  // A long word is kept cut to the buffer, and reading goes on after it.
+  EXPECT_EQ(Items("e4 " + std::string(100000, 'x') + " e5"),
+            (std::vector<std::string>{"e4", std::string(255, 'x'), "e5"}));
+  // Whatever is never closed runs to the end of the file.
+  EXPECT_EQ(Items("1. e4 {never closed e5 2. Nf3"), (std::vector<std::string>{"e4"}));
+  EXPECT_EQ(Items("1. e4 (1. d4 ((( e5 2. Nf3"), (std::vector<std::string>{"e4"}));
+  EXPECT_EQ(Items(""), std::vector<std::string>{});
+  EXPECT_EQ(Items(std::string("\0\0\0", 3)), std::vector<std::string>{});
+}
+
+TEST(PgnReader, CommentWordsEndAtTheClosingBrace) {
+  FILE* game = GameFile("{Nf3 d4}e5 {}Nc6");
+  char word[256];
+  ASSERT_EQ(std::fgetc(game), '{');
+  std::vector<std::string> words;
+  while (NextCommentWord(game, word, sizeof word)) words.push_back(word);
+  EXPECT_EQ(words, (std::vector<std::string>{"Nf3", "d4"}));
+  ASSERT_EQ(NextPgnItem(game, word, sizeof word), PGN_MOVE);
+  EXPECT_STREQ(word, "e5");
+  ASSERT_EQ(std::fgetc(game), ' ');
+  ASSERT_EQ(std::fgetc(game), '{');
+  EXPECT_FALSE(NextCommentWord(game, word, sizeof word));
+  ASSERT_EQ(NextPgnItem(game, word, sizeof word), PGN_MOVE);
+  EXPECT_STREQ(word, "Nc6");
+  std::fclose(game);
+}
+
+TEST(PgnTags, OnlyTheTagNamedIsSet) {
+  char* const tags[] = {tag_event, tag_site, tag_white, tag_white_elo, tag_black};
+  std::vector<std::string> saved;
+  for (char* tag : tags) saved.push_back(tag);
+  for (char* tag : tags) std::strcpy(tag, "-");
+  const std::vector<std::string> lines = {
+      "[EventDate \"2020.01.01\"]", "[WhiteTitle \"GM\"]", "[BlackFideId \"123\"]",
+      "[Site \"Event Hall, White Plains\"]", "[White \"Kim\"]", "[WhiteElo \"2700\"]",
+      "[Black \"Lee, " + std::string(100, 'L') + "\"]", "[Event]", "[Event \"unclosed"};
+  for (const std::string& line : lines) SetTagFromLine(line.c_str());
+  EXPECT_STREQ(tag_event, "unclosed");
+  EXPECT_STREQ(tag_site, "Event Hall, White Plains");
+  EXPECT_STREQ(tag_white, "Kim");
+  EXPECT_STREQ(tag_white_elo, "2700");
+  EXPECT_EQ(std::string(tag_black), "Lee, " + std::string(TAG_SIZE - 6, 'L'));
+  for (size_t i = 0; i < saved.size(); i++) std::snprintf(tags[i], TAG_SIZE, "%s", saved[i].c_str());
+}
+
+TEST(PgnTags, OnlyRealResultsEndTheMovetext) {
+  for (const char* result : {"1-0", "0-1", "1/2-1/2", "*"}) EXPECT_STREQ(PgnResult(result), result);
+  for (const char* result : {"", "foo bar", "1/2", "1-0 {x}", "\xbd-\xbd"})
+    EXPECT_STREQ(PgnResult(result), "*") << result;
+}
+
+TEST(PgnTags, QuotesAndBackslashesSurviveWritingAndReading) {
+  const std::string saved = tag_white;
+  std::snprintf(tag_white, TAG_SIZE, "%s", "Joe \"Hammer\" C:\\");
+  FILE* out = std::tmpfile();
+  WritePgnTags(out, "2024.01.02", "1-0");
+  std::rewind(out);
+  char line[256];
+  std::string white_line;
+  while (std::fgets(line, sizeof line, out))
+    if (!std::strncmp(line, "[White ", 7)) white_line = line;
+  std::fclose(out);
+  EXPECT_EQ(white_line, "[White \"Joe \\\"Hammer\\\" C:\\\\\"]\n");
+  std::strcpy(tag_white, "-");
+  SetTagFromLine(white_line.c_str());
+  EXPECT_STREQ(tag_white, "Joe \"Hammer\" C:\\");
+  std::snprintf(tag_white, TAG_SIZE, "%s", saved.c_str());
 }
 
 }  // namespace
