@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/display.h"
+#include "board/position_rules.h"
 #include "board/repetition.h"
 #include "board/setup.h"
 #include "driver/globals.h"
@@ -73,7 +74,6 @@ int EditBoardWord(const char* word) {
   } else if (!std::strcmp(word, "d")) {
     PrintBoard(stdout);
   } else if (!std::strcmp(word, "end") || !std::strcmp(word, ".")) {
-    FinishEditing();
     return 1;
   } else {
     const char* letter = word[0] ? std::strchr(kEditLetters, word[0]) : nullptr;
@@ -91,7 +91,11 @@ int EditBoardWord(const char* word) {
   return 0;
 }
 
-void EditBoard() {
+int EditBoard() {
+  // What the words change, kept so that a position the program cannot play is undone.
+  int8_t board_before[64];
+  std::memcpy(board_before, BoardState.board, sizeof board_before);
+  const int side_before = side_to_move;
   char word[64];
   for (;;) {
     if (command_source == stdin && !xboard_mode) {
@@ -101,6 +105,16 @@ void EditBoard() {
     // The end of the input leaves the editor as "end" would.
     if (!ReadToken(command_source, word, sizeof word)) std::strcpy(word, "end");
     if (xboard_mode) LogPrint(1, "edit.command:%s\n", word);
-    if (EditBoardWord(word)) return;
+    if (EditBoardWord(word)) break;
   }
+  // The game goes on from the edited board with White to move; a board the program
+  // cannot play from is undone.
+  if (const char* reason = WhyImpossible(BoardState.board, 1)) {
+    std::printf("%s\n", reason);
+    std::memcpy(BoardState.board, board_before, sizeof board_before);
+    side_to_move = side_before;
+    return 0;
+  }
+  FinishEditing();
+  return 1;
 }

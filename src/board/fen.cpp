@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/display.h"
+#include "board/position_rules.h"
 #include "board/repetition.h"
 #include "board/setup.h"
 #include "board/tables.h"
@@ -105,27 +106,12 @@ void LoadFenText(const char* source, int from_initial_text) {
     if (index < 16) scratch[8 * rank + file] = static_cast<int8_t>(index - 7);
     file += count;
   }
-  // Everything above the board assumes one king of each colour: a text without
-  // them is refused like an overfull rank, leaving the position as it was.
-  int white_kings = 0;
-  int black_kings = 0;
-  for (int8_t code : scratch) {
-    white_kings += code == KING;
-    black_kings += code == -KING;
-  }
-  if (white_kings != 1 || black_kings != 1) {
-    std::printf("each side must have exactly one king\n");
-    return;
-  }
   // Whatever ended the field is passed over; the side to move follows.
   if (*p) p++;
   while (*p == ' ') p++;
-  if (*p == 'w') side_to_move = 1;
-  else if (*p == 'b') side_to_move = 0;
-  else {
-    std::printf("side to move is bad\n");
-    side_to_move = 0;
-  }
+  int wtm = 0;
+  if (*p == 'w') wtm = 1;
+  else if (*p != 'b') std::printf("side to move is bad\n");
   if (*p) p++;
 
   int white_rights = 0;
@@ -135,7 +121,7 @@ void LoadFenText(const char* source, int from_initial_text) {
   for (; *p; p++) {
     const int index = IndexIn(kTailLetters, *p);
     if (index >= 4 && index <= 11 && p[1] >= '1' && p[1] <= '8') {
-      target = NormaliseTarget(MakeSquare(p[1] - '1', *p - 'a'), side_to_move);
+      target = NormaliseTarget(MakeSquare(p[1] - '1', *p - 'a'), wtm);
       p++;
       continue;
     }
@@ -152,6 +138,13 @@ void LoadFenText(const char* source, int from_initial_text) {
     }
   }
 
+  // A position the program cannot play is refused like an overfull rank, leaving
+  // the current position as it was.
+  if (const char* reason = WhyImpossible(scratch, wtm)) {
+    std::printf("%s\n", reason);
+    return;
+  }
+  side_to_move = wtm;
   std::memcpy(BoardState.board, scratch, sizeof scratch);
   ply_state[0] = PlyState{static_cast<uint8_t>(target), static_cast<int8_t>(white_rights),
                           static_cast<int8_t>(black_rights), 0};

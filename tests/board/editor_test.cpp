@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "board/setup.h"
 #include "driver/globals.h"
+#include "driver/interpreter.h"
 #include "test_support.h"
 
 namespace {
 
 // Feeds the words to the editor as its command stream and returns what it printed.
-std::string Edit(const char* words) {
+std::string Edit(const char* words, int* result = nullptr) {
   EnsureTables();
   FILE* input = std::tmpfile();
   std::fputs(words, input);
@@ -19,7 +22,8 @@ std::string Edit(const char* words) {
   FILE* saved = command_source;
   command_source = input;
   testing::internal::CaptureStdout();
-  EditBoard();
+  const int edited = EditBoard();
+  if (result) *result = edited;
   command_source = saved;
   std::fclose(input);
   return testing::internal::GetCapturedStdout();
@@ -53,6 +57,33 @@ TEST(EditBoard, RejectsBadWordsAndLeavesTheBoard) {
   // A word longer than the editor's buffer is cut, never overflowing it.
   const std::string long_word(500, 'P');
   EXPECT_NE(Edit((long_word + " .").c_str()).find("unrecognized square"), std::string::npos);
+}
+
+TEST(EditBoard, RefusesABoardWithoutOneKingEachAndKeepsThePosition) {
+  const char* const boards[] = {"# .", "# Ke1 .", "# Ke1 Kd1 c ke8 .", "c xe8 end"};
+  for (const char* words : boards) {
+    SetPosition("r3k2r/8/8/8/8/8/8/R3K2R b KQkq");
+    const BoardStateRecord before = BoardState;
+    int result = -1;
+    EXPECT_EQ(Edit(words, &result), "each side must have exactly one king\n") << words;
+    EXPECT_EQ(result, 0) << words;
+    EXPECT_EQ(std::memcmp(BoardState.board, before.board, sizeof before.board), 0) << words;
+    EXPECT_EQ(BoardState.hash_key, before.hash_key) << words;
+    EXPECT_EQ(side_to_move, 0) << words;
+    EXPECT_EQ(ply_state[0].white_castle_rights, 3) << words;
+  }
+  // Through the command: the game keeps its starting position too.
+  initial_position_text[0] = '\0';
+  FILE* input = std::tmpfile();
+  std::fputs("# .", input);
+  std::rewind(input);
+  command_source = input;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ExecuteCommand("edit"), COMMAND_DONE);
+  testing::internal::GetCapturedStdout();
+  command_source = stdin;
+  std::fclose(input);
+  EXPECT_EQ(std::string(initial_position_text), "");
 }
 
 TEST(EditBoard, FullOuterRanksOnlyCastleInTheStartingArrangement) {

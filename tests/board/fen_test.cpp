@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "board/consistency.h"
 #include "board/repetition.h"
 #include "board/setup.h"
 #include "search/killers.h"
@@ -65,6 +66,39 @@ TEST(LoadFen, RejectsOverfullRanksAndKeepsThePosition) {
   for (const char* text : {"8/8/8/8/8/8/8/8 w", "4k3/8/8/8/8/8/8/8 w", "4k3/8/8/8/8/8/8/3KK3 w"}) {
     EXPECT_EQ(LoadAndCapture(text), "each side must have exactly one king\n") << text;
     EXPECT_EQ(BoardState.hash_key, start_key) << text;
+  }
+}
+
+TEST(LoadFen, ImpossiblePositionsAreRefusedAndChangeNothing) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case refused[] = {
+      // Sixteen queens would overflow the material counters.
+      {"QQQQQQQQ/QQQQQQQQ/k7/8/8/8/8/K7 w", "more men than a game can have\n"},
+      {"k7/8/8/8/8/8/PPPPPPP1/QQQQQQQK w", "more men than a game can have\n"},
+      {"k7/pppppppp/p7/8/8/8/8/K7 w", "more men than a game can have\n"},
+      // The side to move could capture the king: by a rook, a pawn, a knight, a king.
+      {"4k3/8/8/8/8/8/4R3/4K3 w", "the side not to move is in check\n"},
+      {"4k3/3P4/8/8/8/8/8/4K3 w", "the side not to move is in check\n"},
+      {"4k3/8/8/8/8/8/3p4/4K3 b", "the side not to move is in check\n"},
+      {"4k3/8/8/8/8/5n2/8/4K3 b", "the side not to move is in check\n"},
+      {"8/8/8/8/8/8/8/Kk6 w", "the side not to move is in check\n"},
+  };
+  for (const Case& c : refused) {
+    LoadAndCapture(kStartFen);
+    const uint64_t key = BoardState.hash_key;
+    EXPECT_EQ(LoadAndCapture(c.text), c.message) << c.text;
+    EXPECT_EQ(BoardState.hash_key, key) << c.text;
+    EXPECT_EQ(side_to_move, 1) << c.text;
+  }
+  // Legal near misses: promoted queens and no pawns, eight promotions, a check on the side to
+  // move, a blocked rook, a pawn attacking away from the king.
+  for (const char* text : {"k7/8/8/8/8/8/8/1QQQQQQK w", "k7/8/8/8/QQQQQQQQ/8/8/RRNNBBQK b",
+                           "4k3/8/8/8/8/8/4R3/4K3 b", "4k3/4p3/8/8/8/8/4R3/4K3 w", "3k4/3P4/8/8/8/8/8/4K3 w"}) {
+    EXPECT_EQ(LoadAndCapture(text), "") << text;
+    EXPECT_EQ(CountPositionFaults(0), 0) << text;
   }
 }
 
