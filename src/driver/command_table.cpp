@@ -91,7 +91,8 @@ constexpr CommandRow kCommands[] = {
     {{"usage", nullptr}, PREFIX, false, CommandUsage},
     {{"verbose", nullptr}, PREFIX, false, CommandVerbose},
     {{"whisper", nullptr}, PREFIX, false, CommandWhisper},
-    {{"wild", nullptr}, PREFIX, false, CommandWild},
+    // Loading a position under a running search would wreck its board.
+    {{"wild", nullptr}, PREFIX, true, CommandWild},
     {{"white", nullptr}, PREFIX, true, CommandWhite},
     {{"xboard", "winboard"}, PREFIX, false, CommandXboard},
 };

@@ -24,31 +24,6 @@
 
 namespace {
 
-// A PGN tag line: the quoted value goes to the first known tag named in it.
-void ReadTagLine(const char* whole_line) {
-  // The whole tag line counts at most 80 characters.
-  char line[81];
-  CopyText(line, sizeof line, whole_line);
-  const char* open = std::strchr(line, '"');
-  if (!open) return;
-  const char* close = std::strchr(open + 1, '"');
-  char value[81];
-  const size_t length = close ? static_cast<size_t>(close - open - 1) : std::strlen(open + 1);
-  std::snprintf(value, sizeof value, "%.*s", static_cast<int>(length), open + 1);
-  struct {
-    const char* name;
-    char* tag;
-  } const kTags[] = {{"Event", tag_event}, {"Site", tag_site},       {"Round", tag_round},
-                     {"Date", tag_date},   {"WhiteElo", tag_white_elo}, {"White", tag_white},
-                     {"BlackElo", tag_black_elo}, {"Black", tag_black}, {"Result", tag_result}};
-  for (const auto& entry : kTags) {
-    if (std::strstr(line, entry.name)) {
-      CopyText(entry.tag, TAG_SIZE, value);
-      return;
-    }
-  }
-}
-
 // The stored starting-position text as a complete FEN: the castling letters and
 // the en-passant square split apart, and the two move counters added.
 const char* PgnFen(const char* text) {
@@ -87,7 +62,7 @@ void ReadMoves(FILE* stream, bool from_file) {
     const PgnItem item = NextPgnItem(stream, text, sizeof text);
     if (item == PGN_END) break;
     if (item == PGN_TAG) {
-      ReadTagLine(text);
+      SetTagFromLine(text);
       continue;
     }
     const Move move = ParseMove(text, side_to_move, 1);
@@ -131,10 +106,12 @@ int CommandRead(const char* word) {
   return COMMAND_DONE;
 }
 
-int CommandSavegame(const char*) {
+int CommandSavegame(const char* word) {
   char name[ARGUMENT_SIZE];
   FILE* out = stdout;
-  if (OptionalArgument(name, sizeof name) && name[0]) {
+  // The autoplayer's SR always names its file; savegame's name is optional.
+  const bool named = word[0] == 'S' ? NextArgument(name, sizeof name) : OptionalArgument(name, sizeof name);
+  if (named && name[0]) {
     out = std::fopen(name, "w");
     if (!out) {
       std::printf("unable to open %s for write.\n", name);
@@ -171,7 +148,7 @@ int CommandSavegame(const char*) {
       line[0] = '\0';
     }
   }
-  std::strncat(line, result, sizeof line - std::strlen(line) - 1);
+  std::strncat(line, PgnResult(result), sizeof line - std::strlen(line) - 1);
   std::fprintf(out, "%s\n", line);
   if (out != stdout) std::fclose(out);
   std::printf("PGN save complete.\n");
@@ -236,9 +213,7 @@ int CommandLog(const char*) {
   char argument[ARGUMENT_SIZE];
   NextArgument(argument, sizeof argument);
   if (!std::strcmp(argument, "on")) {
-    CloseLogFiles();
-    ChooseFreeLogNumber();
-    OpenLogFiles("w", "w+");
+    RenumberLogFiles();
     return COMMAND_DONE;
   }
   if (!std::strcmp(argument, "off")) {

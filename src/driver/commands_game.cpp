@@ -1,5 +1,6 @@
 // Game-flow commands: sides and modes, new game, take-backs, position set-up,
 // pondering control and the interface switches.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +54,9 @@ bool NumberArgument(int* value) {
   char* end = nullptr;
   const long number = std::strtol(argument, &end, 10);
   if (*end) return false;
-  *value = static_cast<int>(number);
+  // Far beyond any game or depth, and small enough that 2n cannot overflow.
+  constexpr long kLimit = 1000000;
+  *value = static_cast<int>(std::clamp(number, -kLimit, kLimit));
   return true;
 }
 
@@ -92,7 +95,15 @@ int CommandNew(const char*) {
   moves_to_control = control_moves;
   const bool log_was_open = log_stream != nullptr;
   CloseLogFiles();
-  if (log_number < MAX_LOG_NUMBER - 1) log_number++;
+  // The next number whose log does not exist yet: a pair an earlier run left
+  // behind is never overwritten.
+  for (bool taken = true; taken && log_number < MAX_LOG_NUMBER - 1;) {
+    log_number++;
+    BuildLogNames();
+    FILE* probe = std::fopen(log_filename, "r");
+    taken = probe != nullptr;
+    if (probe) std::fclose(probe);
+  }
   BuildLogNames();
   OpenLogFiles(log_was_open ? "w+" : nullptr, "w+");
   return COMMAND_DONE;
@@ -195,13 +206,35 @@ int CommandForce(const char*) {
   return COMMAND_DONE;
 }
 
+namespace {
+
+// A set-up position starts a game of its own at move 1, with no reply expected:
+// the take-backs, history and savegame read the game record from there, so the
+// moves of the game before must not be read as this game's. Black to move leaves
+// the first slot blank.
+void StartGameFromPosition() {
+  ClearPonderState();
+  game_over = 0;
+  full_move_number = 1;
+  if (!side_to_move) WriteGameSlot(1, 1, "");
+  ExecuteCommand("savepos=*");
+}
+
+}  // namespace
+
 int CommandSetboard(const char*) {
   char text[ARGUMENT_SIZE];
   RestOfLine(text, sizeof text);
+  // A refused text leaves the position, and so the game, as it was; only a
+  // completed set-up raises the flag.
+  const int was_just_set = position_just_set;
+  position_just_set = 0;
   LoadFenText(text, 0);
-  ClearPonderState();
-  game_over = 0;
-  ExecuteCommand("savepos=*");
+  if (!position_just_set) {
+    position_just_set = was_just_set;
+    return COMMAND_DONE;
+  }
+  StartGameFromPosition();
   return COMMAND_DONE;
 }
 
@@ -211,7 +244,7 @@ int CommandWild(const char*) {
     std::strcpy(initial_position_text, "4k/5ppp/////PPP/3K/ w ");
     LoadFenText(initial_position_text, 1);
     // Stored again in the complete form that savegame and reset expect.
-    ExecuteCommand("savepos=*");
+    StartGameFromPosition();
   } else {
     std::printf("sorry, only wild7 implemented at present\n");
   }

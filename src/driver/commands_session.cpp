@@ -31,7 +31,7 @@ int CommandExit(const char*) {
   if (analysis_active) return NOT_A_COMMAND;
   if (command_source != stdin) std::fclose(command_source);
   command_source = stdin;
-  std::printf("\n");
+  LogPrint(0, "\n");
   return COMMAND_DONE;
 }
 
@@ -44,7 +44,8 @@ int CommandNotAvailable(const char* word) {
 }
 
 int CommandEdit(const char*) {
-  EditBoard();
+  // A refused board leaves the game as it was, its starting position included.
+  if (!EditBoard()) return COMMAND_DONE;
   ClearPonderState();
   ExecuteCommand("savepos=*");
   return COMMAND_DONE;
@@ -65,6 +66,9 @@ int StepBack(int half_moves) {
 }  // namespace
 
 int CommandAnalyze(const char*) {
+  // Typed inside the analysis loop it changes nothing: a loop within the loop
+  // would leave the outer one unable to see its "exit".
+  if (analysis_active) return COMMAND_DONE;
   const int saved_fixed_draw_score = fixed_draw_score;
   fixed_draw_score = 1;
   ponder_completed = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "driver/globals.h"
 #include "platform/output.h"
@@ -41,6 +42,26 @@ void CloseLogFiles() {
   log_stream = nullptr;
   if (game_record_file) std::fclose(game_record_file);
   game_record_file = nullptr;
+}
+
+void RenumberLogFiles() {
+  std::string moves;
+  if (game_record_file) {
+    std::fflush(game_record_file);
+    std::rewind(game_record_file);
+    char block[512];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, game_record_file)) > 0) moves.append(block, got);
+  }
+  // The free number may be the current one (after "log off" deleted its log), so
+  // the moves are held before the new record replaces the old.
+  CloseLogFiles();
+  ChooseFreeLogNumber();
+  OpenLogFiles("w", "w+");
+  if (game_record_file && !moves.empty()) {
+    std::fwrite(moves.data(), 1, moves.size(), game_record_file);
+    std::fflush(game_record_file);
+  }
 }
 
 void WriteGameSlot(int move_number, int wtm, const char* san) {

@@ -27,6 +27,9 @@ void ChooseFreeLogNumber();
 void OpenLogFiles(const char* log_mode, const char* record_mode);
 // Closes the log and the game record where open.
 void CloseLogFiles();
+// Moves to the first free pair (a new log, a new game record) and copies the
+// moves of the game so far into the new record, as the game goes on.
+void RenumberLogFiles();
 
 // Writes san into the slot of the half-move (move_number, wtm).
 void WriteGameSlot(int move_number, int wtm, const char* san);

@@ -60,8 +60,14 @@ int NextArgument(char* destination, size_t size) {
 
 int PeekArgument(char* destination, size_t size) {
   destination[0] = '\0';
-  const int c = ReadChar(command_source);
+  int c = ReadChar(command_source);
   if (c != ' ' && c != '\t') return 0;
+  // Blanks that end the line are no argument: the next line's token is no
+  // part of this command.
+  do c = ReadChar(command_source);
+  while (c == ' ' || c == '\t');
+  if (c != EOF) std::ungetc(c, command_source);
+  if (c == EOF || c == '\n' || c == '\r') return 0;
   return ReadToken(command_source, destination, size);
 }
 

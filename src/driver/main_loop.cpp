@@ -67,10 +67,13 @@ bool SameMove(Move a, Move b) { return ((a ^ b) & 0x1fffff) == 0; }
 // ends the program as "end" does.
 void ReadTurnToken() {
   const bool console = !xboard_mode && !ics_mode;
+  // The prompt already shown stands when a finished command file hands over.
+  bool prompted = false;
   for (;;) {
     ActOnSignals();
-    if (console) {
+    if (console && !prompted) {
       std::printf("%s(%d): ", SideName(side_to_move), full_move_number);
+      prompted = true;
     }
     std::fflush(stdout);
     input_buffer[0] = '\0';
@@ -168,10 +171,12 @@ void AnnounceMove(Move move) {
   std::fflush(stdout);
 }
 
-void AnnounceMate(int wtm_mated) {
-  if (ansi_enabled) std::printf("%s", kAnsiStart);
+// The escapes frame only the mate found with no move to play; a mate given by
+// the move follows the move's own framed announcement.
+void AnnounceMate(int wtm_mated, bool framed) {
+  if (framed && ansi_enabled) std::printf("%s", kAnsiStart);
   LogPrint(0, "checkmate\n");
-  if (ansi_enabled) std::printf("%s", kAnsiEnd);
+  if (framed && ansi_enabled) std::printf("%s", kAnsiEnd);
   if (xboard_mode) LogPrint(0, wtm_mated ? "Black mates\n" : "White mates\n");
 }
 
@@ -236,7 +241,7 @@ void PlayProgramMove(Move entered) {
   if (!best) {
     if (value == -(kMate - 1)) {
       game_over = 1;
-      AnnounceMate(side_to_move);
+      AnnounceMate(side_to_move, true);
     }
     // Nobody moved: the side to move stays.
     return;
@@ -249,7 +254,7 @@ void PlayProgramMove(Move entered) {
     PrintCommentary(COMMENT_MATE, 0, 0, -(value + kMate) / 2, 0, 0, "");
   }
   AnnounceMove(best);
-  if (value == kMate - 2) AnnounceMate(!side_to_move);
+  if (value == kMate - 2) AnnounceMate(!side_to_move, false);
   time_used = answered_from_ponder ? Now() - input_time : static_cast<int>(search_end_time - search_start_time);
   LogPrint(1, "              time used: %s\n", FormatTime(static_cast<uint32_t>(time_used)));
   UpdateOwnClock();
@@ -315,7 +320,9 @@ void MainLoop() {
     if (!force_mode) PlayProgramMove(entered);
     AgeMoveOrderingMemory();
     if (tournament_mode) {
-      ExecuteCommand("clock");
+      // An empty inline argument: the report only. A bare "clock" would look at
+      // the input for a time and take the first letter of the opponent's move.
+      ExecuteCommand("clock=");
       LogPrint(0, "if clocks are wrong, use 'clock' command to adjust them\n");
     }
   }

@@ -1,9 +1,12 @@
 #include "driver/startup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/stat.h>
 
 #include "board/consistency.h"
 #include "board/tables.h"
@@ -26,13 +29,17 @@ bool IsTimeControlArgument(const char* argument) {
 
 bool IsPathArgument(const char* argument) { return std::strstr(argument, "path") != nullptr; }
 
-// A number made only of digits; false for anything else.
+// A number made only of digits, held at 100000 so that the clocks cannot
+// overflow; false for anything else.
 bool WholeNumber(const char* text, int* value) {
+  constexpr int kMost = 100000;
   if (!text || !text[0]) return false;
+  int number = 0;
   for (const char* p = text; *p; p++) {
     if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    number = std::min(kMost, number * 10 + (*p - '0'));
   }
-  *value = std::atoi(text);
+  *value = number;
   return true;
 }
 
@@ -42,7 +49,8 @@ void FirstPass(int argc, char** argv, int first) {
     if (IsTimeControlArgument(argv[i])) {
       int moves = 0;
       int minutes = 0;
-      if (!WholeNumber(argv[i], &moves) || i + 1 >= argc || !WholeNumber(argv[i + 1], &minutes)) {
+      // A control of no moves would never be reached.
+      if (!WholeNumber(argv[i], &moves) || moves < 1 || i + 1 >= argc || !WholeNumber(argv[i + 1], &minutes)) {
         std::printf("a time control needs two numbers: moves and minutes (as in: marlix 40 30).\n");
         if (i + 1 < argc && !IsTimeControlArgument(argv[i + 1])) continue;
         i++;
@@ -58,6 +66,44 @@ void FirstPass(int argc, char** argv, int first) {
       ExecuteCommand(argv[i]);
     }
   }
+}
+
+// The commands of the command line read any argument they ask for from an empty
+// stream: one given there without its argument must not take the first token
+// of the input, which belongs to the session.
+struct QuietInput {
+  FILE* stream = nullptr;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+QuietInput OpenQuietInput() {
+  QuietInput quiet;
+  quiet.stream = std::tmpfile();
+  struct stat status {};
+  if (!quiet.stream) return quiet;
+  if (fstat(fileno(quiet.stream), &status) != 0) {
+    std::fclose(quiet.stream);
+    quiet.stream = nullptr;
+    return quiet;
+  }
+  quiet.device = status.st_dev;
+  quiet.inode = status.st_ino;
+  command_source = quiet.stream;
+  return quiet;
+}
+
+// Back to standard input, unless a command chose another stream. "input" and
+// "exit" close the empty stream themselves, and the file "input" opens may even
+// get its address, so the stream is recognised by its file, which has no name.
+void CloseQuietInput(const QuietInput& quiet) {
+  if (!quiet.stream || command_source == stdin) return;
+  struct stat status {};
+  const bool still_quiet = fstat(fileno(command_source), &status) == 0 && status.st_nlink == 0 &&
+                           status.st_dev == quiet.device && status.st_ino == quiet.inode;
+  if (!still_quiet) return;
+  std::fclose(command_source);
+  command_source = stdin;
 }
 
 void OpenStartupFiles(int continue_mode) {
@@ -111,6 +157,7 @@ void StartupInit(int continue_mode) {
 void ProgramEntry(int argc, char** argv) {
   const int continue_mode = argc > 1 && std::strcmp(argv[1], "c") == 0;
   const int first = continue_mode ? 2 : 1;
+  const QuietInput quiet = OpenQuietInput();
   FirstPass(argc, argv, first);
   StartupInit(continue_mode);
   LogPrint(1, "\nMarlix v%s\n\n", kVersion);
@@ -120,8 +167,9 @@ void ProgramEntry(int argc, char** argv) {
   if (xboard_mode) std::printf("kibitz Hello from Marlix v%s !\n", kVersion);
   for (int i = first; i < argc; i++) {
     if (IsTimeControlArgument(argv[i]) || IsPathArgument(argv[i])) continue;
-    ExecuteCommand(argv[i]);
+    if (ExecuteCommand(argv[i]) == NOT_A_COMMAND && argv[i][0]) std::printf("%s is no command; ignored.\n", argv[i]);
   }
+  CloseQuietInput(quiet);
   epd_hook_enabled = 1;
   if (FILE* rc = std::fopen("marlix.rc", "r")) command_source = rc;
   InstallSignalHandlers();

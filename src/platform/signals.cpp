@@ -1,15 +1,28 @@
 #include "platform/signals.h"
 
+#include <unistd.h>
+
 volatile std::sig_atomic_t interrupt_signalled = 0;
 volatile std::sig_atomic_t termination_signalled = 0;
 volatile std::sig_atomic_t interrupt_only_stops_search = 0;
 
 namespace {
 
-// Async-signal-safe: writes two flags and nothing else.
+// A request to end that is still not acted on after this long comes from within
+// a long computation that never looks at the flags (a deep perft): the program
+// then ends from the alarm. Every file is flushed as it is written.
+constexpr unsigned kEndGraceSeconds = 3;
+
+void EndAtOnce(int) { _exit(1); }
+
+// Async-signal-safe: writes flags and arms the alarm, nothing else.
 void HandleSignal(int signal_number) {
-  if (signal_number == SIGINT && interrupt_only_stops_search) interrupt_signalled = 1;
-  else termination_signalled = 1;
+  if (signal_number == SIGINT && interrupt_only_stops_search) {
+    interrupt_signalled = 1;
+    return;
+  }
+  if (!termination_signalled) alarm(kEndGraceSeconds);
+  termination_signalled = 1;
 }
 
 }  // namespace
@@ -21,6 +34,8 @@ void InstallSignalHandlers() {
   action.sa_flags = 0;  // no SA_RESTART: a waiting read returns and the flag is seen
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  action.sa_handler = EndAtOnce;
+  sigaction(SIGALRM, &action, nullptr);
 }
 
 void ActOnSignals() {

@@ -1,6 +1,8 @@
 // Interrupt and termination signals. The handler only records the signal; the
 // program acts on it at the next chance: at once while it waits for input (the
-// wait is broken by the signal), and at every input poll while it searches.
+// wait is broken by the signal), and at every input poll while it searches. A
+// request to end that finds no such chance within a few seconds ends the
+// program from an alarm.
 #pragma once
 
 #include <csignal>

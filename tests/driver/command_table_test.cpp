@@ -2,9 +2,16 @@
 // decide every abbreviation.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
+#include "board/position.h"
+#include "board/setup.h"
 #include "driver/command_table.h"
+#include "driver/globals.h"
+#include "driver/interpreter.h"
+#include "platform/input.h"
+#include "../board/test_support.h"
 
 namespace {
 
@@ -46,6 +53,54 @@ TEST(CommandTable, WordsSelectTheDocumentedCommands) {
     } else {
       EXPECT_EQ(found, nullptr) << r.word << " selected " << (found ? found : "");
     }
+  }
+}
+
+// Whatever sets up a position or rebuilds the game waits while a search runs on
+// the board (wild 7 once loaded its position under a search and wrecked it).
+TEST(CommandTable, GameChangesAreRefusedWhileSearching) {
+  EnsureTables();
+  InitialPosition();
+  const uint64_t key = BoardState.hash_key;
+  const char* kRefused[] = {"wild=7", "setboard=8/8/8/8/8/8/8/K6k/w", "new", "reset=1", "undo", "remove",
+                            "force", "white", "black", "read", "edit", "analyze", "input=x", "search=e4"};
+  for (uint8_t* flag : {&think_active, &ponder_active}) {
+    *flag = 1;
+    for (const char* command : kRefused) EXPECT_EQ(ExecuteCommand(command), COMMAND_REFUSED) << command;
+    *flag = 0;
+  }
+  EXPECT_EQ(BoardState.hash_key, key);
+}
+
+// An optional argument stands on the command's own line: blanks before the end
+// of the line must not pull in the next line's first word ("savegame " then
+// "quit" wrote a file named quit and lost the command).
+TEST(CommandArguments, PeekedArgumentNeverCrossesTheLineEnd) {
+  struct Case {
+    const char* input;     // what follows the command word
+    const char* argument;  // what PeekArgument takes
+    const char* next;      // the token read afterwards
+  };
+  const Case kCases[] = {
+      {" game.pgn\nquit\n", "game.pgn", "quit"}, {"\t 3 x\n", "3", "x"},
+      {" \nquit\n", "", "quit"},                 {"  \t \r\nquit\n", "", "quit"},
+      {"\nquit\n", "", "quit"},                  {"quit\n", "", "uit"},
+      {"   ", "", ""},
+  };
+  for (const Case& c : kCases) {
+    FILE* input = std::tmpfile();
+    ASSERT_NE(input, nullptr);
+    std::fputs(c.input, input);
+    std::rewind(input);
+    command_source = input;
+    char argument[ARGUMENT_SIZE];
+    char next[ARGUMENT_SIZE];
+    EXPECT_EQ(PeekArgument(argument, sizeof argument), c.argument[0] ? 1 : 0) << c.input;
+    EXPECT_STREQ(argument, c.argument) << c.input;
+    ReadToken(input, next, sizeof next);
+    EXPECT_STREQ(next, c.next) << c.input;
+    command_source = stdin;
+    std::fclose(input);
   }
 }
 

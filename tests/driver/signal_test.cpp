@@ -55,4 +55,31 @@ TEST(Signals, InterruptInXboardModeIsNotEndOfInput) {
   std::filesystem::remove_all(folder);
 }
 
+// A deep perft never polls for input; the request to end still ends it within seconds.
+TEST(Signals, TerminationDuringALongComputationEndsWithinSeconds) {
+  const std::string folder = FreshFolder();
+  Child child = StartProgram(folder);
+  ASSERT_GT(child.pid, 0);
+  // Already waiting when the prompt appears, so the perft is surely running.
+  ASSERT_TRUE(Send(child, "perft 9\n"));
+  ASSERT_TRUE(WaitFor(child, "White(1): "));
+  usleep(300000);
+  kill(child.pid, SIGTERM);
+  int status = 0;
+  pid_t done = 0;
+  for (int tick = 0; tick < 100 && done == 0; tick++) {
+    usleep(100000);
+    done = waitpid(child.pid, &status, WNOHANG);
+  }
+  if (done == 0) {
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, &status, 0);
+  }
+  close(child.input);
+  close(child.output);
+  EXPECT_EQ(done, child.pid) << "still running 10 s after the termination signal";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
