@@ -48,7 +48,7 @@ void RecordAndPlay(Move move, int wtm) {
 namespace {
 
 // Reads a number argument; false when there is none or it is not a number.
-bool NumberArgument(int* value) {
+bool WholeNumberArgument(int* value) {
   char argument[ARGUMENT_SIZE];
   if (!NextArgument(argument, sizeof argument) || !argument[0]) return false;
   char* end = nullptr;
@@ -111,7 +111,7 @@ int CommandNew(const char*) {
 
 int CommandReset(const char*) {
   int target = 0;
-  if (!NumberArgument(&target)) target = 0;
+  if (!WholeNumberArgument(&target)) target = 0;
   ClearPonderState();
   expected_mate = 0;
   game_over = 0;
@@ -240,7 +240,7 @@ int CommandSetboard(const char*) {
 
 int CommandWild(const char*) {
   int variant = 0;
-  if (NumberArgument(&variant) && variant == 7) {
+  if (WholeNumberArgument(&variant) && variant == 7) {
     std::strcpy(initial_position_text, "4k/5ppp/////PPP/3K/ w ");
     LoadFenText(initial_position_text, 1);
     // Stored again in the complete form that savegame and reset expect.
@@ -337,7 +337,7 @@ int CommandPerf(const char*) {
 
 int CommandPerft(const char*) {
   int depth = 0;
-  if (!NumberArgument(&depth)) {
+  if (!WholeNumberArgument(&depth)) {
     std::printf("perft needs a depth: perft <n>, with n from 1 to %d.\n", MAX_PERFT_DEPTH);
     return COMMAND_DONE;
   }

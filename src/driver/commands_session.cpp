@@ -108,7 +108,7 @@ int CommandAnalyze(const char*) {
     if (!std::strcmp(token, "back")) {
       char count_text[ARGUMENT_SIZE];
       int count = 1;
-      if (PeekArgument(count_text, sizeof count_text) && count_text[0]) count = std::atoi(count_text);
+      if (PeekArgument(count_text, sizeof count_text) && count_text[0]) count = ClampedNumber(count_text);
       if (count < 1) count = 1;
       ExecuteCommandFormatted("reset=%d", StepBack(count));
       continue;

@@ -26,13 +26,6 @@
 
 namespace {
 
-// The next argument as a number; a missing or non-numeric argument reads as 0.
-int NumberArgument() {
-  char argument[ARGUMENT_SIZE];
-  NextArgument(argument, sizeof argument);
-  return std::atoi(argument);
-}
-
 // "on" gives 1, "off" 0, anything else -1.
 int OnOffArgument() {
   char argument[ARGUMENT_SIZE];
@@ -183,8 +176,8 @@ int CommandMode(const char*) {
 int CommandRating(const char*) {
   char buffer[ARGUMENT_SIZE];
   NextArgument(buffer, sizeof buffer);
-  rating_own = std::atoi(NextField(1, buffer, sizeof buffer));
-  rating_opponent = std::atoi(NextField(0, buffer, sizeof buffer));
+  rating_own = ClampedNumber(NextField(1, buffer, sizeof buffer));
+  rating_opponent = ClampedNumber(NextField(0, buffer, sizeof buffer));
   LogOnly("Marlix's rating: %d.\n", rating_own);
   LogOnly("opponent's rating: %d.\n", rating_opponent);
   return COMMAND_DONE;

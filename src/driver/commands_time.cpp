@@ -27,12 +27,6 @@ int MinutesToHundredths(long minutes) {
   return static_cast<int>(minutes * kHundredthsPerMinute);
 }
 
-int NumberArgument() {
-  char argument[ARGUMENT_SIZE];
-  NextArgument(argument, sizeof argument);
-  return std::atoi(argument);
-}
-
 // A front end reports a clock that has run out as a negative time; no time left
 // is 0, which the allocation and the time formats both understand. Absurdly long
 // readings are held at about four months.
@@ -101,7 +95,7 @@ void SetTimeControl(const char* text) {
     sudden_death_mode = 1;
     control_moves = 1000;
   } else if (given(0)) {
-    control_moves = std::atoi(fields[0]);
+    control_moves = ClampedNumber(fields[0]);
   }
   if (given(1)) control_time = MinutesToHundredths(std::atol(fields[1]));
   secondary_moves = control_moves;
@@ -111,7 +105,7 @@ void SetTimeControl(const char* text) {
       if (sudden_death_mode == 0) sudden_death_mode = 2;
       secondary_moves = 1000;
     } else if (given(2)) {
-      secondary_moves = std::atoi(fields[2]);
+      secondary_moves = ClampedNumber(fields[2]);
     }
     if (given(3)) secondary_time = MinutesToHundredths(std::atol(fields[3]));
   }
@@ -127,7 +121,7 @@ void SetTimeControl(const char* text) {
 int CommandLevel(const char*) {
   char buffer[ARGUMENT_SIZE];
   NextArgument(buffer, sizeof buffer);
-  const int moves = std::atoi(NextField(1, buffer, sizeof buffer));
+  const int moves = ClampedNumber(NextField(1, buffer, sizeof buffer));
   // xboard writes a base below a whole minute as minutes:seconds ("0:30").
   char* rest = nullptr;
   const long minutes = std::strtol(NextField(0, buffer, sizeof buffer), &rest, 10);
@@ -212,7 +206,7 @@ int CommandSettc(const char*) {
   std::printf("moves to time control? ");
   std::fflush(stdout);
   ReadToken(command_source, answer, sizeof answer);
-  moves_to_control = std::atoi(answer);
+  moves_to_control = ClampedNumber(answer);
   std::printf("How much time left on Marlix's clock? ");
   std::fflush(stdout);
   ReadToken(command_source, answer, sizeof answer);

@@ -150,3 +150,15 @@ int ExecuteCommandFormatted(const char* format, ...) {
   va_end(args);
   return ExecuteCommand(text);
 }
+
+int ClampedNumber(const char* text) {
+  constexpr long long kLimit = 100000000;
+  const long long number = std::strtoll(text, nullptr, 10);
+  return static_cast<int>(std::clamp(number, -kLimit, kLimit));
+}
+
+int NumberArgument() {
+  char argument[ARGUMENT_SIZE];
+  NextArgument(argument, sizeof argument);
+  return ClampedNumber(argument);
+}

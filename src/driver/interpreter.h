@@ -39,6 +39,12 @@ bool HasInlineArgument();
 // on buffer (after NextArgument filled it); later calls continue, reading the
 // next token into buffer when it is used up. Returns the field.
 const char* NextField(int first, char* buffer, size_t size);
+// The leading number of text, as atoi reads it (0 when there is none), held
+// within -100000000..100000000: beyond any count, depth, node number or rating
+// the commands take, and small enough that their arithmetic cannot overflow.
+int ClampedNumber(const char* text);
+// The next argument (NextArgument) read by ClampedNumber.
+int NumberArgument();
 // The rest of the current input line (end of line removed); the inline parts
 // of the command, when it had them, come first.
 void RestOfLine(char* destination, size_t size);

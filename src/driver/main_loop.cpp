@@ -236,6 +236,8 @@ void PlayProgramMove(Move entered) {
     position_just_set = 0;
   }
   think_active = 0;
+  // "search" restricts the one move it was given for; later moves search freely.
+  forced_root_move = 0;
   const LineRecord& line = principal_line[0];
   const Move best = line.line_end >= 1 ? line.path[1] : 0;
   if (!best) {

@@ -21,5 +21,6 @@ void ResetGameStateForNewPosition() {
   last_line.line_depth = 0;
   expected_mate = 0;
   moves_since_book = 0;
+  forced_root_move = 0;
   position_just_set = 1;
 }

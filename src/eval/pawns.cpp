@@ -9,6 +9,7 @@
 #include "eval/evaluate.h"
 #include "eval/masks.h"
 #include "eval/square_tables.h"
+#include "platform/memory.h"
 #include "platform/output.h"
 
 PawnResult pawn_result;
@@ -238,7 +239,7 @@ int ResizePawnHashTable(size_t bytes) {
   if (bytes == 0) return 1;
   size_t entries = 1;
   while (entries * 2 <= bytes / sizeof(PawnHashEntry)) entries *= 2;
-  void* memory = std::calloc(entries, sizeof(PawnHashEntry));
+  void* memory = FitsInMemory(entries * sizeof(PawnHashEntry)) ? std::calloc(entries, sizeof(PawnHashEntry)) : nullptr;
   if (!memory) {
     LogPrint(0, "malloc() failed, not enough memory.\n");
     return 0;

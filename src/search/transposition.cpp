@@ -4,6 +4,7 @@
 
 #include "board/position.h"
 #include "eval/pawns.h"
+#include "platform/memory.h"
 #include "platform/output.h"
 #include "search/search_state.h"
 
@@ -203,6 +204,7 @@ void SoftClearHashTables() {
 int SetTransTableEntries(uint32_t n) {
   FreeTables();
   if (n == 0) return 1;
+  if (!FitsInMemory(3 * 2 * sizeof(TransEntry) * static_cast<uint64_t>(n))) return 0;
   for (int side = 0; side < 2; side++) {
     depth_table[side] = static_cast<TransEntry*>(std::malloc(sizeof(TransEntry) * n));
     always_table[side] = static_cast<TransEntry*>(std::malloc(sizeof(TransEntry) * 2 * n));

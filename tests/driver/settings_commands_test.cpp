@@ -12,8 +12,11 @@
 #include "driver/player_lists.h"
 #include "driver/resign.h"
 #include "eval/pawns.h"
+#include "platform/memory.h"
 #include "platform/output.h"
+#include "search/iterate.h"
 #include "search/limits.h"
+#include "search/search_output.h"
 #include "search/transposition.h"
 #include "../board/test_support.h"
 
@@ -102,6 +105,26 @@ TEST_F(CommandFixture, HashCommandsResizeAndReport) {
   for (size_t i = 0; i < pawn_hash_entries; i++) ASSERT_EQ(pawn_hash_table[i].key_high, 0u);
   EvaluatePawnStructure();
 
+  SetTransTableEntries(kept_entries);
+  ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES);
+}
+
+// A size beyond the machine's memory is a failed allocation, not a program that
+// the system ends once the table is cleared; the search then runs without tables.
+TEST_F(CommandFixture, HashSizesBeyondTheMachineFailAsAllocations) {
+  constexpr uint64_t kLargest = 96ULL << 31;  // the most a size can ask for
+  if (FitsInMemory(kLargest)) GTEST_SKIP() << "this machine holds the largest table";
+  const uint32_t kept_entries = trans_table_entries;
+  EXPECT_EQ(Run("hash=99999999999999"), "malloc() failed, not enough memory.\nhash table memory = 0K bytes.\n");
+  EXPECT_EQ(trans_table_entries, 0u);
+  EXPECT_EQ(Run("hashp=99999999999999"),
+            "malloc() failed, not enough memory.\npawn hash table memory = 0K bytes.\n");
+  EXPECT_EQ(pawn_hash_entries, 0u);
+  SetPosition("4k3/8/8/8/8/8/4P3/4K3 w");
+  fixed_depth = 4;
+  IterativeDeepen(side_to_move, SEARCH_NORMAL);
+  fixed_depth = 0;
+  EXPECT_NE(principal_line[0].path[1], 0u);
   SetTransTableEntries(kept_entries);
   ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES);
 }

@@ -32,6 +32,7 @@ const Scenario kScenarios[] = {
     {"read_pgn", "", {"opera.pgn"}, {"replayed.pgn"}, 0},
     {"positions", "", {}, {"pos.txt"}, 0},
     {"repetition", "", {}, {}, 0},
+    {"search_restriction", "", {}, {}, 0},
     {"program_mated", "", {}, {}, 0},
     {"end_of_input", "", {}, {}, 0},
     {"startup_file", "", {"marlix.rc", "more.txt"}, {}, 0},
