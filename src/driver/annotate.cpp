@@ -53,7 +53,8 @@ Move FirstMove(const LineRecord& line) { return line.line_end >= 1 ? line.path[1
 bool NextMoveText(FILE* game, char* buffer, size_t size) {
   for (;;) {
     switch (NextPgnItem(game, buffer, size)) {
-      case PGN_END: return false;
+      case PGN_END:
+      case PGN_RESULT: return false;
       case PGN_TAG: continue;
       case PGN_MOVE: return true;
     }

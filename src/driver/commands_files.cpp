@@ -61,6 +61,11 @@ void ReadMoves(FILE* stream, bool from_file) {
     }
     const PgnItem item = NextPgnItem(stream, text, sizeof text);
     if (item == PGN_END) break;
+    // A file's game ends at its result; the games after it are not read into it.
+    if (item == PGN_RESULT) {
+      if (from_file) break;
+      continue;
+    }
     if (item == PGN_TAG) {
       SetTagFromLine(text);
       continue;

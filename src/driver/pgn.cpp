@@ -92,6 +92,13 @@ int NextWord(FILE* game, char* buffer, size_t size) {
 
 }  // namespace
 
+bool IsResultMarker(const char* text) {
+  static constexpr const char* kMarkers[] = {"1-0", "0-1", "1/2-1/2", "*"};
+  for (const char* marker : kMarkers)
+    if (!std::strcmp(text, marker)) return true;
+  return false;
+}
+
 bool IsZeroCastling(const char* text) { return std::strncmp(text, "0-0", 3) == 0; }
 
 void MoveText(const char* token, char* buffer, size_t size) {
@@ -116,8 +123,12 @@ PgnItem NextPgnItem(FILE* game, char* buffer, size_t size) {
       CopyText(buffer, size, word);
       return PGN_TAG;
     }
+    if (IsResultMarker(word)) {
+      CopyText(buffer, size, word);
+      return PGN_RESULT;
+    }
     MoveText(word, buffer, size);
-    // Glyphs ("$1"), results and bare move numbers are no moves.
+    // Glyphs ("$1") and bare move numbers are no moves.
     if (!std::isalpha(static_cast<unsigned char>(buffer[0])) && !IsZeroCastling(buffer)) continue;
     return PGN_MOVE;
   }
@@ -174,12 +185,7 @@ void SetTagFromLine(const char* whole_line) {
   }
 }
 
-const char* PgnResult(const char* result) {
-  static constexpr const char* kMarkers[] = {"1-0", "0-1", "1/2-1/2"};
-  for (const char* marker : kMarkers)
-    if (!std::strcmp(result, marker)) return result;
-  return "*";
-}
+const char* PgnResult(const char* result) { return IsResultMarker(result) ? result : "*"; }
 
 void WritePgnTags(FILE* out, const char* date, const char* result) {
   const struct {

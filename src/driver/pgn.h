@@ -10,6 +10,7 @@ enum PgnItem {
   PGN_END,   // "exit" or the end of the file
   PGN_TAG,   // a tag line, whole
   PGN_MOVE,  // a word that may be a move, without its number and marks
+  PGN_RESULT,  // the game's end marker: "1-0", "0-1", "1/2-1/2" or "*"
 };
 
 // The next item of the game file into buffer. Comments ("{...}", "; ..." to the
@@ -24,6 +25,8 @@ bool NextCommentWord(FILE* game, char* buffer, size_t size);
 // or Result (matched whole); other tags are ignored.
 void SetTagFromLine(const char* line);
 
+// A game termination marker: "1-0", "0-1", "1/2-1/2" or "*".
+bool IsResultMarker(const char* text);
 // Castling written with zeros, possibly with a check or mate mark.
 bool IsZeroCastling(const char* text);
 // The text of a move without its number ("12.", "12...", joined "12.Nf3"), its

@@ -18,14 +18,17 @@ FILE* GameFile(const std::string& text) {
   return game;
 }
 
-std::vector<std::string> Items(const std::string& text) {
+// The items of a game text: tags marked "tag:", results "result:" (only when
+// asked for), moves as they are.
+std::vector<std::string> Items(const std::string& text, bool with_results = false) {
   FILE* game = GameFile(text);
   std::vector<std::string> items;
   char buffer[256];
   for (;;) {
     const PgnItem item = NextPgnItem(game, buffer, sizeof buffer);
     if (item == PGN_END) break;
-    items.push_back((item == PGN_TAG ? "tag:" : "") + std::string(buffer));
+    if (item == PGN_RESULT && !with_results) continue;
+    items.push_back((item == PGN_TAG ? "tag:" : item == PGN_RESULT ? "result:" : "") + std::string(buffer));
   }
   std::fclose(game);
   return items;
@@ -40,6 +43,13 @@ TEST(PgnReader, PassesOverEverythingButTagsAndMoves) {
                   "3. Bb5 a6?! 4. 0-0 4... Nf6 1-0\n"),
             expected);
   EXPECT_EQ(Items("1. d4 exit d5"), (std::vector<std::string>{"d4"}));
+}
+
+// Only the exact markers end a game; "1-0!" and "2-0" are passed over.
+TEST(PgnReader, ResultsAreTheirOwnItems) {
+  EXPECT_EQ(Items("1. e4 e5 1-0\n[Event \"next\"]\n1. d4 1/2-1/2 0-1 * 1-0! 2-0", true),
+            (std::vector<std::string>{"e4", "e5", "result:1-0", "tag:[Event \"next\"]", "d4", "result:1/2-1/2",
+                                      "result:0-1", "result:*"}));
 }
 
 TEST(PgnReader, DelimitersNeedNoBlanksAndHideNothingOfTheMainLine) {

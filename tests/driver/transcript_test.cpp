@@ -29,7 +29,7 @@ const Scenario kScenarios[] = {
     {"command_prefixes", "", {}, {}, 0},
     {"xboard_session", "", {}, {}, 0},
     {"takebacks", "", {}, {"game.001"}, 0},
-    {"read_pgn", "", {"opera.pgn"}, {"replayed.pgn"}, 0},
+    {"read_pgn", "", {"opera.pgn", "two.pgn"}, {"replayed.pgn"}, 0},
     {"positions", "", {}, {"pos.txt"}, 0},
     {"repetition", "", {}, {}, 0},
     {"search_restriction", "", {}, {}, 0},
