@@ -61,7 +61,12 @@ int NextArgument(char* destination, size_t size) {
 int PeekArgument(char* destination, size_t size) {
   destination[0] = '\0';
   int c = ReadChar(command_source);
-  if (c != ' ' && c != '\t') return 0;
+  if (c != ' ' && c != '\t') {
+    // The end of the command's line is used up; anything else belongs to what
+    // follows (a command run from inside the program has no line of its own).
+    if (c != EOF && c != '\n') std::ungetc(c, command_source);
+    return 0;
+  }
   // Blanks that end the line are no argument: the next line's token is no
   // part of this command.
   do c = ReadChar(command_source);

@@ -84,7 +84,7 @@ TEST(CommandArguments, PeekedArgumentNeverCrossesTheLineEnd) {
   const Case kCases[] = {
       {" game.pgn\nquit\n", "game.pgn", "quit"}, {"\t 3 x\n", "3", "x"},
       {" \nquit\n", "", "quit"},                 {"  \t \r\nquit\n", "", "quit"},
-      {"\nquit\n", "", "quit"},                  {"quit\n", "", "uit"},
+      {"\nquit\n", "", "quit"},                  {"quit\n", "", "quit"},  // nothing is lost
       {"   ", "", ""},
   };
   for (const Case& c : kCases) {
