@@ -47,14 +47,14 @@ void DeriveCastlingRights() {
   }
 }
 
-void FinishEditing() {
+void FinishEditing(int wtm) {
   DeriveCastlingRights();
   SetBoardState(0);
   if (log_stream) PrintBoard(log_stream);
-  side_to_move = 1;
+  side_to_move = wtm;
   full_move_number = 1;
   ClearRepetitionLists();
-  AppendRepetition(1, BoardState.hash_key);
+  AppendRepetition(wtm, BoardState.hash_key);
   ply_state[0].fifty_count = 0;
   moves_since_book = 0;
   ResetEvaluationState(0);
@@ -96,6 +96,11 @@ int EditBoard() {
   int8_t board_before[64];
   std::memcpy(board_before, BoardState.board, sizeof board_before);
   const int side_before = side_to_move;
+  // A front end's edit mode places White's men first and leaves the side to move
+  // as it was (it makes a move before "edit" to set up Black to move); at the
+  // console the colour starts as the side to move and White moves afterwards.
+  if (xboard_mode) side_to_move = 1;
+  const int wtm = xboard_mode ? side_before : 1;
   char word[64];
   for (;;) {
     if (command_source == stdin && !xboard_mode) {
@@ -107,14 +112,14 @@ int EditBoard() {
     if (xboard_mode) LogPrint(1, "edit.command:%s\n", word);
     if (EditBoardWord(word)) break;
   }
-  // The game goes on from the edited board with White to move; a board the program
-  // cannot play from is undone.
-  if (const char* reason = WhyImpossible(BoardState.board, 1)) {
+  // The game goes on from the edited board; a board the program cannot play from
+  // is undone.
+  if (const char* reason = WhyImpossible(BoardState.board, wtm)) {
     std::printf("%s\n", reason);
     std::memcpy(BoardState.board, board_before, sizeof board_before);
     side_to_move = side_before;
     return 0;
   }
-  FinishEditing();
+  FinishEditing(wtm);
   return 1;
 }

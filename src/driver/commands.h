@@ -4,6 +4,10 @@
 
 #include "board/types.h"
 
+// Sets up a position text as setboard does and starts the game from it; false
+// (and nothing changed) when the text is refused.
+bool SetUpPosition(const char* text);
+
 // Game flow: sides, modes, new game, take-backs, set-up.
 int CommandAnalyze(const char* word);
 int CommandAuto232(const char* word);
@@ -48,6 +52,10 @@ void SetUpGameStart();
 // Plays a game move at the root and writes it into the game record: the
 // shared step of the main loop, force, read and the analysis loop.
 void RecordAndPlay(Move move, int wtm);
+// Passes the move to the other side without a move: the skipped half-move stays
+// an empty slot of the game record, so the record keeps every move at its place
+// (passing straight back after a skip takes the skip back).
+void SkipHalfMove();
 
 // Settings, player lists and hash sizes.
 // Settings for playing another program: plain draw score, narrow book choice.

@@ -51,8 +51,9 @@ const char* PgnFen(const char* text) {
 }
 
 // Reads moves (with PGN tags, comments, variations and move numbers) until "exit"
-// or the end.
-void ReadMoves(FILE* stream, bool from_file) {
+// or the end. With may_set_up, a FEN tag before the first move sets up the
+// game's starting position, as savegame writes it for a game from a set-up.
+void ReadMoves(FILE* stream, bool from_file, bool may_set_up) {
   char text[ARGUMENT_SIZE];
   for (;;) {
     if (!from_file) {
@@ -67,9 +68,16 @@ void ReadMoves(FILE* stream, bool from_file) {
       continue;
     }
     if (item == PGN_TAG) {
+      char fen[ARGUMENT_SIZE];
+      if (may_set_up && TagValue(text, "FEN", fen, sizeof fen)) {
+        char setup[ARGUMENT_SIZE];
+        FenForSetup(fen, setup, sizeof setup);
+        SetUpPosition(setup);
+      }
       SetTagFromLine(text);
       continue;
     }
+    may_set_up = false;
     const Move move = ParseMove(text, side_to_move, 1);
     if (!move) {
       if (!from_file) std::printf("illegal move.\n");
@@ -101,8 +109,13 @@ int CommandRead(const char* word) {
   } else {
     std::printf("type \"exit\" to terminate.\n");
   }
-  if (!append) SetUpGameStart();
-  ReadMoves(stream, from_file);
+  if (!append) {
+    // A game file's game begins at the standard position unless its FEN tag
+    // says otherwise, whatever position was set up before.
+    if (from_file) initial_position_text[0] = '\0';
+    SetUpGameStart();
+  }
+  ReadMoves(stream, from_file, from_file && !append);
   moves_since_book = 0;
   if (from_file) {
     std::printf("\n");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/editor.h"
 #include "board/fen.h"
 #include "board/make_move.h"
 #include "board/perft.h"
@@ -47,6 +48,34 @@ void RecordAndPlay(Move move, int wtm) {
 
 namespace {
 
+// The game's starting position has white to move (the standard one always has).
+bool GameBeganWithWhite() {
+  const char* side = std::strchr(initial_position_text, ' ');
+  if (!side) return initial_position_text[0] == '\0';
+  while (*side == ' ') side++;
+  return *side == 'w';
+}
+
+}  // namespace
+
+void SkipHalfMove() {
+  const int previous = HalfMoveIndex(full_move_number, side_to_move) - 1;
+  char san[GAME_SLOT_SIZE + 2];
+  // A blank first slot of a game that began with black to move is no skip.
+  const bool may_take_back = previous > 0 || (previous == 0 && GameBeganWithWhite());
+  if (may_take_back && (!ReadGameSlot(previous, san, sizeof san) || !san[0])) {
+    // The other side's last half-move was itself skipped: the skip is taken back.
+    side_to_move = !side_to_move;
+    if (!side_to_move) full_move_number--;
+    return;
+  }
+  WriteGameSlot(full_move_number, side_to_move, "");
+  side_to_move = !side_to_move;
+  if (side_to_move) full_move_number++;
+}
+
+namespace {
+
 // Reads a number argument; false when there is none or it is not a number.
 bool WholeNumberArgument(int* value) {
   char argument[ARGUMENT_SIZE];
@@ -62,7 +91,7 @@ bool WholeNumberArgument(int* value) {
 
 void SetSide(int wtm) {
   ClearPonderState();
-  side_to_move = wtm;
+  if (wtm != side_to_move) SkipHalfMove();
   force_mode = 0;
 }
 
@@ -125,9 +154,14 @@ int CommandReset(const char*) {
     char text[ARGUMENT_SIZE];
     if (!ReadGameSlot(i, text, sizeof text)) break;
     if (!text[0]) {
-      // A blank first slot: the game began with black to move.
-      if (i == 0) side_to_move = 0;
-      else break;
+      // A blank first slot: the game began with black to move. A later one is a
+      // half-move skipped where the front end moved for the other side.
+      if (i == 0) {
+        side_to_move = 0;
+      } else {
+        side_to_move = !side_to_move;
+        if (side_to_move) full_move_number++;
+      }
       continue;
     }
     const Move move = ParseMove(text, side_to_move, 1);
@@ -216,15 +250,14 @@ void StartGameFromPosition() {
   ClearPonderState();
   game_over = 0;
   full_move_number = 1;
+  ClearGameRecord();
   if (!side_to_move) WriteGameSlot(1, 1, "");
   ExecuteCommand("savepos=*");
 }
 
 }  // namespace
 
-int CommandSetboard(const char*) {
-  char text[ARGUMENT_SIZE];
-  RestOfLine(text, sizeof text);
+bool SetUpPosition(const char* text) {
   // A refused text leaves the position, and so the game, as it was; only a
   // completed set-up raises the flag.
   const int was_just_set = position_just_set;
@@ -232,9 +265,22 @@ int CommandSetboard(const char*) {
   LoadFenText(text, 0);
   if (!position_just_set) {
     position_just_set = was_just_set;
-    return COMMAND_DONE;
+    return false;
   }
   StartGameFromPosition();
+  return true;
+}
+
+int CommandSetboard(const char*) {
+  char text[ARGUMENT_SIZE];
+  RestOfLine(text, sizeof text);
+  SetUpPosition(text);
+  return COMMAND_DONE;
+}
+
+int CommandEdit(const char*) {
+  // A refused board leaves the game as it was, its starting position included.
+  if (EditBoard()) StartGameFromPosition();
   return COMMAND_DONE;
 }
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/editor.h"
 #include "board/position.h"
 #include "driver/commands.h"
 #include "driver/game_record.h"
@@ -40,14 +39,6 @@ int CommandNotAvailable(const char* word) {
   char rest[ARGUMENT_SIZE];
   RestOfLine(rest, sizeof rest);
   LogPrint(0, "%s: not available yet.\n", word);
-  return COMMAND_DONE;
-}
-
-int CommandEdit(const char*) {
-  // A refused board leaves the game as it was, its starting position included.
-  if (!EditBoard()) return COMMAND_DONE;
-  ClearPonderState();
-  ExecuteCommand("savepos=*");
   return COMMAND_DONE;
 }
 

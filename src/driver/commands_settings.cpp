@@ -98,7 +98,10 @@ int CommandVerbose(const char*) {
 }
 
 int CommandDrawscore(const char*) {
-  draw_score = NumberArgument();
+  // A draw worth more than any material would pass for a mate score and keep
+  // the search failing high for ever: it is held to a hundred pawns either way.
+  constexpr int kLimit = 100000;
+  draw_score = std::clamp(NumberArgument(), -kLimit, kLimit);
   std::printf("draw score set to %7.3f pawns.\n", draw_score / 1000.0);
   return COMMAND_DONE;
 }

@@ -64,6 +64,12 @@ void RenumberLogFiles() {
   }
 }
 
+void ClearGameRecord() {
+  if (!game_record_file) return;
+  game_record_file = std::freopen(history_filename, "w+", game_record_file);
+  if (!game_record_file) std::printf("unable to open game record file [%s].\n", history_filename);
+}
+
 void WriteGameSlot(int move_number, int wtm, const char* san) {
   if (!game_record_file || move_number < 1) return;
   std::fseek(game_record_file, static_cast<long>(GAME_SLOT_SIZE) * HalfMoveIndex(move_number, wtm), SEEK_SET);
@@ -78,7 +84,8 @@ int ReadGameSlot(int index, char* buffer, size_t size) {
   if (std::fseek(game_record_file, static_cast<long>(GAME_SLOT_SIZE) * index, SEEK_SET) != 0) return 0;
   char raw[GAME_SLOT_SIZE + 1];
   const size_t got = std::fread(raw, 1, GAME_SLOT_SIZE, game_record_file);
-  if (got == 0) return 0;
+  // Every written slot is whole; the blank that follows the last one is none.
+  if (got < GAME_SLOT_SIZE) return 0;
   // A slot holds its SAN right-aligned; a slot never written reads as zero bytes.
   size_t length = 0;
   for (size_t i = 0; i < got; i++) {

@@ -31,6 +31,9 @@ void CloseLogFiles();
 // moves of the game so far into the new record, as the game goes on.
 void RenumberLogFiles();
 
+// Empties the game record: a new starting position begins a new game, and the
+// old game's moves must never be replayed onto it.
+void ClearGameRecord();
 // Writes san into the slot of the half-move (move_number, wtm).
 void WriteGameSlot(int move_number, int wtm, const char* san);
 // Reads the slot with index into buffer; an empty slot (never written) gives "".

@@ -124,7 +124,7 @@ Move ReadOpponentMove() {
       move = ParseMove(input_buffer, side_to_move, 1);
       if (!move) {
         move = ParseMove(input_buffer, !side_to_move, 0);
-        if (move) side_to_move = !side_to_move;
+        if (move) SkipHalfMove();
       }
     } else {
       move = ParseMove(input_buffer, side_to_move, 0);

@@ -151,26 +151,30 @@ bool NextCommentWord(FILE* game, char* buffer, size_t size) {
   return length != 0;
 }
 
-void SetTagFromLine(const char* whole_line) {
-  // The whole tag line counts at most 80 characters.
-  char line[81];
-  CopyText(line, sizeof line, whole_line);
+bool TagValue(const char* line, const char* name, char* value, size_t size) {
   // The tag's name is the word after the bracket, matched whole: "EventDate" and
   // "WhiteElo" name tags of their own, and a value may hold any tag's name.
   const char* start = line + (line[0] == '[');
   while (*start == ' ') start++;
   const size_t name_length = std::strcspn(start, " \t\"]");
+  if (std::strlen(name) != name_length || std::strncmp(start, name, name_length)) return false;
   const char* open = std::strchr(line, '"');
-  if (!open) return;
+  if (!open || size == 0) return false;
   // The value runs to the closing quote; a backslash makes a quote or a
   // backslash part of it.
-  char value[81];
   size_t length = 0;
   for (const char* p = open + 1; *p && *p != '"'; p++) {
     if (*p == '\\' && (p[1] == '"' || p[1] == '\\')) p++;
-    value[length++] = *p;
+    if (length + 1 < size) value[length++] = *p;
   }
   value[length] = '\0';
+  return true;
+}
+
+void SetTagFromLine(const char* whole_line) {
+  // The whole tag line counts at most 80 characters.
+  char line[81];
+  CopyText(line, sizeof line, whole_line);
   struct {
     const char* name;
     char* tag;
@@ -178,11 +182,18 @@ void SetTagFromLine(const char* whole_line) {
                      {"Date", tag_date},   {"WhiteElo", tag_white_elo}, {"White", tag_white},
                      {"BlackElo", tag_black_elo}, {"Black", tag_black}, {"Result", tag_result}};
   for (const auto& entry : kTags) {
-    if (std::strlen(entry.name) == name_length && !std::strncmp(start, entry.name, name_length)) {
-      CopyText(entry.tag, TAG_SIZE, value);
-      return;
-    }
+    if (TagValue(line, entry.name, entry.tag, TAG_SIZE)) return;
   }
+}
+
+void FenForSetup(const char* fen, char* text, size_t size) {
+  char placement[100] = "";
+  char side[8] = "w";
+  char castling[8] = "-";
+  char target[8] = "-";
+  std::sscanf(fen, "%99s %7s %7s %7s", placement, side, castling, target);
+  std::snprintf(text, size, "%s %s %s%s%s", placement, side, std::strcmp(castling, "-") ? castling : "",
+                std::strcmp(target, "-") ? " " : "", std::strcmp(target, "-") ? target : "");
 }
 
 const char* PgnResult(const char* result) { return IsResultMarker(result) ? result : "*"; }

@@ -24,6 +24,12 @@ bool NextCommentWord(FILE* game, char* buffer, size_t size);
 // the name is one of Event, Site, Round, Date, WhiteElo, White, BlackElo, Black
 // or Result (matched whole); other tags are ignored.
 void SetTagFromLine(const char* line);
+// The quoted value of a tag line ("[FEN \"...\"]") into value (size bytes, cut to
+// fit) when its tag's name is name, matched whole; false otherwise.
+bool TagValue(const char* line, const char* name, char* value, size_t size);
+// A PGN position text ("... w KQkq e3 0 1", "-" for none) as setboard reads it
+// ("... w KQkq e3"); the move counters are dropped.
+void FenForSetup(const char* fen, char* text, size_t size);
 
 // A game termination marker: "1-0", "0-1", "1/2-1/2" or "*".
 bool IsResultMarker(const char* text);

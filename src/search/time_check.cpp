@@ -199,6 +199,15 @@ void KeepChecksClose(int variant) {
   nodes_until_check = std::min(nodes_until_check, check_interval);
 }
 
+// A front end's clock is the one that counts, and it also charges the time a
+// move takes to reach it and to come back (xboard animates the move for some
+// 0.07 s before it reads the answer; more on a busy machine). The clock it sent
+// must never be used up to the last hundredths: a fixed time per move ("st") is
+// exactly what such a front end allows per move.
+constexpr int kFrontEndReserve = 30;
+
+int FrontEndDeadline() { return own_clock - std::min(kFrontEndReserve, own_clock / 2); }
+
 int StartedRootMoves() {
   int started = 0;
   for (int i = 0; i < RootMoveCount(); i++) started += root_started[i];
@@ -219,7 +228,11 @@ int TimeUp(int variant) {
     next_progress_time = (static_cast<uint32_t>(elapsed) / 1500) * 1500 + 1500;
     std::fflush(stdout);
   }
-  if (fixed_depth != 0 || ponder_active || analysis_active) return 0;
+  if (ponder_active || analysis_active) return 0;
+  // Under a front end a depth limit comes on top of its clock, which keeps running.
+  const bool front_end_move = think_active && (xboard_mode || ics_mode);
+  if (front_end_move && elapsed >= FrontEndDeadline()) return 1;
+  if (fixed_depth != 0 && !front_end_move) return 0;
   if (obvious_move && fixed_move_time == 0) {
     if (target_time > 100) {
       if (elapsed < target_time / 3) return 0;

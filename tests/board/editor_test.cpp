@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/repetition.h"
 #include "board/setup.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
@@ -46,6 +47,28 @@ TEST(EditBoard, PlacesMenAndDerivesCastling) {
   EXPECT_EQ(BoardState.board[D1], QUEEN);
   Edit("xd1 end");
   EXPECT_EQ(BoardState.board[D1], 0);
+}
+
+// A front end sets up Black to move by playing a move first; its edit words
+// start with White's men and must keep Black to move.
+TEST(EditBoard, FrontEndEditingStartsWithWhiteAndKeepsTheSideToMove) {
+  SetPosition(kStartFen);
+  side_to_move = 0;
+  xboard_mode = 1;
+  Edit("# Ke1 Pe2 c ke8 pd7 .");
+  xboard_mode = 0;
+  EXPECT_EQ(BoardState.board[E1], KING);
+  EXPECT_EQ(BoardState.board[E2], PAWN);
+  EXPECT_EQ(BoardState.board[E8], -KING);
+  EXPECT_EQ(BoardState.board[D7], -PAWN);
+  EXPECT_EQ(side_to_move, 0);
+  EXPECT_EQ(repetition_fill[0], 1);
+  EXPECT_EQ(repetition_keys[0][0], BoardState.hash_key);
+  // The same words at the console take the colour from the side to move.
+  side_to_move = 0;
+  Edit("# Ke1 c ke8 .");
+  EXPECT_EQ(BoardState.board[E1], -KING);
+  EXPECT_EQ(side_to_move, 1);
 }
 
 TEST(EditBoard, RejectsBadWordsAndLeavesTheBoard) {

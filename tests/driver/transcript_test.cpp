@@ -52,6 +52,8 @@ const Scenario kScenarios[] = {
     {"info_help", "", {}, {}, 0},
     {"board_editor", "", {}, {"console.txt", "xboard.txt"}, 0},
     {"analysis_tools", "", {"empty.suite"}, {}, 0},
+    {"game_record_edges", "", {}, {}, 0},
+    {"extreme_settings", "", {}, {}, 0},
 };
 
 // Failures name the scenario rather than dumping its bytes.

@@ -124,6 +124,38 @@ TEST_F(TimeTest, FixedTimeStopsFromTheThirdIterationOn) {
   EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 0);
 }
 
+TEST_F(TimeTest, FrontEndClockKeepsAReserveForTheMoveToTravel) {
+  // xboard's "st 1" sends "time 100" and flags a reply that comes after a second,
+  // its own delay included: the search ends with 0.3 s (at most half the clock) left.
+  // A depth limit ("sd") does not take the search off that clock: past its target and
+  // hard limit it stops as it would without one.
+  const struct {
+    int fixed, depth, clock, target, elapsed, front_end, stops;
+  } cases[] = {
+      {100, 0, 100, 100, 60, 1, 0}, {100, 0, 100, 100, 70, 1, 1}, {100, 0, 100, 100, 90, 0, 0},
+      {0, 0, 40, 500, 19, 1, 0},    {0, 0, 40, 500, 20, 1, 1},    {0, 0, 4000, 500, 400, 1, 0},
+      {0, 12, 300, 100, 270, 1, 1}, {0, 12, 300, 100, 270, 0, 0}, {0, 12, 4000, 100, 250, 1, 1},
+      {0, 12, 4000, 100, 250, 0, 0}, {0, 12, 4000, 100, 50, 1, 0},
+  };
+  think_active = 1;
+  for (const auto& c : cases) {
+    fixed_move_time = c.fixed;
+    fixed_depth = c.depth;
+    own_clock = c.clock;
+    xboard_mode = c.front_end;
+    SearchRunning(c.elapsed);
+    target_time = hard_time_limit = c.target;
+    EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), c.stops) << "clock " << c.clock << " elapsed " << c.elapsed;
+    EXPECT_EQ(TimeUp(TIME_CHECK_INTERIOR), c.stops) << "clock " << c.clock << " elapsed " << c.elapsed;
+  }
+  // Pondering spends the opponent's time.
+  SearchRunning(90);
+  think_active = 0;
+  ponder_active = 1;
+  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 0);
+  ponder_active = 0;
+}
+
 TEST_F(TimeTest, ShortClockBehindWithoutIncrementCutsTheTarget) {
   // Sudden death at move 10: c = nearest(6 t / 190); the opponent is a little ahead,
   // too little for the behind-on-time table.
