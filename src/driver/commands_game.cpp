@@ -1,6 +1,5 @@
 // Game-flow commands: sides and modes, new game, take-backs, position set-up,
 // pondering control and the interface switches.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,11 +80,9 @@ bool WholeNumberArgument(int* value) {
   char argument[ARGUMENT_SIZE];
   if (!NextArgument(argument, sizeof argument) || !argument[0]) return false;
   char* end = nullptr;
-  const long number = std::strtol(argument, &end, 10);
+  std::strtol(argument, &end, 10);
   if (*end) return false;
-  // Far beyond any game or depth, and small enough that 2n cannot overflow.
-  constexpr long kLimit = 1000000;
-  *value = static_cast<int>(std::clamp(number, -kLimit, kLimit));
+  *value = ClampedNumber(argument);
   return true;
 }
 
@@ -128,10 +125,7 @@ int CommandNew(const char*) {
   // behind is never overwritten.
   for (bool taken = true; taken && log_number < MAX_LOG_NUMBER - 1;) {
     log_number++;
-    BuildLogNames();
-    FILE* probe = std::fopen(log_filename, "r");
-    taken = probe != nullptr;
-    if (probe) std::fclose(probe);
+    taken = LogNumberTaken();
   }
   BuildLogNames();
   OpenLogFiles(log_was_open ? "w+" : nullptr, "w+");

@@ -18,12 +18,17 @@ void BuildLogNames() {
   std::snprintf(history_filename, sizeof history_filename, "%s/game.%03d", log_directory, log_number);
 }
 
+bool LogNumberTaken() {
+  BuildLogNames();
+  FILE* probe = std::fopen(log_filename, "r");
+  if (!probe) return false;
+  std::fclose(probe);
+  return true;
+}
+
 void ChooseFreeLogNumber() {
   for (log_number = 1; log_number < MAX_LOG_NUMBER; log_number++) {
-    BuildLogNames();
-    FILE* probe = std::fopen(log_filename, "r");
-    if (!probe) return;
-    std::fclose(probe);
+    if (!LogNumberTaken()) return;
   }
   BuildLogNames();
 }

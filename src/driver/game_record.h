@@ -20,6 +20,8 @@ inline int HalfMoveIndex(int move_number, int wtm) { return 2 * (move_number - 1
 
 // Builds both file names from log_directory and log_number.
 void BuildLogNames();
+// Builds the names for log_number; true when its log already exists.
+bool LogNumberTaken();
 // The first number from 1 whose log file does not exist yet (stops before 300).
 void ChooseFreeLogNumber();
 // Opens the current pair: the log with log_mode (none when log_mode is null) and

@@ -51,12 +51,8 @@ bool IterationSolved() {
 void RecomputeCheckInterval() {
   const int n = std::min(measured_speed, 200000);
   if (n <= 0) return;  // no speed measured yet: keep the current interval
-  int interval;
-  if (analysis_active) interval = 4000;
-  else if (target_time > 300 && !auto232_enabled) interval = n;
-  else if (target_time > 100 || auto232_enabled) interval = n / 10;
-  else if (target_time > 50) interval = n / 20;
-  else interval = n / 100;
+  // n nodes a second, so n * gap / 100 nodes a gap.
+  const int interval = analysis_active ? 4000 : n * CheckGap() / 100;
   check_interval = std::max(interval, 1);
 }
 

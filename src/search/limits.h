@@ -29,6 +29,9 @@ uint32_t ClockNow(int kind);
 void AllocateTime(int search_kind);
 // 1 when the search should stop now, 0 to go on.
 int TimeUp(int variant);
+// Hundredths wanted between two clock checks of the search: a second for a long
+// target, down to a hundredth for the shortest (the autoplayer always a tenth).
+int CheckGap();
 // Hundredths elapsed since the search started.
 uint32_t SearchElapsed();
 

@@ -163,6 +163,12 @@ void AllocateTime(int search_kind) {
   }
 }
 
+int CheckGap() {
+  if (target_time > 300 && !auto232_enabled) return 100;
+  if (target_time > 100 || auto232_enabled) return 10;
+  return target_time > 50 ? 5 : 1;
+}
+
 namespace {
 
 // The node interval of the interior checks comes from the speed of the last
@@ -178,12 +184,6 @@ struct CheckPace {
 };
 CheckPace pace = {};
 
-int IntendedCheckGap() {
-  if (target_time > 300 && !auto232_enabled) return 100;
-  if (target_time > 100 || auto232_enabled) return 10;
-  return target_time > 50 ? 5 : 1;
-}
-
 void KeepChecksClose(int variant) {
   if (analysis_active) return;
   const uint32_t now = ClockNow(use_elapsed_time);
@@ -194,7 +194,7 @@ void KeepChecksClose(int variant) {
     pace.nodes = nodes_full;
   }
   if (pace.rate <= 0) return;
-  const double wanted = std::max(1.0, pace.rate * IntendedCheckGap());
+  const double wanted = std::max(1.0, pace.rate * CheckGap());
   if (check_interval > wanted) check_interval = static_cast<int>(wanted);
   nodes_until_check = std::min(nodes_until_check, check_interval);
 }
