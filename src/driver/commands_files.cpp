@@ -8,14 +8,14 @@
 #include <ctime>
 
 #include "board/fen.h"
+#include "board/notation_in.h"
+#include "board/notation_out.h"
 #include "board/position.h"
 #include "board/setup.h"
 #include "driver/commands.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
-#include "driver/notation_in.h"
-#include "driver/notation_out.h"
 #include "driver/pgn.h"
 #include "eval/phase.h"
 #include "platform/input.h"

@@ -4,19 +4,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/editor.h"
 #include "board/fen.h"
 #include "board/make_move.h"
+#include "board/notation_in.h"
+#include "board/notation_out.h"
 #include "board/perft.h"
 #include "board/position.h"
 #include "board/repetition.h"
 #include "board/setup.h"
 #include "driver/commands.h"
+#include "driver/editor.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
-#include "driver/notation_in.h"
-#include "driver/notation_out.h"
 #include "eval/phase.h"
 #include "platform/input.h"
 #include "platform/output.h"

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/notation_in.h"
+#include "board/notation_out.h"
 #include "board/position.h"
 #include "driver/commands.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
-#include "driver/notation_in.h"
-#include "driver/notation_out.h"
 #include "driver/resign.h"
 #include "driver/search_input.h"
 #include "driver/shutdown.h"

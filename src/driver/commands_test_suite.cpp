@@ -4,9 +4,9 @@
 
 #include "driver/commands.h"
 #include "driver/interpreter.h"
+#include "driver/testsuite.h"
 #include "platform/output.h"
 #include "search/iterate.h"
-#include "search/testsuite.h"
 
 int CommandTest(const char*) {
   char name[ARGUMENT_SIZE];

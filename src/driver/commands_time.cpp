@@ -10,9 +10,9 @@
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
-#include "driver/notation_out.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "platform/time_text.h"
 #include "search/limits.h"
 
 namespace {

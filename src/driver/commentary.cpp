@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "driver/globals.h"
-#include "driver/notation_out.h"
+#include "eval/score.h"
+#include "platform/time_text.h"
 #include "search/search_state.h"
 
 namespace {

@@ -20,7 +20,6 @@ int alarm_char = 7;
 int kibitz_level = 0;
 int whisper_level = 0;
 int tournament_mode = 0;
-int auto232_enabled = 0;
 int learning_mode = 3;
 int moves_since_book = 0;
 int last_move_from_book = 0;

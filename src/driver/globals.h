@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "board/notation_in.h"
 #include "board/types.h"
 
 // Game and interface state.
@@ -28,7 +29,6 @@ extern int alarm_char;           // written before the program's move at the con
 extern int kibitz_level;         // server commentary levels
 extern int whisper_level;
 extern int tournament_mode;      // set by "mode tournament"
-extern int auto232_enabled;      // autoplayer mode: every promotion is taken as a queen
 extern int learning_mode;        // bit 1 book learning, bit 2 position learning
 extern int moves_since_book;     // program moves since the last book move
 extern int last_move_from_book;  // the program's last move came from the book

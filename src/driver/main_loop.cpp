@@ -3,26 +3,28 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/attacks.h"
 #include "board/consistency.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
-#include "board/attacks.h"
+#include "board/notation_in.h"
+#include "board/notation_out.h"
 #include "board/position.h"
 #include "board/repetition.h"
-#include "driver/commentary.h"
 #include "driver/commands.h"
+#include "driver/commentary.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
-#include "driver/notation_in.h"
-#include "driver/notation_out.h"
 #include "driver/resign.h"
 #include "driver/search_input.h"
 #include "eval/evaluate.h"
+#include "eval/score.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/output.h"
 #include "platform/signals.h"
+#include "platform/time_text.h"
 #include "search/iterate.h"
 #include "search/killers.h"
 #include "search/ponder.h"
@@ -31,8 +33,6 @@
 
 namespace {
 
-constexpr int kMate = 262144;
-constexpr int kMateThreshold = 262044;
 constexpr const char* kAnsiStart = "\033[7;47;33m";
 constexpr const char* kAnsiEnd = "\033[1;44;37m";
 
@@ -241,22 +241,22 @@ void PlayProgramMove(Move entered) {
   const LineRecord& line = principal_line[0];
   const Move best = line.line_end >= 1 ? line.path[1] : 0;
   if (!best) {
-    if (value == -(kMate - 1)) {
+    if (value == -(MATE - 1)) {
       game_over = 1;
       AnnounceMate(side_to_move, true);
     }
     // Nobody moved: the side to move stays.
     return;
   }
-  if (value > kMateThreshold && value < kMate - 2) {
-    LogPrint(1, "\nMarlix will mate in %d moves.\n\n", (kMate - value) / 2);
-    PrintCommentary(COMMENT_MATE, 0, 0, (kMate - value) / 2, 0, 0, "");
-  } else if (-value > kMateThreshold && -value < kMate - 1) {
-    LogPrint(1, "\nmated in %d moves.\n\n", (value + kMate) / 2);
-    PrintCommentary(COMMENT_MATE, 0, 0, -(value + kMate) / 2, 0, 0, "");
+  if (value > MATE_BOUND && value < MATE - 2) {
+    LogPrint(1, "\nMarlix will mate in %d moves.\n\n", (MATE - value) / 2);
+    PrintCommentary(COMMENT_MATE, 0, 0, (MATE - value) / 2, 0, 0, "");
+  } else if (-value > MATE_BOUND && -value < MATE - 1) {
+    LogPrint(1, "\nmated in %d moves.\n\n", (value + MATE) / 2);
+    PrintCommentary(COMMENT_MATE, 0, 0, -(value + MATE) / 2, 0, 0, "");
   }
   AnnounceMove(best);
-  if (value == kMate - 2) AnnounceMate(!side_to_move, false);
+  if (value == MATE - 2) AnnounceMate(!side_to_move, false);
   time_used = answered_from_ponder ? Now() - input_time : static_cast<int>(search_end_time - search_start_time);
   LogPrint(1, "              time used: %s\n", FormatTime(static_cast<uint32_t>(time_used)));
   UpdateOwnClock();

@@ -1,52 +1,15 @@
-// Games in PGN: reading the items of a game file one at a time (comments,
-// variations, annotation glyphs, move numbers and judgement marks passed over),
-// and writing the tag header.
+// Games in PGN: the program's tag settings read from and written to a game file.
+// The text reader itself is the board's (board/pgn_reader.h).
 #pragma once
 
-#include <cstddef>
 #include <cstdio>
 
-enum PgnItem {
-  PGN_END,   // "exit" or the end of the file
-  PGN_TAG,   // a tag line, whole
-  PGN_MOVE,  // a word that may be a move, without its number and marks
-  PGN_RESULT,  // the game's end marker: "1-0", "0-1", "1/2-1/2" or "*"
-};
+#include "board/pgn_reader.h"
 
-// The next item of the game file into buffer. Comments ("{...}", "; ..." to the
-// end of the line) and variations (nested, with comments of their own) are
-// passed over, also where no blank separates them from a move ("e4{!}e5").
-PgnItem NextPgnItem(FILE* game, char* buffer, size_t size);
-// The next word of a brace comment whose '{' has been read; false once the
-// comment (or the file) has ended, its '}' then consumed.
-bool NextCommentWord(FILE* game, char* buffer, size_t size);
 // Sets the tag named by a tag line ("[White \"Kim\"]") to its quoted value when
 // the name is one of Event, Site, Round, Date, WhiteElo, White, BlackElo, Black
 // or Result (matched whole); other tags are ignored.
 void SetTagFromLine(const char* line);
-// The quoted value of a tag line ("[FEN \"...\"]") into value (size bytes, cut to
-// fit) when its tag's name is name, matched whole; false otherwise.
-bool TagValue(const char* line, const char* name, char* value, size_t size);
-// A PGN position text ("... w KQkq e3 0 1", "-" for none) as setboard reads it
-// ("... w KQkq e3"); the move counters are dropped.
-void FenForSetup(const char* fen, char* text, size_t size);
-
-// A game termination marker: "1-0", "0-1", "1/2-1/2" or "*".
-bool IsResultMarker(const char* text);
-// Castling written with zeros, possibly with a check or mate mark.
-bool IsZeroCastling(const char* text);
-// The text of a move without its number ("12.", "12...", joined "12.Nf3"), its
-// judgement marks ("b5!?", "Nd5?") and the punctuation of a sentence ("Nf3,").
-void MoveText(const char* token, char* buffer, size_t size);
-// Only words shaped like a move should be offered to the tolerant move parser,
-// which reads plain words of a comment ("both") as moves.
-bool LooksLikeMove(const char* text);
-
-// The game-termination marker for a result text: the text itself when it is
-// one of "1-0", "0-1", "1/2-1/2" and "*", else "*" (the game's result unknown),
-// so that any other text read from a Result tag cannot end the movetext.
-const char* PgnResult(const char* result);
-
 // Writes the tags Event, Site, Date, Round, White, WhiteElo, Black, BlackElo and
 // Result from the PGN tag settings, with the given date and result; quotes and
 // backslashes in a value are escaped with a backslash, as SetTagFromLine reads them.

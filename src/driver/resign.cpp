@@ -3,6 +3,7 @@
 #include "board/position.h"
 #include "board/repetition.h"
 #include "driver/globals.h"
+#include "eval/score.h"
 #include "platform/output.h"
 #include "search/draw.h"
 
@@ -13,8 +14,7 @@ int8_t draw_streak = 0;
 
 namespace {
 
-constexpr int kMatedSoon = -262129;   // being mated within 14 plies
-constexpr int kMateThreshold = 262044;
+constexpr int kMatedSoon = 15 - MATE;  // being mated within 14 plies
 
 // The position after the mover's move went into the list of the side now to move.
 bool ThreefoldAtRoot(int mover) {
@@ -50,7 +50,7 @@ void ConsiderResignOrDraw(int value, int side) {
   if (ply_state[0].fifty_count < 100) decision = (ThreefoldAtRoot(side) || DeadDraw(value)) ? DRAW : NOTHING;
 
   if ((clock_increment > 2 || opponent_clock >= 3000) && resign_threshold != 0) {
-    const bool losing = value < kMatedSoon || (value < -1000 * resign_threshold && value > -kMateThreshold);
+    const bool losing = value < kMatedSoon || (value < -1000 * resign_threshold && value > -MATE_BOUND);
     if (losing) {
       // A signed byte: held at its top so that a long lost game keeps resigning.
       if (resign_streak < INT8_MAX) resign_streak++;

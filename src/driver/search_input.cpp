@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/notation_in.h"
 #include "board/types.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/main_loop.h"
-#include "driver/notation_in.h"
-#include "driver/notation_out.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/output.h"
 #include "platform/signals.h"
+#include "platform/time_text.h"
 #include "search/input_check.h"
 #include "search/limits.h"
 #include "search/ponder.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "board/position.h"
-#include "driver/notation_out.h"
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
 #include "eval/phase.h"
+#include "eval/score.h"
 #include "eval/square_tables.h"
 #include "platform/output.h"
 

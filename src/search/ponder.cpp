@@ -5,10 +5,10 @@
 
 #include "board/attacks.h"
 #include "board/make_move.h"
+#include "board/notation_out.h"
 #include "board/position.h"
 #include "board/repetition.h"
 #include "driver/globals.h"
-#include "driver/notation_out.h"
 #include "platform/output.h"
 #include "search/iterate.h"
 #include "search/killers.h"

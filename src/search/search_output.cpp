@@ -5,9 +5,11 @@
 
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "board/notation_out.h"
 #include "driver/globals.h"
-#include "driver/notation_out.h"
+#include "eval/score.h"
 #include "platform/output.h"
+#include "platform/time_text.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 #include "search/statistics.h"

@@ -5,10 +5,8 @@
 
 #include "board/movegen.h"
 #include "board/types.h"
+#include "eval/score.h"
 
-// Scores: a side mated at ply p scores p - MATE; beyond MATE_BOUND a score is a mate.
-constexpr int MATE = 262144;
-constexpr int MATE_BOUND = MATE - 100;
 // One ply of depth, in the 1/60-ply units of the search.
 constexpr int PLY = 60;
 

@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "driver/globals.h"
-#include "driver/notation_out.h"
 #include "platform/clock.h"
 #include "platform/output.h"
+#include "platform/time_text.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 #include "search/statistics.h"

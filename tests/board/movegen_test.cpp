@@ -7,7 +7,7 @@
 #include "board/attacks.h"
 #include "board/evasions.h"
 #include "board/movegen.h"
-#include "driver/notation_out.h"
+#include "board/notation_out.h"
 #include "test_support.h"
 
 namespace {

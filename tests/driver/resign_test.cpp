@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "board/make_move.h"
+#include "board/notation_in.h"
 #include "board/repetition.h"
-#include "driver/notation_in.h"
 #include "driver/globals.h"
 #include "eval/phase.h"
 #include "platform/output.h"

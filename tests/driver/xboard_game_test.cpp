@@ -10,11 +10,11 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "board/notation_in.h"
+#include "board/notation_out.h"
 #include "board/position.h"
 #include "board/repetition.h"
 #include "board/test_support.h"
-#include "driver/notation_out.h"
-#include "driver/notation_in.h"
 #include "driver/transcript_support.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <sstream>
 
-#include "driver/notation_out.h"
 #include "eval/eval_support.h"
 #include "eval/listing.h"
+#include "eval/score.h"
 #include "platform/output.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "board/make_move.h"
+#include "board/notation_in.h"
 #include "board/repetition.h"
 #include "driver/globals.h"
-#include "driver/notation_in.h"
 #include "eval/phase.h"
 #include "search/ponder.h"
 #include "search_fixture.h"

@@ -10,7 +10,7 @@
 #include "board/attacks.h"
 #include "board/evasions.h"
 #include "board/movegen.h"
-#include "driver/notation_in.h"
+#include "board/notation_in.h"
 #include "search/killers.h"
 #include "search/search_state.h"
 #include "search_fixture.h"

@@ -1,14 +1,14 @@
-#include "search/testsuite.h"
+#include "driver/testsuite.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstring>
 
 #include "board/fen.h"
+#include "board/notation_in.h"
+#include "board/notation_out.h"
 #include "board/position.h"
 #include "driver/globals.h"
-#include "driver/notation_in.h"
-#include "driver/notation_out.h"
 #include "eval/evaluate.h"
 #include "eval/phase.h"
 #include "platform/input.h"

@@ -1,4 +1,4 @@
-#include "board/editor.h"
+#include "driver/editor.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "board/repetition.h"
 #include "board/setup.h"
+#include "board/test_support.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
-#include "test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "driver/notation_out.h"
+#include "board/notation_out.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,12 +7,9 @@
 #include "board/evasions.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
-#include "driver/notation_in.h"
+#include "board/notation_in.h"
 
 namespace {
-
-constexpr int kMateBase = 262144;
-constexpr int kMateThreshold = 262044;
 
 char PieceLetter(int type) {
   switch (type) {
@@ -135,58 +132,4 @@ const char* CoordinateText(Move move) {
   AppendSquare(text, To(move));
   if (Promote(move)) AppendChar(text, PieceLetter(Promote(move)));
   return text;
-}
-
-const char* FormatTime(uint32_t time) {
-  static char text[32];
-  if (time > 5999) std::snprintf(text, sizeof text, "%3u:%02u", time / 6000, (time / 100) % 60);
-  else std::snprintf(text, sizeof text, "%6.2f", time / 100.0);
-  return text;
-}
-
-const char* FormatTimeShort(uint32_t time) {
-  static char text[32];
-  if (time > 5999) std::snprintf(text, sizeof text, "%u:%02u", time / 6000, (time / 100) % 60);
-  else std::snprintf(text, sizeof text, "%6.2f", time / 100.0);
-  return text;
-}
-
-const char* FormatClock(uint32_t time) {
-  static char text[32];
-  std::snprintf(text, sizeof text, "%3u:%02u", time / 360000, (time / 6000) % 60);
-  return text;
-}
-
-namespace {
-
-// Both score renderings share the rules; only the widths differ.
-const char* RenderScore(char* text, size_t size, int v, bool wide) {
-  if (v < kMateThreshold && v > -kMateThreshold) {
-    std::snprintf(text, size, wide ? "%8.3f" : "%+.3f", v / 1000.0);
-  } else if (v == kMateBase - 2) {
-    std::snprintf(text, size, wide ? "    Mate" : "Mate");
-  } else if (v == -(kMateBase - 1)) {
-    std::snprintf(text, size, wide ? "   -Mate" : "-Mate");
-  } else if (v >= kMateThreshold && v <= kMateBase) {
-    std::snprintf(text, size, wide ? "   Mat%.2d" : "Mat%.2d", (kMateBase - v) / 2);
-  } else if (v <= -kMateThreshold && v >= -kMateBase) {
-    std::snprintf(text, size, wide ? "  -Mat%.2d" : "-Mat%.2d", (kMateBase + v) / 2);
-  } else if (v < -kMateBase) {
-    std::snprintf(text, size, wide ? " -infnty" : "-infnty");
-  } else {
-    std::snprintf(text, size, wide ? " +infnty" : "+infnty");
-  }
-  return text;
-}
-
-}  // namespace
-
-const char* FormatScore(int score) {
-  static char text[32];
-  return RenderScore(text, sizeof text, score, false);
-}
-
-const char* FormatScoreWide(int score) {
-  static char text[32];
-  return RenderScore(text, sizeof text, score, true);
 }

@@ -8,10 +8,10 @@
 #include "board/evasions.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "board/notation_in.h"
+#include "board/notation_out.h"
 #include "board/test_support.h"
 #include "driver/globals.h"
-#include "driver/notation_in.h"
-#include "driver/notation_out.h"
 #include "platform/output.h"
 
 namespace {
@@ -213,36 +213,6 @@ TEST(FormatMove, EverySanReadsBackAsTheSameMove) {
     }
   }
   EXPECT_GT(disambiguated, 100);
-}
-
-TEST(FormatTime, RendersSecondsAndMinutes) {
-  EXPECT_STREQ(FormatTime(5999), " 59.99");
-  EXPECT_STREQ(FormatTime(6000), "  1:00");
-  EXPECT_STREQ(FormatTime(0), "  0.00");
-  EXPECT_STREQ(FormatTime(366100), " 61:01");
-  EXPECT_STREQ(FormatTimeShort(6000), "1:00");
-  EXPECT_STREQ(FormatTimeShort(5999), " 59.99");
-  EXPECT_STREQ(FormatClock(540000), "  1:30");
-  EXPECT_STREQ(FormatClock(270000), "  0:45");
-}
-
-TEST(FormatScore, RendersPawnsMatesAndBounds) {
-  struct {
-    int score;
-    const char* text;
-    const char* wide;
-  } const cases[] = {
-      {1500, "+1.500", "   1.500"},       {0, "+0.000", "   0.000"},
-      {-250, "-0.250", "  -0.250"},       {262144 - 4, "Mat02", "   Mat02"},
-      {-262141, "-Mat01", "  -Mat01"},    {262142, "Mate", "    Mate"},
-      {-262143, "-Mate", "   -Mate"},     {262145, "+infnty", " +infnty"},
-      {-262145, "-infnty", " -infnty"},   {262044, "Mat50", "   Mat50"},
-      {262043, "+262.043", " 262.043"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_STREQ(FormatScore(c.score), c.text) << c.score;
-    EXPECT_STREQ(FormatScoreWide(c.score), c.wide) << c.score;
-  }
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "search/search_fixture.h"
-#include "search/testsuite.h"
+#include "driver/testsuite.h"
 #include "eval/phase.h"
+#include "search/search_fixture.h"
 
 namespace {
 

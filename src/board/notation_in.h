@@ -3,6 +3,10 @@
 
 #include "board/types.h"
 
+// Autoplayer mode: the autoplayer cannot name a promotion piece, so a coordinate
+// move's promotion is always taken as a queen.
+extern int auto232_enabled;
+
 // The move text means for side wtm in the current position (state ply_state[0]),
 // or 0. Without silent, a failure prints "illegal move.", "move is ambiguous." or
 // "unrecognizable move." through LogPrint at level 0.

@@ -1,4 +1,4 @@
-#include "board/editor.h"
+#include "driver/editor.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,12 +1,13 @@
-#include "driver/notation_in.h"
+#include "board/notation_in.h"
 
 #include <cstring>
 
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
-#include "driver/globals.h"
 #include "platform/output.h"
+
+int auto232_enabled = 0;
 
 namespace {
 

@@ -1,0 +1,16 @@
+// Writing moves: SAN, the long form and coordinates. Each returns a buffer of its
+// own that its next call overwrites.
+#pragma once
+
+#include "board/types.h"
+
+// SAN of a move of side wtm in the current position (state ply_state[0]).
+const char* FormatMove(Move move, int wtm);
+// The same in a position inside a tree, whose state is ply_state[ply].
+const char* FormatMoveAt(int ply, Move move, int wtm);
+
+// The long form of a move, read off the move word alone and never played: piece
+// letter, from-square, 'x' for a capture, to-square, "=" and the promotion letter.
+const char* FormatMoveLong(Move move);
+// Coordinate text of a move (e2e4, e7e8Q), as front ends read it.
+const char* CoordinateText(Move move);
