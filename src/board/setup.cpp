@@ -13,6 +13,7 @@ PlyState ply_state[PLY_ARRAY_SIZE];
 uint64_t key_before_move[PLY_ARRAY_SIZE];
 uint64_t pawn_key_before_move[PLY_ARRAY_SIZE];
 int side_to_move = 1;
+int full_move_number = 1;
 
 uint64_t repetition_keys[2][REPETITION_LIST_SIZE];
 int repetition_fill[2];

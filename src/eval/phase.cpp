@@ -2,7 +2,6 @@
 
 #include "board/position.h"
 #include "board/tables.h"
-#include "driver/globals.h"
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
 #include "platform/output.h"

@@ -9,3 +9,8 @@ extern int trace_depth;    // plies of the tree that perft and the search list a
 
 // Prints when level <= verbose_level; always writes the log when it is open.
 void LogPrint(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Interface modes, set by the commands that start them; they decide what the
+// output shows (prompts, thinking lines, announcements).
+extern int xboard_mode;  // an xboard/winboard front end drives the program
+extern int ics_mode;     // an interface program to a chess server drives it

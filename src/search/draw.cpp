@@ -2,8 +2,11 @@
 
 #include "board/position.h"
 #include "board/repetition.h"
-#include "driver/globals.h"
 #include "eval/phase.h"
+#include "search/limits.h"
+
+int fixed_draw_score = 0;
+int draw_score = 0;
 
 int DrawValue() {
   if (fixed_draw_score) return draw_score;

@@ -4,6 +4,10 @@
 
 #include "eval/evaluate.h"
 
+// The draw settings of the commands.
+extern int fixed_draw_score;  // when set the draw value is draw_score unchanged
+extern int draw_score;        // draw value in 1/1000 pawn
+
 // The draw value from root_side's point of view (contempt by phase and clock).
 int DrawValue();
 // Search rule: stores the current key in the slot of this node in side's list and

@@ -9,7 +9,6 @@
 #include "board/movegen.h"
 #include "board/notation_out.h"
 #include "board/position.h"
-#include "driver/globals.h"
 #include "eval/evaluate.h"
 #include "eval/phase.h"
 #include "platform/output.h"
@@ -17,6 +16,7 @@
 #include "search/extensions.h"
 #include "search/root.h"
 #include "search/search_output.h"
+#include "search/search_state.h"
 #include "search/statistics.h"
 #include "search/transposition.h"
 

@@ -40,3 +40,20 @@ extern int operator_time;                     // hundredths kept back for the op
 extern double time_usage;                     // user adjustment in percent, 0 = none
 extern double sudden_death_factor;            // moves-left scale in sudden death without increment
 extern double sudden_death_increment_factor;  // the same with an increment
+
+// Clocks and time controls, in hundredths of a second; moves count for the program.
+extern int control_moves;
+extern int control_time;
+extern int secondary_moves;
+extern int secondary_time;
+extern int moves_to_control;
+extern int own_clock;
+extern int opponent_clock;
+extern int clock_increment;
+extern int sudden_death_mode;     // 1 sudden death, 2 sudden death after the primary control
+extern int time_used;             // hundredths the program spent on its last move
+extern int time_used_opponent;    // hundredths the opponent spent on its last move
+// What the time allocation (and the draw value) knows of the game and the opponent.
+extern int tournament_mode;       // set by "mode tournament"
+extern int opponent_is_program;   // the opponent is known to be a computer
+extern int auto_kibitz_opponent;  // the opponent is on the auto-kibitz list

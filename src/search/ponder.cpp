@@ -8,7 +8,6 @@
 #include "board/notation_out.h"
 #include "board/position.h"
 #include "board/repetition.h"
-#include "driver/globals.h"
 #include "platform/output.h"
 #include "search/iterate.h"
 #include "search/killers.h"
@@ -20,6 +19,11 @@
 Move ponder_moves[MAX_MOVES_PER_POSITION];
 int ponder_move_count = 0;
 int ponder_side = 0;
+int ponder_enabled = 1;
+Move expected_reply = 0;
+int ponder_completed = 0;
+int predicted_move_made = 0;
+char ponder_san[80] = "none";
 
 namespace {
 

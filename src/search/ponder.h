@@ -11,6 +11,13 @@ extern Move ponder_moves[MAX_MOVES_PER_POSITION];
 extern int ponder_move_count;
 extern int ponder_side;  // the side to move there (the opponent)
 
+// The pondering settings and what the last ponder search left.
+extern int ponder_enabled;       // think on the opponent's time
+extern Move expected_reply;      // the move the program expects from the opponent; 0 = none
+extern int ponder_completed;     // the last pondering search finished uninterrupted
+extern int predicted_move_made;  // the pondered move was played and its search went on
+extern char ponder_san[80];      // SAN of the move being pondered, or "none"
+
 // A legal move for wtm in the game position (state ply_state[0]).
 bool LegalAtRoot(Move move, int wtm);
 

@@ -12,7 +12,6 @@
 #include "board/notation_out.h"
 #include "board/position.h"
 #include "board/repetition.h"
-#include "driver/globals.h"
 #include "eval/evaluate.h"
 #include "eval/score.h"
 #include "platform/output.h"

@@ -6,7 +6,6 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation_out.h"
-#include "driver/globals.h"
 #include "eval/score.h"
 #include "platform/output.h"
 #include "platform/time_text.h"
@@ -16,6 +15,8 @@
 #include "search/transposition.h"
 
 char last_line_text[LINE_TEXT_SIZE] = "";
+int kibitz_level = 0;
+int whisper_level = 0;
 
 int DisplayScore(int score) { return (analysis_active && root_side == BLACK) ? -score : score; }
 

@@ -9,6 +9,10 @@ constexpr int LINE_TEXT_SIZE = 1024;
 // Text of the last line shown (SAN moves, each after a blank); the driver may reset it.
 extern char last_line_text[LINE_TEXT_SIZE];
 
+// Commentary levels for a chess server (whispering shows the line text).
+extern int kibitz_level;
+extern int whisper_level;
+
 // Server commentary and the xboard thinking line, defined by the driver.
 void PrintCommentary(int type, int depth, int time, int value, unsigned int nodes, int flag,
                      const char* text);

@@ -31,6 +31,12 @@ int puzzle_active = 0;
 int annotation_active = 0;
 int search_only_move = 0;
 uint8_t book_search = 0;
+int analysis_active = 0;
+uint8_t think_active = 0;
+uint8_t ponder_active = 0;
+int last_search_score = 0;
+Move forced_root_move = 0;
+int last_move_from_book = 0;
 
 void EndLineHere(int ply) {
   LineRecord& line = principal_line[ply - 1];

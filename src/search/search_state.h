@@ -61,8 +61,17 @@ extern Move opponent_last_move;    // the move the opponent played last
 extern int puzzle_active;          // the short search that picks a move to ponder
 extern int annotation_active;      // a game is being annotated
 extern int search_only_move;       // > 0 the only root move searched, < 0 a root move skipped
-                                   // (the driver's forced_root_move, when set, takes precedence)
+                                   // (forced_root_move, when set, takes precedence)
 extern uint8_t book_search;        // nonzero while the book searches among its own moves
+
+// What is searching now, and what the last search found; set by the driver
+// that starts the searches, read by the search and its output.
+extern int analysis_active;        // the analyze loop is running
+extern uint8_t think_active;       // a search for the program's move is running
+extern uint8_t ponder_active;      // a search on the opponent's time is running
+extern int last_search_score;      // score of the last finished search
+extern Move forced_root_move;      // the root is restricted to this move by a command; 0 = none
+extern int last_move_from_book;    // the program's last move came from the book; a search clears it
 
 // Number of moves in the root list.
 inline int RootMoveCount() { return static_cast<int>(move_list_start[2] - move_list_start[1]); }

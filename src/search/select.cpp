@@ -6,7 +6,6 @@
 #include "board/exchange.h"
 #include "board/movegen.h"
 #include "board/notation_out.h"
-#include "driver/globals.h"
 #include "platform/output.h"
 #include "platform/time_text.h"
 #include "search/killers.h"

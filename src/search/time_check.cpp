@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <limits>
 
-#include "driver/globals.h"
+#include "board/notation_in.h"
+#include "board/position.h"
 #include "platform/clock.h"
 #include "platform/output.h"
 #include "platform/time_text.h"
 #include "search/limits.h"
+#include "search/ponder.h"
 #include "search/search_state.h"
 #include "search/statistics.h"
 
