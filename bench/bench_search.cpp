@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "board/tables.h"
 #include "driver/globals.h"
+#include "eval/masks.h"
 #include "eval/pawns.h"
 #include "platform/output.h"
 #include "search/iterate.h"
@@ -33,6 +34,7 @@ void Prepare() {
   static bool ready = false;
   if (ready) return;
   StartupTables();
+  InitEvaluationMasks();
   ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES);
   SetTransTableEntries(1u << 16);
   verbose_level = 0;

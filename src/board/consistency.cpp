@@ -236,13 +236,13 @@ int CountPositionFaults(int ply) {
   return faults;
 }
 
-void CheckPosition(int ply, Move move, const char* caller) {
+void CheckPosition(int ply, Move move, const char* caller, uint64_t nodes) {
   if (CountPositionFaults(ply) == 0) return;
   LogPrint(0, "current move:\n");
   LogPrint(0, "%s  piece=%d, from=%d, to=%d, captured=%d, promote=%d\n", "move=", Piece(move), From(move),
            To(move), Captured(move), Promote(move));
   PrintBoard(stdout);
   LogPrint(0, "called from %s, ply=%d\n", caller, ply);
-  LogPrint(0, "node=%llu\n", static_cast<unsigned long long>(NodesSearched()));
+  LogPrint(0, "node=%llu\n", static_cast<unsigned long long>(nodes));
   std::exit(1);
 }

@@ -5,11 +5,9 @@
 #include "board/types.h"
 
 // Returns only when the position agrees with itself; otherwise reports each fault,
-// the move just played, the board, the caller and the node count, and exits with 1.
-void CheckPosition(int ply, Move move, const char* caller);
+// the move just played, the board, the caller and nodes (the node count the
+// caller's search has reached), and exits with 1.
+void CheckPosition(int ply, Move move, const char* caller, uint64_t nodes);
 
 // The checks alone: prints each fault found and returns how many there were.
 int CountPositionFaults(int ply);
-
-// Nodes searched so far, for the report (kept by the search statistics).
-uint64_t NodesSearched();

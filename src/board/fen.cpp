@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/display.h"
+#include "board/new_position.h"
 #include "board/position_rules.h"
 #include "board/repetition.h"
 #include "board/setup.h"

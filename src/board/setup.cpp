@@ -4,6 +4,7 @@
 
 #include "board/bitscan.h"
 #include "board/fen.h"
+#include "board/new_position.h"
 #include "board/random.h"
 #include "board/repetition.h"
 #include "board/tables.h"

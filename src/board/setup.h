@@ -17,8 +17,3 @@ void StandardStartingPosition();
 
 // Recomputes hash_key and pawn_hash_key from the mailbox and ply_state[ply].
 void ComputeKeys(int ply, uint64_t* hash_key, uint64_t* pawn_hash_key);
-
-// State kept above the board that belongs to one position. Defined in the driver,
-// which knows every layer; the board calls them when it sets up a new position.
-void ResetEvaluationState(int opening);   // game-phase flags and lazy-evaluation margins
-void ResetGameStateForNewPosition();      // killers, history, remembered lines, book count

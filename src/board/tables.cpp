@@ -343,7 +343,6 @@ void StartupTables() {
   InitLines();
   InitSliderTables();
   InitFileMasksAndBeside();
-  InitEvaluationMasks();
   InitialPosition();
 }
 

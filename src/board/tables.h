@@ -92,8 +92,6 @@ constexpr Bitboard mask_low_48 = MaskLow(48);
 // from position in both directions, each run ending on the first occupied bit.
 int LineAttacks(int position, int occupancy, int length);
 
-// The evaluation's fixed square sets; defined by the evaluation, built by StartupTables.
-void InitEvaluationMasks();
-
-// Builds every table and the Zobrist keys in their fixed order (no position yet).
+// Builds every board table and the Zobrist keys in their fixed order, then sets up
+// the initial position. The evaluation builds its own masks (InitEvaluationMasks).
 void StartupTables();

@@ -1,4 +1,4 @@
-#include "driver/commentary.h"
+#include "search/commentary.h"
 
 #include <cstdio>
 #include <cstring>

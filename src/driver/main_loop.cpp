@@ -12,7 +12,6 @@
 #include "board/position.h"
 #include "board/repetition.h"
 #include "driver/commands.h"
-#include "driver/commentary.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
@@ -25,6 +24,7 @@
 #include "platform/output.h"
 #include "platform/signals.h"
 #include "platform/time_text.h"
+#include "search/commentary.h"
 #include "search/iterate.h"
 #include "search/killers.h"
 #include "search/ponder.h"
@@ -269,7 +269,7 @@ void PlayProgramMove(Move entered) {
   else moves_since_book++;
   side_to_move = !side_to_move;
   if (side_to_move) full_move_number++;
-  CheckPosition(0, best, "Main(2)");
+  CheckPosition(0, best, "Main(2)", NodesSearched());
   const uint64_t nodes = nodes_full + nodes_quiescence;
   if ((kibitz_level || whisper_level) && nodes) {
     PrintCommentary(COMMENT_MOVE, line.line_depth, time_used, value, static_cast<unsigned int>(nodes),
@@ -317,7 +317,7 @@ void MainLoop() {
     ponder_completed = 0;
     const Move entered = ReadOpponentMove();
     if (entered) PlayOpponentMove(entered);
-    CheckPosition(0, entered, "Main(1)");
+    CheckPosition(0, entered, "Main(1)", NodesSearched());
     last_search_side = side_to_move;
     if (!force_mode) PlayProgramMove(entered);
     AgeMoveOrderingMemory();

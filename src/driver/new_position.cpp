@@ -1,5 +1,5 @@
 // What the layers above the board forget when a new position is set up.
-#include "board/setup.h"
+#include "board/new_position.h"
 #include "driver/globals.h"
 #include "eval/evaluate.h"
 #include "eval/phase.h"

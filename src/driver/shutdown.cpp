@@ -7,6 +7,7 @@
 #include "driver/globals.h"
 #include "driver/resign.h"
 #include "platform/signals.h"
+#include "platform/termination.h"
 
 void CloseProgramFiles() {
   CloseLogFiles();

@@ -16,9 +16,11 @@
 #include "driver/interpreter.h"
 #include "driver/main_loop.h"
 #include "driver/version.h"
+#include "eval/masks.h"
 #include "eval/pawns.h"
 #include "platform/output.h"
 #include "platform/signals.h"
+#include "search/statistics.h"
 #include "search/transposition.h"
 
 namespace {
@@ -148,8 +150,9 @@ void AllocateHashTables() {
 
 void StartupInit(int continue_mode) {
   StartupTables();
+  InitEvaluationMasks();
   SetUpGameStart();
-  CheckPosition(0, 0, "Main(0)");
+  CheckPosition(0, 0, "Main(0)", NodesSearched());
   OpenStartupFiles(continue_mode);
   AllocateHashTables();
 }

@@ -8,6 +8,7 @@
 #include "eval/masks.h"
 #include "eval/pawns.h"
 #include "eval/phase.h"
+#include "eval/search_services.h"
 #include "eval/square_tables.h"
 
 int max_king_swing = 1000;
@@ -16,6 +17,8 @@ Bitboard all_pawns = 0;
 int king_danger_w = 0;
 int king_danger_b = 0;
 int opposite_bishops = 0;
+int root_side = 1;
+uint64_t nodes_evals = 0;
 
 namespace {
 

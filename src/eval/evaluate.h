@@ -13,10 +13,10 @@ extern int king_danger_w;    // danger counts of both kings in the last full eva
 extern int king_danger_b;
 extern int opposite_bishops; // the last evaluation found bishops of opposite colours alone
 
-// Names the evaluation reads from the search above it (defined there).
-extern int root_side;          // the side the search is for
-extern uint64_t nodes_evals;   // evaluations that went past the drawn-material test
-int DrawValue();               // the draw value from root_side's point of view
+// Set by the search it serves at the start of each search.
+extern int root_side;        // the side the search is for (side to move at its root)
+extern uint64_t nodes_evals; // evaluations that went past the drawn-material test;
+                             // the search zeroes it with its other counters
 
 // Static value of the current position for the side to move (wtm = 1 White),
 // in 1/1000 pawn. ply is the search ply (castling bytes are read there); alpha

@@ -4,6 +4,7 @@
 #include "board/tables.h"
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
+#include "eval/search_services.h"
 #include "platform/output.h"
 
 int phase_opening = 1;

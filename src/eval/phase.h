@@ -13,7 +13,3 @@ extern int test_mode;      // a test suite is running: the hash tables are left 
 void SetupEvaluation(int side);
 // The phase flags alone (with their message): no tables, no clearing.
 void UpdateGamePhase();
-
-// Drops every stored score of the transposition table, keeping its moves
-// (defined by the transposition table in the search).
-void SoftClearHashTables();

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "platform/termination.h"
+
 volatile std::sig_atomic_t interrupt_signalled = 0;
 volatile std::sig_atomic_t termination_signalled = 0;
 volatile std::sig_atomic_t interrupt_only_stops_search = 0;

@@ -21,7 +21,3 @@ void InstallSignalHandlers();
 
 // Ends the program when a termination signal has arrived; otherwise returns.
 void ActOnSignals();
-
-// The program's orderly exit on a termination signal: the final learning, every
-// file closed, exit status 1. Defined by the driver, which owns those files.
-[[noreturn]] void TerminateOnSignal();

@@ -3,6 +3,7 @@
 #include "board/position.h"
 #include "board/repetition.h"
 #include "eval/phase.h"
+#include "eval/search_services.h"
 #include "search/limits.h"
 
 int fixed_draw_score = 0;

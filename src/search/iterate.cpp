@@ -13,6 +13,7 @@
 #include "eval/phase.h"
 #include "platform/output.h"
 #include "platform/time_text.h"
+#include "search/draw.h"
 #include "search/extensions.h"
 #include "search/root.h"
 #include "search/search_output.h"

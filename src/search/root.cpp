@@ -17,6 +17,7 @@
 #include "platform/output.h"
 #include "platform/time_text.h"
 #include "search/alphabeta.h"
+#include "search/commentary.h"
 #include "search/draw.h"
 #include "search/extensions.h"
 #include "search/iterate.h"
@@ -131,7 +132,7 @@ void PrintFailHigh(int value, int side) {
   const char* san = FormatMoveAt(1, ply_move[1], side);
   LogPrint(2, " %s!!\n", san);
   std::snprintf(last_line_text, LINE_TEXT_SIZE, " %s!!", san);
-  PrintCommentary(6, current_iteration, static_cast<int>(elapsed), DisplayScore(value),
+  PrintCommentary(COMMENT_NEW_BEST, current_iteration, static_cast<int>(elapsed), DisplayScore(value),
                   static_cast<unsigned int>(SearchNodes()), -1, last_line_text);
 }
 
@@ -141,7 +142,7 @@ void PrintNewBest(int value, int side) {
     const uint32_t elapsed = SearchElapsed();
     LogPrint(2, "               %2i   %s%s   ", current_iteration, FormatTime(elapsed), FormatScoreWide(value));
     PrintWrappedLine(last_line_text);
-    PrintCommentary(6, current_iteration, static_cast<int>(elapsed), DisplayScore(value),
+    PrintCommentary(COMMENT_NEW_BEST, current_iteration, static_cast<int>(elapsed), DisplayScore(value),
                     static_cast<unsigned int>(SearchNodes()), 0, last_line_text);
   }
 }

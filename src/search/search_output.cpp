@@ -9,6 +9,7 @@
 #include "eval/score.h"
 #include "platform/output.h"
 #include "platform/time_text.h"
+#include "search/commentary.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 #include "search/statistics.h"
@@ -125,7 +126,7 @@ void PrintFailLow(int side) {
 
 void PrintIterationEnd(int value) {
   const uint32_t elapsed = SearchElapsed();
-  PrintCommentary(5, current_iteration, static_cast<int>(elapsed), DisplayScore(value),
+  PrintCommentary(COMMENT_ITERATION, current_iteration, static_cast<int>(elapsed), DisplayScore(value),
                   static_cast<unsigned int>(SearchNodes()), 0, last_line_text);
   LogPrint(3, "               %2i-> %s%s   ", current_iteration, FormatTime(elapsed), FormatScoreWide(value));
   PrintWrappedLine(last_line_text);

@@ -13,10 +13,6 @@ extern char last_line_text[LINE_TEXT_SIZE];
 extern int kibitz_level;
 extern int whisper_level;
 
-// Server commentary and the xboard thinking line, defined by the driver.
-void PrintCommentary(int type, int depth, int time, int value, unsigned int nodes, int flag,
-                     const char* text);
-
 // Root score as shown to the front end: from White's view during analysis.
 int DisplayScore(int score);
 // Nodes searched so far in this search.

@@ -13,7 +13,6 @@ int sort_scratch[MOVE_BUFFER_SIZE];
 
 uint8_t search_aborted = 0;
 int time_stop = 0;
-int root_side = 1;
 int root_window_low = -MATE - 1;
 int root_window_high = MATE + 1;
 int root_score = 0;

@@ -5,6 +5,7 @@
 
 #include "board/movegen.h"
 #include "board/types.h"
+#include "eval/evaluate.h"  // root_side, which the evaluation reads
 #include "eval/score.h"
 
 // One ply of depth, in the 1/60-ply units of the search.
@@ -43,7 +44,6 @@ extern int sort_scratch[MOVE_BUFFER_SIZE];                 // sort keys, by posi
 // Search control.
 extern uint8_t search_aborted;     // set to unwind the whole search at once
 extern int time_stop;              // stop votes of the clock; nonzero ends the search
-extern int root_side;              // side to move at the root
 extern int root_window_low;        // the current root window
 extern int root_window_high;
 extern int root_score;             // best score at the root in this iteration

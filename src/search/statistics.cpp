@@ -4,7 +4,6 @@
 
 uint64_t nodes_full = 0;
 uint64_t nodes_quiescence = 0;
-uint64_t nodes_evals = 0;
 uint32_t ext_checks = 0;
 uint32_t ext_recaps = 0;
 uint32_t ext_pawns = 0;

@@ -4,6 +4,7 @@
 
 #include "board/position.h"
 #include "eval/pawns.h"
+#include "eval/search_services.h"
 #include "platform/memory.h"
 #include "platform/output.h"
 #include "search/search_state.h"

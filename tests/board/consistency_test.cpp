@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "board/setup.h"
+#include "search/statistics.h"
 #include "test_support.h"
 
 namespace {
@@ -14,13 +15,13 @@ namespace {
 void CheckToStderr(int ply, Move move, const char* caller) {
   std::fflush(stdout);
   dup2(STDERR_FILENO, STDOUT_FILENO);
-  CheckPosition(ply, move, caller);
+  CheckPosition(ply, move, caller, NodesSearched());
 }
 
 TEST(CheckPosition, CleanPositionReturnsQuietly) {
   SetPosition(kStartFen);
   testing::internal::CaptureStdout();
-  CheckPosition(0, 0, "Main(1)");
+  CheckPosition(0, 0, "Main(1)", NodesSearched());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 

@@ -1,4 +1,5 @@
-// Shared set-up for the board tests: the tables are built once per process.
+// Shared set-up for the board tests: the tables (the board's and, for the tests
+// of the layers above, the evaluation's) are built once per process.
 #pragma once
 
 #include <string>
@@ -7,11 +8,13 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/tables.h"
+#include "eval/masks.h"
 
 inline void EnsureTables() {
   static bool built = false;
   if (!built) {
     StartupTables();
+    InitEvaluationMasks();
     built = true;
   }
 }

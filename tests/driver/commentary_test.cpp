@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "driver/commentary.h"
 #include "driver/globals.h"
+#include "search/commentary.h"
 
 namespace {
 

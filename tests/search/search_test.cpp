@@ -17,6 +17,7 @@
 #include "search/quiesce.h"
 #include "search/root.h"
 #include "search/search_output.h"
+#include "search/statistics.h"
 #include "search_fixture.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(IterateTest, FindsMatesWithinTwoPliesOfTheirLength) {
     Load(p.fen);
     EXPECT_TRUE(mate_oracle::MoveMatesWithin(best, side, p.moves, 1)) << p.fen << " plays " << FormatMove(best, side);
     EXPECT_LE(current_iteration, plies + 2) << p.fen;
-    CheckPosition(0, 0, "mate problems");
+    CheckPosition(0, 0, "mate problems", NodesSearched());
   }
 }
 
@@ -85,7 +86,7 @@ TEST_F(IterateTest, SameSearchGivesTheSameNodesMoveAndScore) {
   EXPECT_EQ(move1, BestMove());
   EXPECT_EQ(current_iteration, 6);
   // The search leaves the position as it found it.
-  CheckPosition(0, 0, "determinism");
+  CheckPosition(0, 0, "determinism", NodesSearched());
   EXPECT_EQ(BoardState.hash_key, (Load(fen), BoardState.hash_key));
 }
 
@@ -272,7 +273,7 @@ TEST_F(IterateTest, QuiescenceWinsHangingMaterialAndSkipsLosingCaptures) {
   ASSERT_GE(principal_line[1].line_end, 2);
   EXPECT_EQ(Captured(principal_line[1].path[2]), QUEEN);
   EXPECT_EQ(To(principal_line[1].path[2]), H5);
-  CheckPosition(0, 0, "quiescence");
+  CheckPosition(0, 0, "quiescence", NodesSearched());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Commentary lines for a chess server (kibitz, whisper, channel tells) and the
-// thinking line a front end shows with "post".
+// thinking line a front end shows with "post". The search hands its new best
+// moves and finished iterations to this service; the driver, which owns the
+// interface settings, provides it (driver/commentary.cpp).
 #pragma once
 
 #include <cstdint>
