@@ -48,10 +48,11 @@ void SkipVariation(FILE* game) {
   }
 }
 
-// Reads the next word of the movetext into buffer, passing over blanks, comments
-// and variations; a word beginning with '[' is a tag and takes the rest of its
-// line. Returns 0 at the end of the file, 2 for a tag, 1 for a word. The
-// character that ended a word stays unread.
+// Reads the next word of the movetext into buffer, passing over blanks, comments,
+// variations and escape lines; a word beginning with '[' is a tag and runs to its
+// closing bracket (one inside the quoted value does not count), so that movetext
+// after it on the same line is still read. Returns 0 at the end of the file, 2 for
+// a tag, 1 for a word. The character that ended a word stays unread.
 int NextWord(FILE* game, char* buffer, size_t size) {
   for (;;) {
     int c = ReadChar(game);
@@ -65,14 +66,25 @@ int NextWord(FILE* game, char* buffer, size_t size) {
       SkipVariation(game);
       continue;
     }
-    if (c == ';') {
+    // "%" starts an escape line of the PGN standard (a database's own comment or
+    // command): the whole line is dropped, as is the rest of a ";" line.
+    if (c == ';' || c == '%') {
       SkipToLineEnd(game);
       continue;
     }
     size_t length = 0;
     if (c == '[') {
+      bool quoted = false;
       while (c != EOF && c != '\n') {
         if (length + 1 < size) buffer[length++] = static_cast<char>(c);
+        if (c == ']' && !quoted) break;
+        if (c == '"') quoted = !quoted;
+        // A backslash inside the value keeps the next character (an escaped quote) in it.
+        if (c == '\\' && quoted) {
+          c = ReadChar(game);
+          if (c == EOF || c == '\n') break;
+          if (length + 1 < size) buffer[length++] = static_cast<char>(c);
+        }
         c = ReadChar(game);
       }
       if (length && buffer[length - 1] == '\r') length--;

@@ -114,6 +114,8 @@ int CommandRead(const char* word) {
     // says otherwise, whatever position was set up before.
     if (from_file) initial_position_text[0] = '\0';
     SetUpGameStart();
+    // Tags the new game does not set must not keep the values of the last one.
+    ResetPgnTags();
   }
   ReadMoves(stream, from_file, from_file && !append);
   moves_since_book = 0;

@@ -5,6 +5,26 @@
 #include "driver/globals.h"
 #include "platform/text.h"
 
+namespace {
+
+// The tags "read" fills from a game file, with the values the program starts with
+// (copied before anything can change them: the arrays are constant-initialised).
+struct TagDefaults {
+  char* tags[9] = {tag_event, tag_site,  tag_round,     tag_date,  tag_white,
+                   tag_white_elo, tag_black, tag_black_elo, tag_result};
+  char values[9][TAG_SIZE];
+  TagDefaults() {
+    for (int i = 0; i < 9; i++) CopyText(values[i], TAG_SIZE, tags[i]);
+  }
+};
+const TagDefaults kTagDefaults;
+
+}  // namespace
+
+void ResetPgnTags() {
+  for (int i = 0; i < 9; i++) CopyText(kTagDefaults.tags[i], TAG_SIZE, kTagDefaults.values[i]);
+}
+
 void SetTagFromLine(const char* whole_line) {
   // The whole tag line counts at most 80 characters.
   char line[81];

@@ -10,6 +10,9 @@
 // the name is one of Event, Site, Round, Date, WhiteElo, White, BlackElo, Black
 // or Result (matched whole); other tags are ignored.
 void SetTagFromLine(const char* line);
+// Gives every tag that "read" fills the value the program started with, so that a
+// new game keeps nothing of the one read before.
+void ResetPgnTags();
 // Writes the tags Event, Site, Date, Round, White, WhiteElo, Black, BlackElo and
 // Result from the PGN tag settings, with the given date and result; quotes and
 // backslashes in a value are escaped with a backslash, as SetTagFromLine reads them.

@@ -78,6 +78,26 @@ TEST(PgnReader, DelimitersNeedNoBlanksAndHideNothingOfTheMainLine) {
   EXPECT_EQ(Items(std::string("\0\0\0", 3)), std::vector<std::string>{});
 }
 
+// Escape lines ("%" to the end of the line) are passed over whole; a tag ends at
+// its closing bracket, outside its quoted value, and the moves after it on the
+// same line are read.
+TEST(PgnReader, EscapeLinesAndTagsSharingALineWithMoves) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> items;
+  } kCases[] = {
+      {"escape line", "% d4 d5 from a database\n1. e4 e5\n%c4\n2. Nf3",
+       {"e4", "e5", "Nf3"}},
+      {"tags and moves on one line", "[Event \"one\"] [Result \"1-0\"] 1. e4 e5",
+       {"tag:[Event \"one\"]", "tag:[Result \"1-0\"]", "e4", "e5"}},
+      {"bracket and escaped quote in a value", "[Event \"a ] \\\" ]\"] Nf3",
+       {"tag:[Event \"a ] \\\" ]\"]", "Nf3"}},
+      {"unclosed tag keeps its line", "[Event \"open\nd4", {"tag:[Event \"open", "d4"}},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Items(c.text), c.items) << c.name;
+}
+
 TEST(PgnReader, CommentWordsEndAtTheClosingBrace) {
   FILE* game = GameFile("{Nf3 d4}e5 {}Nc6");
   char word[256];
