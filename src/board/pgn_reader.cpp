@@ -127,7 +127,7 @@ bool LooksLikeMove(const char* text) {
   return std::strncmp(text, "O-O", 3) == 0 || IsZeroCastling(text);
 }
 
-PgnItem NextPgnItem(FILE* game, char* buffer, size_t size) {
+PgnItem NextPgnItem(FILE* game, char* buffer, size_t size, char* raw, size_t raw_size) {
   char word[kWordSize];
   for (;;) {
     const int kind = NextWord(game, word, sizeof word);
@@ -141,6 +141,7 @@ PgnItem NextPgnItem(FILE* game, char* buffer, size_t size) {
       return PGN_RESULT;
     }
     MoveText(word, buffer, size);
+    if (raw) CopyText(raw, raw_size, word);
     // Glyphs ("$1") and bare move numbers are no moves.
     if (!std::isalpha(static_cast<unsigned char>(buffer[0])) && !IsZeroCastling(buffer)) continue;
     return PGN_MOVE;

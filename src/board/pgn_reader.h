@@ -17,7 +17,9 @@ enum PgnItem {
 // The next item of the game file into buffer. Comments ("{...}", "; ..." to the
 // end of the line) and variations (nested, with comments of their own) are
 // passed over, also where no blank separates them from a move ("e4{!}e5").
-PgnItem NextPgnItem(FILE* game, char* buffer, size_t size);
+// A move's word as written, number and marks included ("12.e4!?"), goes to word
+// when one is given.
+PgnItem NextPgnItem(FILE* game, char* buffer, size_t size, char* word = nullptr, size_t word_size = 0);
 // The next word of a brace comment whose '{' has been read; false once the
 // comment (or the file) has ended, its '}' then consumed.
 bool NextCommentWord(FILE* game, char* buffer, size_t size);

@@ -165,7 +165,7 @@ void SetBoardState(int ply) {
   if (ply == 0) ClearRepetitionLists();
 }
 
-void StandardStartingPosition() {
+void StandardStartingBoard() {
   std::memset(BoardState.board, 0, sizeof BoardState.board);
   for (int file = 0; file < 8; file++) {
     BoardState.board[file] = kStartingBackRank[file];
@@ -174,8 +174,12 @@ void StandardStartingPosition() {
     BoardState.board[56 + file] = static_cast<int8_t>(-kStartingBackRank[file]);
   }
   ply_state[0] = PlyState{0, 3, 3, 0};
-  ResetEvaluationState(1);
   SetBoardState(0);
+}
+
+void StandardStartingPosition() {
+  StandardStartingBoard();
+  ResetEvaluationState(1);
 }
 
 void InitialPosition() {

@@ -14,6 +14,8 @@ void SetBoardState(int ply);
 void InitialPosition();
 // The standard starting position, whatever initial_position_text holds.
 void StandardStartingPosition();
+// Only its men and root state (the repetition lists emptied), nothing above the board.
+void StandardStartingBoard();
 
 // Recomputes hash_key and pawn_hash_key from the mailbox and ply_state[ply].
 void ComputeKeys(int ply, uint64_t* hash_key, uint64_t* pawn_hash_key);
