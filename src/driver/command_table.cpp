@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/bench.h"
 #include "driver/commands.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
@@ -28,6 +29,7 @@ constexpr CommandRow kCommands[] = {
     {{"ansi", nullptr}, PREFIX, false, CommandAnsi},
     {{"auto232", "DR"}, PREFIX, false, CommandAuto232},
     {{"black", nullptr}, PREFIX, true, CommandBlack},
+    {{"bench", nullptr}, PREFIX, true, CommandBench},
     {{"book", nullptr}, EXACT, false, CommandNotAvailable},
     {{"books", nullptr}, EXACT, false, CommandNotAvailable},
     {{"channel", nullptr}, PREFIX, false, CommandChannel},

@@ -26,6 +26,7 @@ constexpr Summary kSummaries[] = {
     {"analyze", "analyze a game in progress."},
     {"annotate", "annotate game [help annotate for details]."},
     {"ansi on|off", "turns ansi (color) mode on/off."},
+    {"bench", "searches fixed positions: nodes and speed."},
     {"book", "controls the book [help book for details]."},
     {"black", "sets black to move."},
     {"clock [own opponent]", "shows or sets the clocks (minutes or h:mm)."},

@@ -5,6 +5,7 @@
 
 #include "board/notation_in.h"
 #include "board/types.h"
+#include "driver/bench.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/main_loop.h"
@@ -353,5 +354,6 @@ void PollSearchInput(int ply) {
     MoveNow();
   }
   // A token already left for the loop is not overwritten: the search is unwinding.
-  if (!pending_input && InputPending(command_source)) HandleSearchInput(ply);
+  // The bench's searches leave the input for the command that follows.
+  if (!pending_input && !bench_running && InputPending(command_source)) HandleSearchInput(ply);
 }

@@ -10,6 +10,7 @@
 
 #include "board/consistency.h"
 #include "board/tables.h"
+#include "driver/bench.h"
 #include "driver/commands.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
@@ -146,11 +147,16 @@ void AllocateHashTables() {
   ResizePawnHashTable(0);
 }
 
+// The fixed tables of the board and of the evaluation, built before anything runs.
+void BuildTables() {
+  StartupTables();
+  InitEvaluationMasks();
+}
+
 }  // namespace
 
 void StartupInit(int continue_mode) {
-  StartupTables();
-  InitEvaluationMasks();
+  BuildTables();
   SetUpGameStart();
   CheckPosition(0, 0, "Main(0)", NodesSearched());
   OpenStartupFiles(continue_mode);
@@ -158,6 +164,12 @@ void StartupInit(int continue_mode) {
 }
 
 void ProgramEntry(int argc, char** argv) {
+  // "marlix bench" prints the search's signature and leaves, opening no file.
+  if (argc == 2 && std::strcmp(argv[1], "bench") == 0) {
+    BuildTables();
+    SetUpGameStart();
+    std::exit(RunBench(BENCH_DEPTH) ? 0 : 1);
+  }
   const int continue_mode = argc > 1 && std::strcmp(argv[1], "c") == 0;
   const int first = continue_mode ? 2 : 1;
   const QuietInput quiet = OpenQuietInput();

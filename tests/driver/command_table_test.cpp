@@ -30,7 +30,7 @@ const Resolution kResolutions[] = {
     {"hint", "hint"}, {"hin", nullptr}, {"post", "post"}, {"pos", nullptr}, {"pon", "ponder"}, {"nopost", "nopost"},
     {"remove", "remove"}, {"rem", nullptr}, {"undo", "undo"}, {"und", nullptr},
     // Longer abbreviations and alternative names.
-    {"bl", "black"}, {"whit", "white"}, {"wh", "whisper"}, {"otim", "otime"}, {"sd", "sd"},
+    {"bl", "black"}, {"be", "bench"}, {"whit", "white"}, {"wh", "whisper"}, {"otim", "otime"}, {"sd", "sd"},
     {"st", "st"}, {"ti", "time"}, {"timel", "timeleft"}, {"perft", "perft"}, {"per", "perf"},
     {"quit", "end"}, {"reada", "read"}, {"rea", "read"}, {"res", "reset"}, {"resi", "resign"},
     {"savep", "savepos"}, {"se", "search"}, {"set", "settc"}, {"setb", "setboard"},

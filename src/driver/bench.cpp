@@ -1,0 +1,199 @@
+#include "driver/bench.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "board/fen.h"
+#include "board/position.h"
+#include "board/repetition.h"
+#include "driver/globals.h"
+#include "driver/interpreter.h"
+#include "eval/evaluate.h"
+#include "eval/pawns.h"
+#include "eval/phase.h"
+#include "platform/clock.h"
+#include "platform/output.h"
+#include "search/draw.h"
+#include "search/iterate.h"
+#include "search/killers.h"
+#include "search/limits.h"
+#include "search/search_state.h"
+#include "search/statistics.h"
+#include "search/transposition.h"
+
+bool bench_running = false;
+
+namespace {
+
+// Opening to ending: quiet and sharp middle games, a pawn race, rook and minor
+// endings, and positions rich in castling, promotions and en-passant captures.
+constexpr const char* kPositions[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",
+    "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq",
+    "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ",
+    "2rq1rk1/pp1bppbp/2np1np1/8/3NP3/1BN1BP2/PPPQ2PP/2KR3R b",
+    "r4rk1/1b3ppp/p3p3/1p2P3/3N4/1B6/PP3PPP/R4RK1 b",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq",
+    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq",
+    "8/5pk1/6p1/3P4/1p3P2/1P4P1/6K1/8 w",
+    "8/8/1p1r1k2/p1pPN1p1/P3KnP1/1P6/8/3R4 b",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w",
+};
+
+// Transposition entries of the bench's tables (96 bytes per entry: 6 MB), and the
+// pawn hash at its usual size: the same tables whatever the session set.
+constexpr uint32_t kTableEntries = 1u << 16;
+constexpr size_t kPawnHashBytes = DEFAULT_PAWN_HASH_BYTES;
+
+// Holds a variable at a value for the lifetime of the pin, then gives it back.
+template <typename T>
+class Pin {
+ public:
+  Pin(T& variable, T value) : variable_(variable), saved_(variable) { variable_ = value; }
+  ~Pin() { variable_ = saved_; }
+  Pin(const Pin&) = delete;
+  Pin& operator=(const Pin&) = delete;
+
+ private:
+  T& variable_;
+  T saved_;
+};
+
+// The game in progress, which every bench position replaces for a while.
+struct SavedGame {
+  BoardStateRecord board;
+  PlyState root;
+  int side;
+  uint64_t repetition[2][REPETITION_LIST_SIZE];
+  int repetition_count[2];
+  int phase[3];
+  int swings[2];
+  LineRecord line;
+  int line_score;
+  int mate;
+  int book_moves;
+  Move forced;
+  int just_set;
+};
+
+SavedGame SaveGame() {
+  SavedGame saved;
+  saved.board = BoardState;
+  saved.root = ply_state[0];
+  saved.side = side_to_move;
+  std::memcpy(saved.repetition, repetition_keys, sizeof repetition_keys);
+  std::memcpy(saved.repetition_count, repetition_fill, sizeof repetition_fill);
+  saved.phase[0] = phase_opening;
+  saved.phase[1] = phase_middle;
+  saved.phase[2] = phase_end;
+  saved.swings[0] = max_king_swing;
+  saved.swings[1] = max_piece_swing;
+  saved.line = last_line;
+  saved.line_score = last_line_score;
+  saved.mate = expected_mate;
+  saved.book_moves = moves_since_book;
+  saved.forced = forced_root_move;
+  saved.just_set = position_just_set;
+  return saved;
+}
+
+void RestoreGame(const SavedGame& saved) {
+  BoardState = saved.board;
+  ply_state[0] = saved.root;
+  side_to_move = saved.side;
+  std::memcpy(repetition_keys, saved.repetition, sizeof repetition_keys);
+  std::memcpy(repetition_fill, saved.repetition_count, sizeof repetition_fill);
+  phase_opening = saved.phase[0];
+  phase_middle = saved.phase[1];
+  phase_end = saved.phase[2];
+  max_king_swing = saved.swings[0];
+  max_piece_swing = saved.swings[1];
+  last_line = saved.line;
+  last_line_score = saved.line_score;
+  expected_mate = saved.mate;
+  moves_since_book = saved.book_moves;
+  forced_root_move = saved.forced;
+  position_just_set = saved.just_set;
+}
+
+// Tables of the bench's size, or the session's back; false when memory failed.
+bool SizeTables(uint32_t entries, size_t pawn_bytes) {
+  bool ready = true;
+  if (trans_table_entries != entries) ready = SetTransTableEntries(entries) && ready;
+  if (pawn_hash_entries * sizeof(PawnHashEntry) != pawn_bytes) ready = ResizePawnHashTable(pawn_bytes) && ready;
+  return ready;
+}
+
+// One search of a position from empty tables, as at the start of a new game.
+uint64_t SearchPosition(const char* fen, int depth) {
+  ClearRepetitionLists();
+  LoadFenText(fen, 0);
+  WipeHashTables();
+  ClearKillersAndHistory();
+  last_search_score = 0;
+  fixed_depth = depth;
+  IterativeDeepen(side_to_move, SEARCH_NORMAL);
+  return nodes_full + nodes_quiescence;
+}
+
+uint64_t SearchAll(int depth) {
+  uint64_t nodes = 0;
+  for (const char* fen : kPositions) nodes += SearchPosition(fen, depth);
+  return nodes;
+}
+
+}  // namespace
+
+uint64_t RunBench(int depth) {
+  const uint32_t session_entries = trans_table_entries;
+  const size_t session_pawn_bytes = pawn_hash_entries * sizeof(PawnHashEntry);
+  if (!SizeTables(kTableEntries, kPawnHashBytes)) {
+    LogPrint(0, "bench needs its hash tables; not enough memory.\n");
+    SizeTables(session_entries, session_pawn_bytes);
+    return 0;
+  }
+  const SavedGame game = SaveGame();
+  uint64_t nodes = 0;
+  int64_t elapsed = 0;
+  {
+    // Every setting the searched tree depends on, as a new game has it; no output,
+    // and the log set aside so that it gets the result line only.
+    const Pin<FILE*> log(log_stream, nullptr);
+    const Pin<int> verbose(verbose_level, 0);
+    const Pin<int> trace(trace_depth, 0);
+    const Pin<bool> running(bench_running, true);
+    const Pin<int> depth_limit(fixed_depth, depth);
+    const Pin<int> move_time(fixed_move_time, 0);
+    const Pin<int> move_number(full_move_number, 1);
+    const Pin<int> draw_fixed(fixed_draw_score, 0);
+    const Pin<int> draw_value(draw_score, 0);
+    const Pin<int> tournament(tournament_mode, 0);
+    const Pin<int> increment(clock_increment, 0);
+    const Pin<int> opponent(opponent_clock, 180000);
+    const Pin<int> only_move(search_only_move, 0);
+    const Pin<int> solutions(solution_count, 0);
+    const Pin<int> avoid(avoid_mode, 0);
+    const Pin<int> last_score(last_search_score, 0);
+    const Pin<int> speed(measured_speed, measured_speed);
+    const Pin<int> interval(check_interval, check_interval);
+    const int64_t start = TickMilliseconds();
+    nodes = SearchAll(depth);
+    elapsed = TickMilliseconds() - start;
+  }
+  RestoreGame(game);
+  // Nothing the bench stored may steer the game's next search.
+  WipeHashTables();
+  ClearKillersAndHistory();
+  if (!SizeTables(session_entries, session_pawn_bytes)) LogPrint(0, "malloc() failed, not enough memory.\n");
+  const uint64_t nps = nodes * 1000 / static_cast<uint64_t>(std::max<int64_t>(elapsed, 1));
+  LogPrint(0, "Bench: %llu nodes %llu nps\n", static_cast<unsigned long long>(nodes),
+           static_cast<unsigned long long>(nps));
+  return nodes;
+}
+
+int CommandBench(const char*) {
+  RunBench(BENCH_DEPTH);
+  return COMMAND_DONE;
+}
