@@ -16,6 +16,7 @@
 #include "book/book_sort.h"
 #include "platform/clock.h"
 #include "platform/output.h"
+#include "platform/text.h"
 #include "platform/time_text.h"
 
 namespace {
@@ -67,16 +68,16 @@ struct GameResult {
 // and "!!", "Nf3?!" gives "Nf3" and "?!".
 void SplitMoveFlags(const char* word, char* move, size_t move_size, char* flags, size_t flags_size) {
   char text[256];
-  std::snprintf(text, sizeof text, "%s", word);
+  CopyText(text, sizeof text, word);
   flags[0] = '\0';
   if (char* slash = std::strchr(text, '/')) {
-    std::snprintf(flags, flags_size, "%s", slash + 1);
+    CopyText(flags, flags_size, slash + 1);
     *slash = '\0';
   } else {
     size_t length = std::strlen(text);
     size_t end = length;
     while (end && (text[end - 1] == '?' || text[end - 1] == '!')) end--;
-    std::snprintf(flags, flags_size, "%s", text + end);
+    CopyText(flags, flags_size, text + end);
   }
   MoveText(text, move, move_size);
 }
