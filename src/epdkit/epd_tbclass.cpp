@@ -1,0 +1,210 @@
+#include "epdkit/epd_tbclass.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr char kOrder[] = "QRBNP";
+
+struct ClassTable {
+  std::array<std::string, EPD_TB_CLASSES> names;
+};
+
+ClassTable BuildTable() {
+  ClassTable t;
+  int n = 0;
+  auto add = [&](const std::string& white, const std::string& black) { t.names[n++] = "K" + white + "K" + black; };
+  for (int i = 0; i < 5; i++)
+    for (int j = i; j < 5; j++)
+      for (int k = j; k < 5; k++) add({kOrder[i], kOrder[j], kOrder[k]}, "");
+  for (int i = 0; i < 5; i++)
+    for (int j = i; j < 5; j++)
+      for (int b = 0; b < 5; b++) add({kOrder[i], kOrder[j]}, {kOrder[b]});
+  for (int i = 0; i < 5; i++)
+    for (int j = i; j < 5; j++) add({kOrder[i], kOrder[j]}, "");
+  for (int i = 0; i < 5; i++)
+    for (int b = i; b < 5; b++) add({kOrder[i]}, {kOrder[b]});
+  for (int i = 0; i < 5; i++) add({kOrder[i]}, "");
+  add("", "");
+  return t;
+}
+
+const ClassTable& Table() {
+  static const ClassTable table = BuildTable();
+  return table;
+}
+
+int KindOfLetter(char letter) {
+  switch (letter) {
+    case 'Q': return EPD_QUEEN;
+    case 'R': return EPD_ROOK;
+    case 'B': return EPD_BISHOP;
+    case 'N': return EPD_KNIGHT;
+    default: return EPD_PAWN;
+  }
+}
+
+// The strength order of the signature: queen first, pawn last.
+int Rank(int kind) {
+  switch (kind) {
+    case EPD_QUEEN: return 0;
+    case EPD_ROOK: return 1;
+    case EPD_BISHOP: return 2;
+    case EPD_KNIGHT: return 3;
+    default: return 4;
+  }
+}
+
+// The eight mirror images of a square: bit 0 mirrors the files, bit 1 the
+// ranks, bit 2 exchanges files and ranks.
+constexpr int Mirror(int sq, int t) {
+  int file = sq & 7, rank = sq >> 3;
+  if (t & 1) file = 7 - file;
+  if (t & 2) rank = 7 - rank;
+  if (t & 4) std::swap(file, rank);
+  return 8 * rank + file;
+}
+
+// The white king's number in the a1-d1-d4 triangle, -1 outside it.
+constexpr int TriangleNumber(int sq) {
+  const int file = sq & 7, rank = sq >> 3;
+  if (file > 3 || rank > file) return -1;
+  return file * (file + 1) / 2 + rank;
+}
+
+struct Symmetry {
+  uint8_t count[64];
+  uint8_t transform[64][2];  // images that bring the white king into the triangle
+};
+
+constexpr Symmetry BuildSymmetry() {
+  Symmetry s{};
+  for (int sq = 0; sq < 64; sq++) {
+    for (int t = 0; t < 8; t++) {
+      if (TriangleNumber(Mirror(sq, t)) >= 0 && s.count[sq] < 2) s.transform[sq][s.count[sq]++] = static_cast<uint8_t>(t);
+    }
+  }
+  return s;
+}
+
+constexpr Symmetry kSymmetry = BuildSymmetry();
+
+struct MirrorTable {
+  uint8_t image[8][64];
+};
+
+constexpr MirrorTable BuildMirrors() {
+  MirrorTable m{};
+  for (int t = 0; t < 8; t++)
+    for (int sq = 0; sq < 64; sq++) m.image[t][sq] = static_cast<uint8_t>(Mirror(sq, t));
+  return m;
+}
+
+constexpr MirrorTable kMirrors = BuildMirrors();
+
+uint64_t RawIndex(const EPDClassLayout& layout, const EPDClassSquares& s) {
+  uint64_t index = layout.pawns ? static_cast<uint64_t>((s.white_king >> 3) * 4 + (s.white_king & 7))
+                                : static_cast<uint64_t>(TriangleNumber(s.white_king));
+  index = index * 64 + static_cast<uint64_t>(s.black_king);
+  for (int i = 0; i < layout.men; i++) {
+    const bool pawn = EPDKindOf(layout.man[i]) == EPD_PAWN;
+    index = index * (pawn ? 48 : 64) + static_cast<uint64_t>(pawn ? s.man[i] - 8 : s.man[i]);
+  }
+  return index;
+}
+
+// Men of one kind and colour are listed in ascending square order.
+void SortAlike(const EPDClassLayout& layout, EPDClassSquares& s) {
+  for (int i = 1; i < layout.men; i++) {
+    for (int j = i; j > 0 && layout.man[j] == layout.man[j - 1] && s.man[j] < s.man[j - 1]; j--) std::swap(s.man[j], s.man[j - 1]);
+  }
+}
+
+}  // namespace
+
+const char* EPDClassName(int index) { return Table().names[index].c_str(); }
+
+int EPDClassIndex(const std::string& name) {
+  for (int i = 0; i < EPD_TB_CLASSES; i++) {
+    if (Table().names[i] == name) return i;
+  }
+  return -1;
+}
+
+std::string EPDTablebaseFileName(const std::string& directory, int index, int colour) {
+  return directory + "/" + EPDClassName(index) + (colour == EPD_WHITE ? ".tbw" : ".tbb");
+}
+
+void EPDLayoutOf(int index, EPDClassLayout& layout) {
+  const std::string& name = Table().names[index];
+  const size_t black_king = name.find('K', 1);
+  layout.index = index;
+  layout.men = 0;
+  layout.pawns = false;
+  for (size_t i = 1; i < name.size(); i++) {
+    if (i == black_king) continue;
+    const int kind = KindOfLetter(name[i]);
+    layout.man[layout.men++] = EPDMan(i < black_king ? EPD_WHITE : EPD_BLACK, kind);
+    if (kind == EPD_PAWN) layout.pawns = true;
+  }
+  layout.size = (layout.pawns ? 32 : 10) * 64;
+  for (int i = 0; i < layout.men; i++) layout.size *= EPDKindOf(layout.man[i]) == EPD_PAWN ? 48 : 64;
+}
+
+int EPDClassOfPosition(const EPDPosition& pos, bool& flipped) {
+  std::string men[2];
+  for (int sq = 0; sq < 64; sq++) {
+    const uint8_t man = pos.board[sq];
+    if (man == 0 || EPDKindOf(man) == EPD_KING) continue;
+    men[EPDColourOf(man)] += kEPDKindLetters[EPDKindOf(man)];
+  }
+  for (std::string& side : men) {
+    std::sort(side.begin(), side.end(), [](char a, char b) { return Rank(KindOfLetter(a)) < Rank(KindOfLetter(b)); });
+  }
+  const std::string& w = men[EPD_WHITE];
+  const std::string& b = men[EPD_BLACK];
+  flipped = w.size() < b.size() || (w.size() == 1 && b.size() == 1 && Rank(KindOfLetter(w[0])) > Rank(KindOfLetter(b[0])));
+  return flipped ? EPDClassIndex("K" + b + "K" + w) : EPDClassIndex("K" + w + "K" + b);
+}
+
+uint64_t EPDClassIndexOf(const EPDClassLayout& layout, const EPDClassSquares& squares) {
+  if (layout.pawns) {
+    EPDClassSquares s = squares;
+    if ((s.white_king & 7) > 3) {
+      s.white_king ^= 7;
+      s.black_king ^= 7;
+      for (int i = 0; i < layout.men; i++) s.man[i] ^= 7;
+    }
+    SortAlike(layout, s);
+    return RawIndex(layout, s);
+  }
+  uint64_t best = UINT64_MAX;
+  for (int k = 0; k < kSymmetry.count[squares.white_king]; k++) {
+    const int t = kSymmetry.transform[squares.white_king][k];
+    EPDClassSquares s;
+    s.white_king = kMirrors.image[t][squares.white_king];
+    s.black_king = kMirrors.image[t][squares.black_king];
+    for (int i = 0; i < layout.men; i++) s.man[i] = kMirrors.image[t][squares.man[i]];
+    SortAlike(layout, s);
+    best = std::min(best, RawIndex(layout, s));
+  }
+  return best;
+}
+
+void EPDClassSquaresOf(const EPDClassLayout& layout, uint64_t index, EPDClassSquares& squares) {
+  for (int i = layout.men - 1; i >= 0; i--) {
+    const bool pawn = EPDKindOf(layout.man[i]) == EPD_PAWN;
+    const uint64_t radix = pawn ? 48 : 64;
+    squares.man[i] = static_cast<int>(index % radix) + (pawn ? 8 : 0);
+    index /= radix;
+  }
+  squares.black_king = static_cast<int>(index % 64);
+  index /= 64;
+  if (layout.pawns) {
+    squares.white_king = static_cast<int>((index / 4) * 8 + index % 4);
+  } else {
+    static constexpr int kTriangle[10] = {0, 1, 9, 2, 10, 18, 3, 11, 19, 27};
+    squares.white_king = kTriangle[index];
+  }
+}

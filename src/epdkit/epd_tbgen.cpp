@@ -1,0 +1,532 @@
+#include "epdkit/epd_tbgen.h"
+
+#include <algorithm>
+#include <chrono>
+#include <initializer_list>
+#include <cstring>
+#include <memory>
+
+#include "epdkit/epd_fatal.h"
+#include "epdkit/epd_geometry.h"
+#include "epdkit/epd_tbfile.h"
+
+namespace {
+
+constexpr const EPDGeometry& kGeo = kEPDGeometry;
+constexpr int kMaxUnits = 2 + EPD_TB_MAX_MEN;  // kings and men
+constexpr uint8_t kResolved = 0x80;
+constexpr int16_t kNoExit = EPD_TB_NO_POSITION;
+
+// A value seen from the side that moved into the position.
+constexpr int16_t FromMover(int16_t child) {
+  return static_cast<int16_t>(child > 0 ? 1 - child : child < 0 ? -child - 1 : 0);
+}
+constexpr int Plies(int16_t value) { return 32767 - (value < 0 ? -value : value); }
+
+// Where a capture or promotion leads: the class, whether it is stored with
+// the colours exchanged, and the slot of each remaining unit in its layout.
+struct ExitPlan {
+  bool ready = false;
+  int target = -1;
+  bool flipped = false;
+  int slot[EPD_TB_MAX_MEN];  // by unit of this class (-1 for the removed one)
+  EPDClassLayout layout;     // of the target class
+  const std::vector<int16_t>* values[2];
+};
+
+struct Generator {
+  EPDTablebaseSet& set;
+  EPDClassLayout layout;
+  int units;
+  uint8_t man[kMaxUnits];  // 0 white king, 1 black king, then the men
+  int sq[kMaxUnits];
+  bool gone[kMaxUnits];
+  int8_t at[64];  // unit on each square, -1 for none
+  std::vector<int16_t> value[2];
+  std::vector<uint8_t> count[2];
+  ExitPlan plans[EPD_TB_MAX_MEN + 1][EPD_TB_MAX_MEN + 1][7];  // [captured man+1][promoted man+1][kind]
+  std::vector<std::vector<uint32_t>> buckets[2];
+
+  Generator(EPDTablebaseSet& s, int index) : set(s) {
+    EPDLayoutOf(index, layout);
+    units = 2 + layout.men;
+    man[0] = EPDMan(EPD_WHITE, EPD_KING);
+    man[1] = EPDMan(EPD_BLACK, EPD_KING);
+    for (int i = 0; i < layout.men; i++) man[2 + i] = layout.man[i];
+    for (int i = 1; i < layout.men; i++) has_alike |= layout.man[i] == layout.man[i - 1];
+    uint64_t w = 1;
+    for (int u = units - 1; u >= 1; u--) {
+      weight[u] = w;
+      w *= u >= 2 && EPDKindOf(man[u]) == EPD_PAWN ? 48 : 64;
+    }
+  }
+
+  // Index digits: a position that differs from the decoded one by a single
+  // man or the black king, with the white king where it was, has the index of
+  // the decoded one changed in that digit alone, unless a mirror image could
+  // be smaller (white king on the diagonal without pawns) or men of one kind
+  // must be put in order.
+  uint64_t weight[kMaxUnits];
+  uint64_t base = 0;  // index of the decoded position
+  bool direct = false;
+  int Digit(int u, int square) const { return u >= 2 && EPDKindOf(man[u]) == EPD_PAWN ? square - 8 : square; }
+  void SetBase(uint64_t index) {
+    base = index;
+    direct = !has_alike && (layout.pawns || EPDFileOf(sq[0]) != EPDRankOf(sq[0]));
+  }
+  uint32_t IndexAfter(int u, int from) const {
+    if (direct && u != 0) {
+      return static_cast<uint32_t>(base + weight[u] * static_cast<uint64_t>(Digit(u, sq[u])) -
+                                   weight[u] * static_cast<uint64_t>(Digit(u, from)));
+    }
+    return static_cast<uint32_t>(EPDClassIndexOf(layout, Squares()));
+  }
+
+  void Place(const EPDClassSquares& s) {
+    std::memset(at, -1, sizeof at);
+    sq[0] = s.white_king;
+    sq[1] = s.black_king;
+    for (int i = 0; i < layout.men; i++) sq[2 + i] = s.man[i];
+    for (int u = 0; u < units; u++) gone[u] = false;
+  }
+  // False when two units share a square.
+  bool Mark() {
+    for (int u = 0; u < units; u++) {
+      if (at[sq[u]] >= 0) return false;
+      at[sq[u]] = static_cast<int8_t>(u);
+    }
+    return true;
+  }
+  void Unmark() {
+    for (int u = 0; u < units; u++) at[sq[u]] = -1;
+  }
+
+  EPDClassSquares Squares() const {
+    EPDClassSquares s;
+    s.white_king = sq[0];
+    s.black_king = sq[1];
+    for (int i = 0; i < layout.men; i++) s.man[i] = sq[2 + i];
+    return s;
+  }
+
+  bool Attacks(int u, int target) const {
+    const int from = sq[u];
+    const int kind = EPDKindOf(man[u]);
+    switch (kind) {
+      case EPD_KING: return kGeo.king_step[from][target];
+      case EPD_KNIGHT: return kGeo.knight_hop[from][target];
+      case EPD_PAWN: {
+        const int rank = EPDRankOf(from) + (EPDColourOf(man[u]) == EPD_WHITE ? 1 : -1);
+        return EPDRankOf(target) == rank && EPDFileOf(target) != EPDFileOf(from) && kGeo.king_step[from][target];
+      }
+      default: {
+        const int d = kGeo.direction[from][target];
+        if (d < 0 || (kind == EPD_BISHOP && d < 4) || (kind == EPD_ROOK && d >= 4)) return false;
+        for (int i = 0;; i++) {
+          const int s = kGeo.ray[from][d][i];
+          if (s == target) return true;
+          if (at[s] >= 0) return false;
+        }
+      }
+    }
+  }
+  bool Attacked(int target, int by) const {
+    for (int u = 0; u < units; u++) {
+      if (!gone[u] && EPDColourOf(man[u]) == by && Attacks(u, target)) return true;
+    }
+    return false;
+  }
+  bool InCheck(int colour) const { return Attacked(sq[colour == EPD_WHITE ? 0 : 1], colour ^ 1); }
+
+  ExitPlan& Plan(int captured, int promoted, int kind) {
+    ExitPlan& plan = plans[captured < 0 ? 0 : captured - 1][promoted < 0 ? 0 : promoted - 1][kind];
+    if (plan.ready) return plan;
+    plan.ready = true;
+    EPDPosition fake;
+    EPDClear(fake);
+    uint8_t child[EPD_TB_MAX_MEN];
+    for (int i = 0; i < layout.men; i++) {
+      child[i] = 2 + i == promoted ? EPDMan(EPDColourOf(man[2 + i]), kind) : man[2 + i];
+      if (2 + i != captured) fake.board[16 + i] = child[i];
+    }
+    plan.target = EPDClassOfPosition(fake, plan.flipped);
+    EPDClassLayout& target = plan.layout;
+    EPDLayoutOf(plan.target, target);
+    plan.values[0] = plan.values[1] = nullptr;
+    if (set.tables.count(plan.target)) {
+      plan.values[0] = &set.tables[plan.target][0];
+      plan.values[1] = &set.tables[plan.target][1];
+    }
+    bool used[EPD_TB_MAX_MEN] = {};
+    for (int i = 0; i < layout.men; i++) {
+      plan.slot[i] = -1;
+      if (2 + i == captured) continue;
+      const uint8_t wanted = plan.flipped ? static_cast<uint8_t>(child[i] ^ 8) : child[i];
+      for (int j = 0; j < target.men; j++) {
+        if (!used[j] && target.man[j] == wanted) {
+          used[j] = true;
+          plan.slot[i] = j;
+          break;
+        }
+      }
+    }
+    return plan;
+  }
+
+  // The value, for the side to move there, of the position a capture or
+  // promotion leads to (the units already moved; `mover` has just moved).
+  int16_t ExitValue(int captured, int promoted, int kind, int mover) {
+    const ExitPlan& plan = Plan(captured, promoted, kind);
+    const EPDClassLayout& target = plan.layout;
+    EPDClassSquares s;
+    const int flip = plan.flipped ? 56 : 0;
+    s.white_king = (plan.flipped ? sq[1] : sq[0]) ^ flip;
+    s.black_king = (plan.flipped ? sq[0] : sq[1]) ^ flip;
+    for (int i = 0; i < layout.men; i++) {
+      if (plan.slot[i] >= 0) s.man[plan.slot[i]] = sq[2 + i] ^ flip;
+    }
+    const int side = (mover ^ 1) ^ (plan.flipped ? 1 : 0);
+    if (!plan.values[side]) EPDFatal("tablebase generator: a class reached by a capture is missing");
+    const int16_t v = (*plan.values[side])[EPDClassIndexOf(target, s)];
+    if (v == EPD_TB_NO_POSITION) EPDFatal("tablebase generator: a legal move reached no position");
+    return v;
+  }
+
+  // Calls visit(unit, to, promotion kind) for each move of a unit obeying how
+  // it moves (captures of the king excluded; they cannot arise in legal play).
+  template <typename Visit>
+  void Moves(int u, Visit&& visit) {
+    const int from = sq[u];
+    const int colour = EPDColourOf(man[u]);
+    auto open = [&](int to) { return at[to] < 0 || (EPDColourOf(man[at[to]]) != colour && EPDKindOf(man[at[to]]) != EPD_KING); };
+    switch (EPDKindOf(man[u])) {
+      case EPD_KING:
+        for (int i = 0; i < kGeo.king_count[from]; i++) {
+          if (open(kGeo.king[from][i])) visit(kGeo.king[from][i], 0);
+        }
+        break;
+      case EPD_KNIGHT:
+        for (int i = 0; i < kGeo.knight_count[from]; i++) {
+          if (open(kGeo.knight[from][i])) visit(kGeo.knight[from][i], 0);
+        }
+        break;
+      case EPD_PAWN: {
+        const int forward = colour == EPD_WHITE ? 8 : -8;
+        const int to = from + forward;
+        const bool last = EPDRankOf(to) == (colour == EPD_WHITE ? 7 : 0);
+        auto pawn_to = [&](int target) {
+          if (!last) {
+            visit(target, 0);
+            return;
+          }
+          for (int kind : {EPD_QUEEN, EPD_ROOK, EPD_BISHOP, EPD_KNIGHT}) visit(target, kind);
+        };
+        if (at[to] < 0) {
+          pawn_to(to);
+          if (EPDRankOf(from) == (colour == EPD_WHITE ? 1 : 6) && at[to + forward] < 0) visit(to + forward, 0);
+        }
+        for (int side : {-1, 1}) {
+          const int file = EPDFileOf(from) + side;
+          if (file < 0 || file > 7) continue;
+          const int target = to + side;
+          if (at[target] >= 0 && EPDColourOf(man[at[target]]) != colour && EPDKindOf(man[at[target]]) != EPD_KING) pawn_to(target);
+        }
+        break;
+      }
+      default: {
+        const int kind = EPDKindOf(man[u]);
+        const int first = kind == EPD_BISHOP ? 4 : 0, last = kind == EPD_ROOK ? 4 : 8;
+        for (int d = first; d < last; d++) {
+          for (int i = 0; i < kGeo.ray_length[from][d]; i++) {
+            const int s = kGeo.ray[from][d][i];
+            if (at[s] < 0) {
+              visit(s, 0);
+              continue;
+            }
+            if (open(s)) visit(s, 0);
+            break;
+          }
+        }
+        break;
+      }
+    }
+  }
+
+  static constexpr int EPD_MAX_CHILDREN = 128;
+
+  // Two different moves (or unmoves) of the placed position can reach mirror
+  // images of one position only when the class has men of one kind and colour,
+  // or, without pawns, when a king that stays put stands on a long diagonal
+  // (the mirror that exchanges files and ranks, or files and turned ranks,
+  // leaves it in place). Then the positions reached are told apart by index.
+  bool alike_images = false;
+  bool has_alike = false;
+  bool MayRepeat() const {
+    if (has_alike) return true;
+    if (layout.pawns) return false;
+    for (int k = 0; k < 2; k++) {
+      const int file = EPDFileOf(sq[k]), rank = EPDRankOf(sq[k]);
+      if (file == rank || file + rank == 7) return true;
+    }
+    return false;
+  }
+
+  // Plays a move of unit u on the units and square map, runs body(captured
+  // unit or -1), and takes the move back.
+  template <typename Body>
+  void WithMove(int u, int to, int promotion, Body&& body) {
+    const int from = sq[u];
+    const int victim = at[to];
+    const uint8_t before = man[u];
+    if (victim >= 0) gone[victim] = true;
+    at[from] = -1;
+    at[to] = static_cast<int8_t>(u);
+    sq[u] = to;
+    if (promotion) man[u] = EPDMan(EPDColourOf(before), promotion);
+    body(victim);
+    man[u] = before;
+    sq[u] = from;
+    at[to] = static_cast<int8_t>(victim);
+    at[from] = static_cast<int8_t>(u);
+    if (victim >= 0) gone[victim] = false;
+  }
+
+  void Bucket(int side, int plies, uint32_t index) {
+    if (buckets[side].size() <= static_cast<size_t>(plies)) buckets[side].resize(plies + 1);
+    buckets[side][plies].push_back(index);
+  }
+
+  // Every position once: legality, mates and stalemates, the best of the moves
+  // that leave the class, and the number of distinct positions of the class
+  // the other moves reach.
+  void Initialise() {
+    for (int side = 0; side < 2; side++) {
+      value[side].assign(layout.size, kNoExit);
+      count[side].assign(layout.size, 0);
+    }
+    uint32_t children[EPD_MAX_CHILDREN];
+    for (uint64_t index = 0; index < layout.size; index++) {
+      EPDClassSquares s;
+      EPDClassSquaresOf(layout, index, s);
+      if (EPDClassIndexOf(layout, s) != index) {
+        count[0][index] = count[1][index] = kResolved;
+        continue;
+      }
+      Place(s);
+      if (!Mark()) {
+        count[0][index] = count[1][index] = kResolved;
+        continue;
+      }
+      alike_images = MayRepeat();
+      SetBase(index);
+      for (int side = 0; side < 2; side++) {
+        if (InCheck(side ^ 1)) {
+          count[side][index] = kResolved;
+          continue;
+        }
+        int16_t best = kNoExit;
+        int n = 0;
+        bool any = false;
+        for (int u = 0; u < units; u++) {
+          if (EPDColourOf(man[u]) != side) continue;
+          const int from = sq[u];
+          Moves(u, [&](int to, int promotion) {
+            WithMove(u, to, promotion, [&](int victim) {
+              if (InCheck(side)) return;
+              any = true;
+              if (victim >= 0 || promotion) {
+                best = std::max(best, FromMover(ExitValue(victim, promotion ? u : -1, promotion, side)));
+                return;
+              }
+              const uint32_t child = IndexAfter(u, from);
+              if (!alike_images || std::find(children, children + n, child) == children + n) children[n++] = child;
+            });
+          });
+        }
+        if (!any) {
+          value[side][index] = InCheck(side) ? -32767 : 0;
+          count[side][index] = kResolved;
+          if (value[side][index] != 0) Bucket(side, 0, static_cast<uint32_t>(index));
+          continue;
+        }
+        value[side][index] = best;
+        count[side][index] = static_cast<uint8_t>(n);
+        if (best > 0 || (n == 0 && best < 0)) Bucket(side, Plies(best), static_cast<uint32_t>(index));
+        if (n == 0 && best == 0) count[side][index] = kResolved;
+      }
+      Unmark();
+    }
+  }
+
+  // Distinct positions of the class, `mover` to move, from which the other
+  // side's men reach the decoded position by a move that stays in the class.
+  int Parents(int mover, uint32_t* parents) {
+    int n = 0;
+    alike_images = MayRepeat();
+    for (int u = 0; u < units; u++) {
+      if (EPDColourOf(man[u]) != mover) continue;
+      const int from = sq[u];
+      auto consider = [&](int to) {
+        at[from] = -1;
+        at[to] = static_cast<int8_t>(u);
+        sq[u] = to;
+        if (!InCheck(mover ^ 1)) {
+          const uint32_t parent = IndexAfter(u, from);
+          if (!alike_images || std::find(parents, parents + n, parent) == parents + n) parents[n++] = parent;
+        }
+        sq[u] = from;
+        at[to] = -1;
+        at[from] = static_cast<int8_t>(u);
+      };
+      const int kind = EPDKindOf(man[u]);
+      if (kind == EPD_PAWN) {
+        const int back = mover == EPD_WHITE ? -8 : 8;
+        const int to = from + back;
+        if (to < 8 || to > 55 || at[to] >= 0) continue;
+        consider(to);
+        if (EPDRankOf(from) == (mover == EPD_WHITE ? 3 : 4) && at[to + back] < 0) consider(to + back);
+      } else if (kind == EPD_KING || kind == EPD_KNIGHT) {
+        const int8_t* targets = kind == EPD_KING ? kGeo.king[from] : kGeo.knight[from];
+        const int count_targets = kind == EPD_KING ? kGeo.king_count[from] : kGeo.knight_count[from];
+        for (int i = 0; i < count_targets; i++) {
+          if (at[targets[i]] < 0) consider(targets[i]);
+        }
+      } else {
+        const int first = kind == EPD_BISHOP ? 4 : 0, last = kind == EPD_ROOK ? 4 : 8;
+        for (int d = first; d < last; d++) {
+          for (int i = 0; i < kGeo.ray_length[from][d] && at[kGeo.ray[from][d][i]] < 0; i++) consider(kGeo.ray[from][d][i]);
+        }
+      }
+    }
+    return n;
+  }
+
+  void Resolve(int side, uint32_t index, int16_t v, std::vector<uint32_t>& next) {
+    value[side][index] = v;
+    count[side][index] = kResolved;
+    next.push_back(index);
+  }
+
+  void Retrograde() {
+    std::vector<uint32_t> frontier[2], next[2];
+    uint32_t parents[EPD_MAX_CHILDREN * 2];
+    for (int plies = 0;; plies++) {
+      // Positions whose value was known to be this distance from the moves that leave the class.
+      bool more = false;
+      for (int side = 0; side < 2; side++) {
+        if (buckets[side].size() > static_cast<size_t>(plies)) {
+          for (uint32_t index : buckets[side][plies]) {
+            if (!(count[side][index] & kResolved) || (plies == 0 && value[side][index] == -32767)) {
+              count[side][index] = kResolved;
+              frontier[side].push_back(index);
+            }
+          }
+          std::vector<uint32_t>().swap(buckets[side][plies]);
+        }
+        if (buckets[side].size() > static_cast<size_t>(plies + 1)) more = true;
+      }
+      if (frontier[0].empty() && frontier[1].empty() && !more) break;
+      for (int side = 0; side < 2; side++) {
+        const int mover = side ^ 1;
+        // In index order the parents of neighbouring positions lie close together in memory.
+        std::sort(frontier[side].begin(), frontier[side].end());
+        for (uint32_t index : frontier[side]) {
+          const int16_t v = value[side][index];
+          EPDClassSquares s;
+          EPDClassSquaresOf(layout, index, s);
+          Place(s);
+          Mark();
+          SetBase(index);
+          const int n = Parents(mover, parents);
+          Unmark();
+          for (int i = 0; i < n; i++) {
+            const uint32_t parent = parents[i];
+            uint8_t& c = count[mover][parent];
+            if (c & kResolved) continue;
+            if (v < 0) {  // the side to move here is mated: the parent mates one ply sooner
+              Resolve(mover, parent, FromMover(v), next[mover]);
+              continue;
+            }
+            if (--c != 0) continue;
+            // Every move of the parent that stays in the class loses: it takes the longest loss.
+            const int16_t in_class = FromMover(v);
+            const int16_t exit = value[mover][parent];
+            if (exit <= in_class) {
+              Resolve(mover, parent, in_class, next[mover]);
+            } else if (exit < 0) {
+              Bucket(mover, Plies(exit), parent);
+              c = 0;
+            } else if (exit == 0) {
+              c = kResolved;
+            }
+          }
+        }
+      }
+      for (int side = 0; side < 2; side++) {
+        frontier[side].swap(next[side]);
+        next[side].clear();
+      }
+    }
+  }
+
+  void Finish() {
+    for (int side = 0; side < 2; side++) {
+      for (uint64_t i = 0; i < layout.size; i++) {
+        const bool illegal = (count[side][i] & kResolved) && value[side][i] == kNoExit;
+        if (illegal) continue;
+        if (!(count[side][i] & kResolved) || value[side][i] == kNoExit) value[side][i] = 0;
+      }
+      // Indexes that are not the smallest of their mirror images, and illegal
+      // positions, stay marked as no position.
+    }
+  }
+};
+
+}  // namespace
+
+bool EPDEnsureTablebase(EPDTablebaseSet& set, int index, bool regenerate, std::vector<EPDGenerationReport>& reports) {
+  if (!regenerate && set.tables.count(index)) return true;
+  EPDClassLayout layout;
+  EPDLayoutOf(index, layout);
+  if (!regenerate) {
+    std::array<std::vector<int16_t>, 2> loaded;
+    if (EPDReadTablebase(EPDTablebaseFileName(set.directory, index, EPD_WHITE), layout, EPD_WHITE, loaded[0]) &&
+        EPDReadTablebase(EPDTablebaseFileName(set.directory, index, EPD_BLACK), layout, EPD_BLACK, loaded[1])) {
+      set.tables[index] = std::move(loaded);
+      return true;
+    }
+  }
+  // The classes its captures and promotions reach come first.
+  {
+    Generator probe(set, index);
+    for (int captured = -1; captured < layout.men; captured++) {
+      for (int promoted = -1; promoted < layout.men; promoted++) {
+        const bool pawn = promoted >= 0 && EPDKindOf(layout.man[promoted]) == EPD_PAWN;
+        if ((captured < 0 && promoted < 0) || (promoted >= 0 && !pawn) || (promoted >= 0 && captured >= 0 &&
+            EPDColourOf(layout.man[promoted]) == EPDColourOf(layout.man[captured]))) continue;
+        for (int kind : {EPD_QUEEN, EPD_ROOK, EPD_BISHOP, EPD_KNIGHT}) {
+          const int target = probe.Plan(captured >= 0 ? captured + 2 : -1, promoted >= 0 ? promoted + 2 : -1, promoted >= 0 ? kind : 0).target;
+          if (target != index && !EPDEnsureTablebase(set, target, false, reports)) return false;
+          if (promoted < 0) break;
+        }
+      }
+    }
+  }
+  const auto start = std::chrono::steady_clock::now();
+  auto generator = std::make_unique<Generator>(set, index);
+  generator->Initialise();
+  generator->Retrograde();
+  generator->Finish();
+  EPDGenerationReport report{index, 0, {0, 0}, false};
+  for (int side = 0; side < 2; side++) {
+    for (int16_t v : generator->value[side]) {
+      if (v > 0) report.longest_mate[side] = std::max(report.longest_mate[side], (32768 - v) / 2);
+    }
+  }
+  report.written = EPDWriteTablebase(EPDTablebaseFileName(set.directory, index, EPD_WHITE), layout, EPD_WHITE, generator->value[0]) &&
+                   EPDWriteTablebase(EPDTablebaseFileName(set.directory, index, EPD_BLACK), layout, EPD_BLACK, generator->value[1]);
+  set.tables[index] = {std::move(generator->value[0]), std::move(generator->value[1])};
+  report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  reports.push_back(report);
+  return report.written;
+}

@@ -1,0 +1,13 @@
+// Looking up a toolkit position in the tablebase files of a folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "epdkit/epd_position.h"
+
+// The value of a legal position with at most three men besides the kings, in
+// the file encoding (32768 - 2n mates in n, 2n - 32767 is mated in n, 0 draws).
+// False when the class's file is missing or unreadable, or the position is one
+// the files do not hold: castling still possible, or an en-passant capture on.
+bool EPDProbeTablebase(const EPDPosition& pos, const std::string& directory, int16_t& value);

@@ -1,0 +1,217 @@
+// Tablebases generated into a temporary folder: the longest mates of the
+// classic endings, known drawn and won positions, values checked against a
+// brute-force mate search, and probes of positions the files do not hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/transcript_support.h"
+#include "epdkit/epd_moves.h"
+#include "epdkit/epd_record.h"
+#include "epdkit/epd_rules.h"
+#include "epdkit/epd_tbclass.h"
+#include "epdkit/epd_tbfile.h"
+#include "epdkit/epd_tbgen.h"
+#include "epdkit/epd_tbprobe.h"
+
+namespace {
+
+struct Tablebases {
+  EPDTablebaseSet set;
+  std::vector<EPDGenerationReport> reports;
+  Tablebases() {
+    set.directory = FreshFolder();
+    for (const char* name : {"KQKR", "KBNK", "KBBK", "KNNK", "KPK", "KRK", "KBK", "KNK"}) {
+      EXPECT_TRUE(EPDEnsureTablebase(set, EPDClassIndex(name), false, reports)) << name;
+    }
+  }
+  ~Tablebases() { std::filesystem::remove_all(set.directory); }
+  const EPDGenerationReport& Report(const char* name) const {
+    for (const EPDGenerationReport& r : reports) {
+      if (r.index == EPDClassIndex(name)) return r;
+    }
+    ADD_FAILURE() << name << " was not generated";
+    return reports.front();
+  }
+};
+
+const Tablebases& Shared() {
+  static const Tablebases tables;
+  return tables;
+}
+
+int16_t Probe(const char* fields) {
+  EPDRecord record;
+  EXPECT_TRUE(EPDDecode(fields, record)) << fields;
+  EXPECT_TRUE(EPDIsLegal(record.position)) << fields;
+  int16_t value = 12345;
+  EXPECT_TRUE(EPDProbeTablebase(record.position, Shared().set.directory, value)) << fields;
+  return value;
+}
+
+constexpr int16_t MateIn(int n) { return static_cast<int16_t>(32768 - 2 * n); }
+constexpr int16_t MatedIn(int n) { return static_cast<int16_t>(2 * n - 32767); }
+
+TEST(Tablebases, ClassTableHasTheClassesInOrder) {
+  EXPECT_STREQ(EPDClassName(0), "KQQQK");
+  EXPECT_STREQ(EPDClassName(34), "KPPPK");
+  EXPECT_STREQ(EPDClassName(35), "KQQKQ");
+  EXPECT_STREQ(EPDClassName(109), "KPPKP");
+  EXPECT_STREQ(EPDClassName(110), "KQQK");
+  EXPECT_STREQ(EPDClassName(125), "KQKQ");
+  EXPECT_STREQ(EPDClassName(139), "KPKP");
+  EXPECT_STREQ(EPDClassName(140), "KQK");
+  EXPECT_STREQ(EPDClassName(145), "KK");
+  EXPECT_EQ(EPDClassIndex("KRKQ"), -1);  // stored as KQKR with the colours exchanged
+  EXPECT_EQ(EPDTablebaseFileName("tb", EPDClassIndex("KQKR"), EPD_BLACK), "tb/KQKR.tbb");
+}
+
+TEST(Tablebases, LongestMatesAreTheKnownOnes) {
+  struct Case {
+    const char* name;
+    int white_to_move, black_to_move;
+  };
+  const Case cases[] = {{"KQK", 10, 0}, {"KRK", 16, 0}, {"KBBK", 19, 0}, {"KBNK", 33, 0}, {"KQKR", 35, 19},
+                        {"KPK", 28, 0}, {"KBK", 0, 0},  {"KNK", 0, 0},   {"KK", 0, 0}};
+  for (const Case& c : cases) {
+    const EPDGenerationReport& r = Shared().Report(c.name);
+    EXPECT_EQ(r.longest_mate[EPD_WHITE], c.white_to_move) << c.name;
+    EXPECT_EQ(r.longest_mate[EPD_BLACK], c.black_to_move) << c.name;
+  }
+  // Two knights mate only when the lone king walks into it.
+  EXPECT_EQ(Shared().Report("KNNK").longest_mate[EPD_WHITE], 1);
+}
+
+TEST(Tablebases, KnownPositionsHaveTheirValues) {
+  constexpr int kAny = 0;
+  struct Case {
+    const char* fields;
+    int outcome;   // 1 the side to move wins, 0 draws, -1 loses
+    int16_t value; // the exact value, or kAny
+  };
+  const Case cases[] = {
+      {"7k/8/6K1/8/8/8/8/1Q6 w - -", 1, MateIn(1)},
+      {"7k/8/6K1/8/8/8/8/6Q1 w - -", 1, MateIn(2)},  // the king stands in the queen's way
+      {"7k/6Q1/6K1/8/8/8/8/8 b - -", -1, MatedIn(0)},
+      {"k7/8/1K6/8/8/8/8/1N1N4 w - -", 0, kAny},   // two knights cannot force mate
+      {"4k3/8/4K3/4P3/8/8/8/8 w - -", 1, kAny},    // the king on the sixth in front of its pawn wins
+      {"4k3/8/4K3/4P3/8/8/8/8 b - -", -1, kAny},   // whoever moves
+      {"4k3/8/8/4P3/4K3/8/8/8 w - -", 0, kAny},    // the defender keeps the opposition
+      {"4k3/8/8/4P3/4K3/8/8/8 b - -", 0, kAny},
+      {"k7/8/8/8/8/8/P7/7K w - -", 0, kAny},       // the rook pawn with the king in the corner
+      {"8/8/8/8/8/8/4k3/K3r3 w - -", -1, kAny},    // KRK with the colours exchanged: Black wins
+      {"8/8/8/8/4q3/8/4k3/K7 b - -", 1, kAny},     // and KQK
+      {"8/8/8/8/4q3/8/4k3/K6R w - -", -1, kAny},   // KQKR exchanged, White to move
+  };
+  for (const Case& c : cases) {
+    const int16_t v = Probe(c.fields);
+    EXPECT_EQ((v > 0) - (v < 0), c.outcome) << c.fields << " value " << v;
+    if (c.value != kAny) {
+      EXPECT_EQ(v, c.value) << c.fields;
+    }
+  }
+}
+
+TEST(Tablebases, PositionsTheFilesDoNotHoldAreNotFound) {
+  const std::string folder = Shared().set.directory;
+  int16_t value;
+  EPDRecord record;
+  // Castling still possible.
+  ASSERT_TRUE(EPDDecode("4k3/8/8/8/8/8/8/R3K3 w Q -", record));
+  EXPECT_FALSE(EPDProbeTablebase(record.position, folder, value));
+  // An en-passant capture on.
+  ASSERT_TRUE(EPDDecode("8/8/8/8/3pP3/8/8/4K2k b - e3", record));
+  EXPECT_FALSE(EPDProbeTablebase(record.position, folder, value));
+  // Too many men, and a class whose files are not in the folder.
+  ASSERT_TRUE(EPDDecode("4k3/8/8/8/8/8/PP6/RR2K3 w - -", record));
+  EXPECT_FALSE(EPDProbeTablebase(record.position, folder, value));
+  ASSERT_TRUE(EPDDecode("4k3/8/8/8/8/8/8/RR2K3 w - -", record));
+  EXPECT_FALSE(EPDProbeTablebase(record.position, folder, value));
+  // A damaged file.
+  const std::string other = FreshFolder();
+  WriteWholeFile(other + "/KQK.tbw", "MarlixTB but cut short");
+  ASSERT_TRUE(EPDDecode("7k/8/6K1/8/8/8/8/6Q1 w - -", record));
+  EXPECT_FALSE(EPDProbeTablebase(record.position, other, value));
+  std::filesystem::remove_all(other);
+}
+
+// True when the side to move can force mate within n moves.
+bool MatesWithin(const EPDPosition& pos, int n) {
+  if (n == 0) return false;
+  EPDMoveList list;
+  EPDGenerateLegal(pos, list);
+  for (int i = 0; i < list.count; i++) {
+    EPDPosition next = pos;
+    EPDExecute(next, list.moves[i]);
+    EPDMoveList replies;
+    EPDGenerateLegal(next, replies);
+    if (replies.count == 0) {
+      if (EPDInCheck(next, next.active)) return true;
+      continue;
+    }
+    bool all = true;
+    for (int j = 0; j < replies.count && all; j++) {
+      EPDPosition after = next;
+      EPDExecute(after, replies.moves[j]);
+      all = MatesWithin(after, n - 1);
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
+TEST(Tablebases, ShortMatesAgreeWithABruteForceSearch) {
+  int checked = 0;
+  for (const char* name : {"KQKR", "KBNK", "KBBK", "KPK", "KRK"}) {
+    const int index = EPDClassIndex(name);
+    EPDClassLayout layout;
+    EPDLayoutOf(index, layout);
+    const auto& tables = Shared().set.tables.at(index);
+    for (int side = 0; side < 2; side++) {
+      int sampled = 0;
+      for (uint64_t i = 7; i < layout.size && sampled < 40; i += 997) {
+        const int16_t v = tables[side][i];
+        if (v == EPD_TB_NO_POSITION || v <= 0 || v < MateIn(3)) continue;
+        EPDClassSquares squares;
+        EPDClassSquaresOf(layout, i, squares);
+        EPDPosition pos;
+        EPDClear(pos);
+        pos.board[squares.white_king] = EPDMan(EPD_WHITE, EPD_KING);
+        pos.board[squares.black_king] = EPDMan(EPD_BLACK, EPD_KING);
+        for (int m = 0; m < layout.men; m++) pos.board[squares.man[m]] = layout.man[m];
+        pos.active = static_cast<uint8_t>(side);
+        EPDFindKings(pos);
+        const int n = (32768 - v) / 2;
+        if (n <= 2) {
+          EXPECT_TRUE(MatesWithin(pos, n)) << name << " " << EPDEncodeFields(pos) << " mate in " << n;
+        }
+        EXPECT_FALSE(MatesWithin(pos, n - 1)) << name << " " << EPDEncodeFields(pos) << " mate in " << n;
+        sampled++;
+        checked++;
+      }
+    }
+  }
+  EXPECT_GT(checked, 30);
+}
+
+TEST(Tablebases, GeneratorProgramWritesTheNamedClasses) {
+  const char* from_environment = std::getenv("MARLIX_TBGEN");
+  const std::string program =
+      from_environment ? from_environment : (std::filesystem::path(ProgramPath()).parent_path() / "marlix-tbgen").string();
+  const std::string folder = FreshFolder();
+  const std::string command = program + " '" + folder + "' KRK > '" + folder + "/out'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/KRK.tbw"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/KRK.tbb"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/KK.tbw"));  // reached by capturing the rook
+  EXPECT_NE(ReadWholeFile(folder + "/out").find("KRK"), std::string::npos);
+  EXPECT_NE(std::system((program + " '" + folder + "' KXK 2>/dev/null").c_str()), 0);
+  EXPECT_NE(std::system((program + " '" + folder + "/missing' KRK 2>/dev/null").c_str()), 0);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
