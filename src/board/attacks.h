@@ -28,11 +28,11 @@ inline Bitboard BishopAttacks(int square) { return AttacksRL45(square) | Attacks
 inline Bitboard RookAttacks(int square) { return AttacksRank(square) | AttacksFile(square); }
 inline Bitboard QueenAttacks(int square) { return BishopAttacks(square) | RookAttacks(square); }
 
-// Squares the man on square attacks; the pawn case follows wtm, not the code's sign.
-inline Bitboard AttackSetOf(int square, int wtm) {
+// Squares the man on square attacks; the pawn case follows side, not the code's sign.
+inline Bitboard AttackSetOf(int square, Side side) {
   const int code = BoardState.board[square];
   switch (code < 0 ? -code : code) {
-    case PAWN: return wtm ? white_pawn_targets[square] : black_pawn_targets[square];
+    case PAWN: return side ? white_pawn_targets[square] : black_pawn_targets[square];
     case KNIGHT: return knight_targets[square];
     case KING: return king_targets[square];
     case BISHOP: return BishopAttacks(square);
@@ -51,10 +51,10 @@ inline Bitboard AttackersOf(int square) {
          ((square_bit[b.white_king] | square_bit[b.black_king]) & king_targets[square]);
 }
 
-// 1 when a man of side wtm attacks square; cheap attackers are tried first.
-inline int IsSquareAttacked(int square, int wtm) {
+// 1 when a man of side attacks square; cheap attackers are tried first.
+inline int IsSquareAttacked(int square, Side side) {
   const BoardStateRecord& b = BoardState;
-  if (wtm) {
+  if (side) {
     if (b.w_pawn & black_pawn_targets[square]) return 1;
     if (b.w_knight & knight_targets[square]) return 1;
     if (BishopAttacks(square) & b.bishops_queens & b.white_occupied) return 1;
@@ -70,8 +70,8 @@ inline int IsSquareAttacked(int square, int wtm) {
   return 0;
 }
 
-inline int InCheck(int wtm) {
-  return wtm ? IsSquareAttacked(BoardState.white_king, 0) : IsSquareAttacked(BoardState.black_king, 1);
+inline int InCheck(Side side) {
+  return side ? IsSquareAttacked(BoardState.white_king, 0) : IsSquareAttacked(BoardState.black_king, 1);
 }
 
 // Attacks of a slider on square along the line of direction d (±1, ±7, ±8, ±9).
@@ -84,14 +84,14 @@ inline Bitboard LineAttacksAlong(int square, int d) {
   }
 }
 
-// 1 when the man on square shields side wtm's king from an enemy slider on that line.
-inline int IsPinnedToKing(int wtm, int square) {
-  const int king = KingSquare(wtm);
+// 1 when the man on square shields side's king from an enemy slider on that line.
+inline int IsPinnedToKing(Side side, int square) {
+  const int king = KingSquare(side);
   const int d = line_direction[king][square];
   if (d == 0) return 0;
   const Bitboard line = LineAttacksAlong(square, d);
   if (!(line & square_bit[king])) return 0;
   const int step = d < 0 ? -d : d;
   const Bitboard sliders = (step == 1 || step == 8) ? BoardState.rooks_queens : BoardState.bishops_queens;
-  return (line & sliders & SideOccupied(!wtm)) ? 1 : 0;
+  return (line & sliders & SideOccupied(!side)) ? 1 : 0;
 }

@@ -135,6 +135,6 @@ Move* GenEvasionsT(int ply, Move* list) {
 
 }  // namespace
 
-Move* GenEvasions(int ply, int wtm, Move* list) {
-  return wtm ? GenEvasionsT<1>(ply, list) : GenEvasionsT<0>(ply, list);
+Move* GenEvasions(int ply, Side side, Move* list) {
+  return side ? GenEvasionsT<1>(ply, list) : GenEvasionsT<0>(ply, list);
 }

@@ -4,5 +4,5 @@
 
 #include "board/types.h"
 
-// Precondition: side wtm is in check. Appends at list and returns the new end.
-Move* GenEvasions(int ply, int wtm, Move* list);
+// Precondition: side is in check. Appends at list and returns the new end.
+Move* GenEvasions(int ply, Side side, Move* list);

@@ -26,7 +26,7 @@ inline Bitboard XrayAttacker(int square, int d) {
 
 // Cheapest attacker of side among attackers: pawns, knights, bishops, rooks,
 // queens, king, lowest square first within a type. 64 when there is none.
-inline int CheapestAttacker(Bitboard attackers, int side) {
+inline int CheapestAttacker(Bitboard attackers, Side side) {
   const BoardStateRecord& b = BoardState;
   const Bitboard sets[6] = {
       side ? b.w_pawn : b.b_pawn, side ? b.w_knight : b.b_knight, side ? b.w_bishop : b.b_bishop,
@@ -40,7 +40,7 @@ inline int CheapestAttacker(Bitboard attackers, int side) {
 
 }  // namespace
 
-int ExchangeScore(int from, int to, int wtm) {
+int ExchangeScore(int from, int to, Side side) {
   int exchange_gains[32];
   Bitboard attackers = AttackersOf(to);
   exchange_gains[0] = PieceValue(BoardState.board[to]);
@@ -49,9 +49,9 @@ int ExchangeScore(int from, int to, int wtm) {
   int n = 1;
   attackers &= square_gap[from];
   if (line_direction[to][from]) attackers |= XrayAttacker(from, line_direction[to][from]);
-  int side = !wtm;
+  int capturer = !side;  // the side whose man captures next
   while (attackers && n < 32) {
-    const int picked = CheapestAttacker(attackers, side);
+    const int picked = CheapestAttacker(attackers, capturer);
     if (picked == NO_SQUARE) break;
     exchange_gains[n] = exchange_gains[n - 1] + sign * next_value;
     next_value = PieceValue(BoardState.board[picked]);
@@ -59,7 +59,7 @@ int ExchangeScore(int from, int to, int wtm) {
     if (line_direction[to][picked]) attackers |= XrayAttacker(picked, line_direction[to][picked]);
     n++;
     sign = -sign;
-    side = !side;
+    capturer = !capturer;
   }
   for (int k = n - 1; k > 0; k--) {
     if (k % 2 == 0) exchange_gains[k - 1] = exchange_gains[k - 1] > exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];

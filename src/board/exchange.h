@@ -8,5 +8,5 @@
 extern const int piece_value_table[15];
 inline int PieceValue(int code) { return piece_value_table[code + 7]; }
 
-// Expected result for side wtm of moving the man on from to to, in 1/1000 pawn.
-int ExchangeScore(int from, int to, int wtm);
+// Expected result for side of moving the man on from to to, in 1/1000 pawn.
+int ExchangeScore(int from, int to, Side side);

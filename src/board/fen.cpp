@@ -23,24 +23,24 @@ int IndexIn(const char* table, char c) {
 
 // The en-passant square of the text may be the target itself or the square of the
 // pawn that made the double step; the latter lies on the rank nearer the mover.
-int NormaliseTarget(int square, int wtm) {
-  if (wtm && Rank(square) == 4) return square + 8;
-  if (!wtm && Rank(square) == 3) return square - 8;
+int NormaliseTarget(int square, Side side) {
+  if (side && Rank(square) == 4) return square + 8;
+  if (!side && Rank(square) == 3) return square - 8;
   return square;
 }
 
 // A target survives only when it lies behind an enemy pawn that just made a double
 // step from an empty start square, and a pawn of the side to move can take it.
-bool TargetUsable(const int8_t* board, int target, int wtm) {
+bool TargetUsable(const int8_t* board, int target, Side side) {
   if (target <= 0 || target > 63) return false;
-  if (Rank(target) != (wtm ? 5 : 2) || board[target] != 0) return false;
-  const int pawn = wtm ? target - 8 : target + 8;
-  const int start = wtm ? target + 8 : target - 8;
-  if (board[pawn] != (wtm ? -PAWN : PAWN) || board[start] != 0) return false;
+  if (Rank(target) != (side ? 5 : 2) || board[target] != 0) return false;
+  const int pawn = side ? target - 8 : target + 8;
+  const int start = side ? target + 8 : target - 8;
+  if (board[pawn] != (side ? -PAWN : PAWN) || board[start] != 0) return false;
   // Pawns of the side to move that attack the target.
-  const Bitboard capturers = wtm ? black_pawn_targets[target] : white_pawn_targets[target];
+  const Bitboard capturers = side ? black_pawn_targets[target] : white_pawn_targets[target];
   for (int square = 0; square < 64; square++) {
-    if ((capturers & square_bit[square]) && board[square] == (wtm ? PAWN : -PAWN)) return true;
+    if ((capturers & square_bit[square]) && board[square] == (side ? PAWN : -PAWN)) return true;
   }
   return false;
 }
@@ -110,8 +110,8 @@ void LoadFenText(const char* source, int from_initial_text) {
   // Whatever ended the field is passed over; the side to move follows.
   if (*p) p++;
   while (*p == ' ') p++;
-  int wtm = 0;
-  if (*p == 'w') wtm = 1;
+  int side = 0;
+  if (*p == 'w') side = 1;
   else if (*p != 'b') std::printf("side to move is bad\n");
   if (*p) p++;
 
@@ -122,7 +122,7 @@ void LoadFenText(const char* source, int from_initial_text) {
   for (; *p; p++) {
     const int index = IndexIn(kTailLetters, *p);
     if (index >= 4 && index <= 11 && p[1] >= '1' && p[1] <= '8') {
-      target = NormaliseTarget(MakeSquare(p[1] - '1', *p - 'a'), wtm);
+      target = NormaliseTarget(MakeSquare(p[1] - '1', *p - 'a'), side);
       p++;
       continue;
     }
@@ -141,11 +141,11 @@ void LoadFenText(const char* source, int from_initial_text) {
 
   // A position the program cannot play is refused like an overfull rank, leaving
   // the current position as it was.
-  if (const char* reason = WhyImpossible(scratch, wtm)) {
+  if (const char* reason = WhyImpossible(scratch, side)) {
     std::printf("%s\n", reason);
     return;
   }
-  side_to_move = wtm;
+  side_to_move = side;
   std::memcpy(BoardState.board, scratch, sizeof scratch);
   ply_state[0] = PlyState{static_cast<uint8_t>(target), static_cast<int8_t>(white_rights),
                           static_cast<int8_t>(black_rights), 0};
@@ -166,7 +166,7 @@ void LoadFenText(const char* source, int from_initial_text) {
   ResetEvaluationState(0);
 }
 
-int WriteFen(char* out, int wtm, int blank_before_target) {
+int WriteFen(char* out, Side side, int blank_before_target) {
   constexpr char kLetters[] = "qrb*knp PNK*BRQ";
   char* p = out;
   for (int rank = 7; rank >= 0; rank--) {
@@ -185,7 +185,7 @@ int WriteFen(char* out, int wtm, int blank_before_target) {
     if (rank) *p++ = '/';
   }
   *p++ = ' ';
-  *p++ = wtm ? 'w' : 'b';
+  *p++ = side ? 'w' : 'b';
   *p++ = ' ';
   const int white_rights = ply_state[0].white_castle_rights;
   const int black_rights = ply_state[0].black_castle_rights;

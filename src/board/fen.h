@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "board/types.h"
+
 // Reads one line (at most 79 characters) from stream, or when use_initial_text is 1
 // takes initial_position_text, and sets it up. Problems are reported and handled as
 // the dialect defines; success and failure show only in the position and messages.
@@ -16,4 +18,4 @@ void LoadFenText(const char* text, int from_initial_text);
 // Writes the current position in the same dialect: placement, " w " or " b ", the
 // castling letters and the en-passant target square (after a blank when asked).
 // Returns the number of characters written; the buffer must hold at least 100.
-int WriteFen(char* out, int wtm, int blank_before_target);
+int WriteFen(char* out, Side side, int blank_before_target);

@@ -365,21 +365,21 @@ void UndoMoveT(int ply, Move move) {
 
 }  // namespace
 
-void DoMove(int ply, Move move, int wtm) {
-  if (wtm) DoMoveT<1>(ply, move);
+void DoMove(int ply, Move move, Side side) {
+  if (side) DoMoveT<1>(ply, move);
   else DoMoveT<0>(ply, move);
 }
 
-void UndoMove(int ply, Move move, int wtm) {
-  if (wtm) UndoMoveT<1>(ply, move);
+void UndoMove(int ply, Move move, Side side) {
+  if (side) UndoMoveT<1>(ply, move);
   else UndoMoveT<0>(ply, move);
 }
 
-void PlayGameMove(Move move, int wtm) {
-  DoMove(0, move, wtm);
+void PlayGameMove(Move move, Side side) {
+  DoMove(0, move, side);
   if (ply_state[1].fifty_count == 0) ClearRepetitionLists();
   if (ply_state[1].white_castle_rights < 0) ply_state[1].white_castle_rights = 0;
   if (ply_state[1].black_castle_rights < 0) ply_state[1].black_castle_rights = 0;
   ply_state[0] = ply_state[1];
-  AppendRepetition(!wtm, BoardState.hash_key);
+  AppendRepetition(!side, BoardState.hash_key);
 }

@@ -174,50 +174,50 @@ int IsCastlingValid(int ply, int from, int to) {
 
 }  // namespace
 
-Move* GenCaptures(int ply, int wtm, Move* list) {
-  return wtm ? GenCapturesT<1>(ply, list) : GenCapturesT<0>(ply, list);
+Move* GenCaptures(int ply, Side side, Move* list) {
+  return side ? GenCapturesT<1>(ply, list) : GenCapturesT<0>(ply, list);
 }
 
-Move* GenQuietMoves(int ply, int wtm, Move* list) {
-  return wtm ? GenQuietMovesT<1>(ply, list) : GenQuietMovesT<0>(ply, list);
+Move* GenQuietMoves(int ply, Side side, Move* list) {
+  return side ? GenQuietMovesT<1>(ply, list) : GenQuietMovesT<0>(ply, list);
 }
 
-int IsMoveValid(int ply, int wtm, Move move) {
+int IsMoveValid(int ply, Side side, Move move) {
   const int from = From(move);
   const int to = To(move);
   const int piece = Piece(move);
   const int captured = Captured(move);
   const int8_t* board = BoardState.board;
-  if (piece == 0 || board[from] != (wtm ? piece : -piece)) return 0;
+  if (piece == 0 || board[from] != (side ? piece : -piece)) return 0;
 
   if (piece == KING && (from - to == 2 || to - from == 2)) {
-    return wtm ? IsCastlingValid<1>(ply, from, to) : IsCastlingValid<0>(ply, from, to);
+    return side ? IsCastlingValid<1>(ply, from, to) : IsCastlingValid<0>(ply, from, to);
   }
   if (piece == PAWN) {
     const int distance = to - from;
     if (distance == 8 || distance == -8) {
-      const bool forward = wtm ? to > from : to < from;
+      const bool forward = side ? to > from : to < from;
       return forward && board[to] == 0 && captured == 0;
     }
     if (distance == 16 || distance == -16) {
-      const bool forward = wtm ? to > from : to < from;
-      const int between = wtm ? to - 8 : to + 8;
+      const bool forward = side ? to > from : to < from;
+      const int between = side ? to - 8 : to + 8;
       return forward && board[between] == 0 && board[to] == 0 && captured == 0;
     }
     if (captured == 0) return 0;
     if (board[to] == 0) {
-      const int behind = wtm ? to - 8 : to + 8;
-      if (captured == PAWN && board[behind] == (wtm ? -PAWN : PAWN) &&
-          to == ply_state[ply].ep_target_square && (AttackSetOf(from, wtm) & square_bit[to])) {
+      const int behind = side ? to - 8 : to + 8;
+      if (captured == PAWN && board[behind] == (side ? -PAWN : PAWN) &&
+          to == ply_state[ply].ep_target_square && (AttackSetOf(from, side) & square_bit[to])) {
         return 1;
       }
       return 0;
     }
   }
   const int target = board[to];
-  const bool enemy_on_to = wtm ? target < 0 : target > 0;
+  const bool enemy_on_to = side ? target < 0 : target > 0;
   const int target_type = enemy_on_to ? (target < 0 ? -target : target) : 0;
   if (target != 0 && !enemy_on_to) return 0;
   if (captured != target_type) return 0;
-  return (AttackSetOf(from, wtm) & square_bit[to]) ? 1 : 0;
+  return (AttackSetOf(from, side) & square_bit[to]) ? 1 : 0;
 }

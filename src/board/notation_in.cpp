@@ -46,11 +46,11 @@ struct Candidates {
 
 Move candidate_buffer[MAX_MOVES_PER_POSITION];
 
-bool Legal(const Candidates& c, Move move, int wtm) {
+bool Legal(const Candidates& c, Move move, Side side) {
   if (!c.test_legality) return true;
-  DoMove(c.ply, move, wtm);
-  const bool legal = !InCheck(wtm);
-  UndoMove(c.ply, move, wtm);
+  DoMove(c.ply, move, side);
+  const bool legal = !InCheck(side);
+  UndoMove(c.ply, move, side);
   return legal;
 }
 
@@ -69,7 +69,7 @@ bool ParseCoordinateFields(const char* text, MoveFields* f) {
 }
 
 // Splits an algebraic text into its fields.
-void ParseAlgebraicFields(const char* text, int wtm, MoveFields* f) {
+void ParseAlgebraicFields(const char* text, Side side, MoveFields* f) {
   char copy[64];
   std::strncpy(copy, text, sizeof copy - 1);
   copy[sizeof copy - 1] = '\0';
@@ -83,7 +83,7 @@ void ParseAlgebraicFields(const char* text, int wtm, MoveFields* f) {
     if (!is_short && !is_long) continue;
     f->piece = KING;
     f->from_file = 4;
-    f->from_rank = f->to_rank = wtm ? 0 : 7;
+    f->from_rank = f->to_rank = side ? 0 : 7;
     f->to_file = is_short ? 6 : 2;
     return;
   }
@@ -165,13 +165,13 @@ bool Matches(const MoveFields& f, Move move) {
   return true;
 }
 
-Move Parse(const char* text, int wtm, int silent, const Candidates& c) {
+Move Parse(const char* text, Side side, int silent, const Candidates& c) {
   MoveFields f;
   if (!text || !text[0]) {
     if (!silent) LogPrint(0, "illegal move.\n");
     return 0;
   }
-  if (!ParseCoordinateFields(text, &f)) ParseAlgebraicFields(text, wtm, &f);
+  if (!ParseCoordinateFields(text, &f)) ParseAlgebraicFields(text, side, &f);
   // A text with no destination file ("+", "4", "=Q") names no square: it would
   // otherwise match every pawn move and be played when there is just one.
   if (f.to_file < 0) {
@@ -182,7 +182,7 @@ Move Parse(const char* text, int wtm, int silent, const Candidates& c) {
   Move survivors[MAX_MOVES_PER_POSITION];
   int count = 0;
   for (int i = 0; i < c.count; i++) {
-    if (Matches(f, c.list[i]) && Legal(c, c.list[i], wtm)) survivors[count++] = c.list[i];
+    if (Matches(f, c.list[i]) && Legal(c, c.list[i], side)) survivors[count++] = c.list[i];
   }
   if (count == 1) return survivors[0];
   if (count > 1 && f.leading_b) {
@@ -206,17 +206,17 @@ Move Parse(const char* text, int wtm, int silent, const Candidates& c) {
 
 }  // namespace
 
-Move ParseMoveAt(int ply, const char* text, int wtm, int silent) {
+Move ParseMoveAt(int ply, const char* text, Side side, int silent) {
   ply_state[SCRATCH_PLY] = ply_state[ply];
-  Move* end = GenCaptures(SCRATCH_PLY, wtm, candidate_buffer);
-  end = GenQuietMoves(SCRATCH_PLY, wtm, end);
+  Move* end = GenCaptures(SCRATCH_PLY, side, candidate_buffer);
+  end = GenQuietMoves(SCRATCH_PLY, side, end);
   const Candidates c{candidate_buffer, static_cast<int>(end - candidate_buffer), true, SCRATCH_PLY};
-  return Parse(text, wtm, silent, c);
+  return Parse(text, side, silent, c);
 }
 
-Move ParseMove(const char* text, int wtm, int silent) { return ParseMoveAt(0, text, wtm, silent); }
+Move ParseMove(const char* text, Side side, int silent) { return ParseMoveAt(0, text, side, silent); }
 
-Move ParseMoveInList(const char* text, int wtm, int silent, const Move* list, int count) {
+Move ParseMoveInList(const char* text, Side side, int silent, const Move* list, int count) {
   const Candidates c{list, count, false, 0};
-  return Parse(text, wtm, silent, c);
+  return Parse(text, side, silent, c);
 }

@@ -36,43 +36,43 @@ void AppendChar(char* out, char c) {
 }
 
 // '+' when the move gives check, '#' when the opponent then has no legal reply.
-char CheckMark(int ply, Move move, int wtm) {
+char CheckMark(int ply, Move move, Side side) {
   const int scratch = SCRATCH_PLY;
   ply_state[scratch] = ply_state[ply];
-  DoMove(scratch, move, wtm);
+  DoMove(scratch, move, side);
   char mark = '\0';
-  if (InCheck(!wtm)) {
+  if (InCheck(!side)) {
     static Move evasions[MAX_MOVES_PER_POSITION];
-    Move* end = GenEvasions(scratch + 1, !wtm, evasions);
+    Move* end = GenEvasions(scratch + 1, !side, evasions);
     mark = '#';
     for (Move* m = evasions; m < end; m++) {
-      DoMove(scratch + 1, *m, !wtm);
-      const bool legal = !InCheck(!wtm);
-      UndoMove(scratch + 1, *m, !wtm);
+      DoMove(scratch + 1, *m, !side);
+      const bool legal = !InCheck(!side);
+      UndoMove(scratch + 1, *m, !side);
       if (legal) {
         mark = '+';
         break;
       }
     }
   }
-  UndoMove(scratch, move, wtm);
+  UndoMove(scratch, move, side);
   return mark;
 }
 
-bool Accepted(int ply, const char* text, int wtm, Move move) {
-  return ParseMoveAt(ply, text, wtm, 1) == move;
+bool Accepted(int ply, const char* text, Side side, Move move) {
+  return ParseMoveAt(ply, text, side, 1) == move;
 }
 
 }  // namespace
 
-const char* FormatMoveAt(int ply, Move move, int wtm) {
+const char* FormatMoveAt(int ply, Move move, Side side) {
   static char text[32];
   if (move == 0) return std::strcpy(text, "null");
   const int from = From(move);
   const int to = To(move);
   const int piece = Piece(move);
   if (piece == KING && (from - to == 2 || to - from == 2)) {
-    return std::strcpy(text, (to == C1 && wtm) || (to == C8 && !wtm) ? "O-O-O" : "O-O");
+    return std::strcpy(text, (to == C1 && side) || (to == C8 && !side) ? "O-O-O" : "O-O");
   }
 
   // The tail every candidate keeps: capture mark, destination, promotion, check.
@@ -83,7 +83,7 @@ const char* FormatMoveAt(int ply, Move move, int wtm) {
     AppendChar(tail, '=');
     AppendChar(tail, PieceLetter(Promote(move)));
   }
-  const char mark = CheckMark(ply, move, wtm);
+  const char mark = CheckMark(ply, move, side);
   if (mark) AppendChar(tail, mark);
 
   char full[32];
@@ -95,21 +95,21 @@ const char* FormatMoveAt(int ply, Move move, int wtm) {
   const char rank_char[2] = {static_cast<char>('1' + Rank(from)), '\0'};
   if (piece == PAWN) {
     const char* const first = Captured(move) ? nullptr : tail;
-    if (first && Accepted(ply, first, wtm, move)) return std::strcpy(text, first);
+    if (first && Accepted(ply, first, side, move)) return std::strcpy(text, first);
     std::snprintf(candidate, sizeof candidate, "%s%s", file_char, tail);
-    if (Accepted(ply, candidate, wtm, move)) return std::strcpy(text, candidate);
+    if (Accepted(ply, candidate, side, move)) return std::strcpy(text, candidate);
     return std::strcpy(text, full);
   }
   const char letter[2] = {PieceLetter(piece), '\0'};
   const char* const middles[3] = {"", file_char, rank_char};
   for (const char* middle : middles) {
     std::snprintf(candidate, sizeof candidate, "%s%s%s", letter, middle, tail);
-    if (Accepted(ply, candidate, wtm, move)) return std::strcpy(text, candidate);
+    if (Accepted(ply, candidate, side, move)) return std::strcpy(text, candidate);
   }
   return std::strcpy(text, full);
 }
 
-const char* FormatMove(Move move, int wtm) { return FormatMoveAt(0, move, wtm); }
+const char* FormatMove(Move move, Side side) { return FormatMoveAt(0, move, side); }
 
 const char* FormatMoveLong(Move move) {
   static char text[16];

@@ -4,10 +4,10 @@
 
 #include "board/types.h"
 
-// SAN of a move of side wtm in the current position (state ply_state[0]).
-const char* FormatMove(Move move, int wtm);
+// SAN of a move of side in the current position (state ply_state[0]).
+const char* FormatMove(Move move, Side side);
 // The same in a position inside a tree, whose state is ply_state[ply].
-const char* FormatMoveAt(int ply, Move move, int wtm);
+const char* FormatMoveAt(int ply, Move move, Side side);
 
 // The long form of a move, read off the move word alone and never played: piece
 // letter, from-square, 'x' for a capture, to-square, "=" and the promotion letter.

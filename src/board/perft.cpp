@@ -9,8 +9,8 @@
 #include "platform/output.h"
 
 // The move printer belongs to the driver's notation module: SAN of a move of side
-// wtm in the current position, whose state is ply_state[ply].
-const char* FormatMoveAt(int ply, Move move, int wtm);
+// side in the current position, whose state is ply_state[ply].
+const char* FormatMoveAt(int ply, Move move, Side side);
 
 uint64_t total_moves = 0;
 
@@ -36,22 +36,22 @@ void PrintRates(const char* what, uint64_t moves, int64_t elapsed_ms) {
 
 }  // namespace
 
-void Perft(int ply, int depth, int wtm) {
+void Perft(int ply, int depth, Side side) {
   Move* const list = perft_lists[ply];
-  Move* end = GenCaptures(ply, wtm, list);
-  end = GenQuietMoves(ply, wtm, end);
+  Move* end = GenCaptures(ply, side, list);
+  end = GenQuietMoves(ply, side, end);
   const bool traced = ply <= trace_depth;
   char san[32];
   for (Move* m = list; m < end; m++) {
     // The SAN belongs to the position before the move, so it is formed first.
-    if (traced) std::snprintf(san, sizeof san, "%s", FormatMoveAt(ply, *m, wtm));
-    DoMove(ply, *m, wtm);
-    if (!InCheck(wtm)) {
+    if (traced) std::snprintf(san, sizeof san, "%s", FormatMoveAt(ply, *m, side));
+    DoMove(ply, *m, side);
+    if (!InCheck(side)) {
       if (traced) std::printf("%*s%s\n", 2 * (ply - 1), "", san);
       total_moves++;
-      if (depth > 1) Perft(ply + 1, depth - 1, !wtm);
+      if (depth > 1) Perft(ply + 1, depth - 1, !side);
     }
-    UndoMove(ply, *m, wtm);
+    UndoMove(ply, *m, side);
   }
 }
 

@@ -10,7 +10,7 @@ extern uint64_t total_moves;
 
 // Adds every legal move of the tree below ply (depth plies deep) to total_moves,
 // listing the first trace_depth plies in SAN.
-void Perft(int ply, int depth, int wtm);
+void Perft(int ply, int depth, Side side);
 
 // Deepest perft depth the per-ply arrays allow.
 constexpr int MAX_PERFT_DEPTH = MAXPLY - 2;

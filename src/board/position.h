@@ -38,18 +38,18 @@ extern BoardStateRecord BoardState;           // the current position
 extern PlyState ply_state[PLY_ARRAY_SIZE];    // per ply, 0 = the root
 extern uint64_t key_before_move[PLY_ARRAY_SIZE];       // hash_key before the move of each ply
 extern uint64_t pawn_key_before_move[PLY_ARRAY_SIZE];  // pawn_hash_key likewise
-extern int side_to_move;                      // 1 White, 0 Black: the side to move in the game
+extern Side side_to_move;                     // 1 White, 0 Black: the side to move in the game
 extern int full_move_number;                  // the game's full-move number, shown in prompts and records
 
-inline int8_t& CastleRights(int ply, int wtm) {
-  return wtm ? ply_state[ply].white_castle_rights : ply_state[ply].black_castle_rights;
+inline int8_t& CastleRights(int ply, Side side) {
+  return side ? ply_state[ply].white_castle_rights : ply_state[ply].black_castle_rights;
 }
 
 inline Bitboard Occupied() { return BoardState.white_occupied | BoardState.black_occupied; }
-inline Bitboard SideOccupied(int wtm) {
-  return wtm ? BoardState.white_occupied : BoardState.black_occupied;
+inline Bitboard SideOccupied(Side side) {
+  return side ? BoardState.white_occupied : BoardState.black_occupied;
 }
-inline int KingSquare(int wtm) { return wtm ? BoardState.white_king : BoardState.black_king; }
+inline int KingSquare(Side side) { return side ? BoardState.white_king : BoardState.black_king; }
 // Type of the man on square (its code without colour), 0 when empty.
 inline int TypeOn(int square) {
   const int code = BoardState.board[square];

@@ -63,7 +63,7 @@ int KingSquare(const int8_t* board, int sign) {
 
 }  // namespace
 
-const char* WhyImpossible(const int8_t* board, int wtm) {
+const char* WhyImpossible(const int8_t* board, Side side) {
   int white_kings = 0;
   int black_kings = 0;
   for (int square = 0; square < 64; square++) {
@@ -72,7 +72,7 @@ const char* WhyImpossible(const int8_t* board, int wtm) {
   }
   if (white_kings != 1 || black_kings != 1) return "each side must have exactly one king";
   if (!MenCountsPossible(board, 1) || !MenCountsPossible(board, -1)) return "more men than a game can have";
-  const int waiting = wtm ? -1 : 1;
+  const int waiting = side ? -1 : 1;
   if (AttackedOnBoard(board, KingSquare(board, waiting), -waiting)) return "the side not to move is in check";
   return nullptr;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "board/types.h"
+
 // Why the board (64 piece codes, a1 first) with the given side to move cannot be
 // played, as a message without its newline; nullptr when it can.
-const char* WhyImpossible(const int8_t* board, int wtm);
+const char* WhyImpossible(const int8_t* board, Side side);

@@ -18,4 +18,4 @@ inline void ClearRepetitionLists() {
 // Appends a game position to the list of the side to move in it. A game played on
 // past the fifty-move limit would overrun the list; the oldest entry then makes
 // room, which cannot matter since positions that old are beyond any repetition test.
-void AppendRepetition(int wtm, uint64_t key);
+void AppendRepetition(Side side, uint64_t key);

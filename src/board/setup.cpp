@@ -13,7 +13,7 @@ BoardStateRecord BoardState;
 PlyState ply_state[PLY_ARRAY_SIZE];
 uint64_t key_before_move[PLY_ARRAY_SIZE];
 uint64_t pawn_key_before_move[PLY_ARRAY_SIZE];
-int side_to_move = 1;
+Side side_to_move = 1;
 int full_move_number = 1;
 
 uint64_t repetition_keys[2][REPETITION_LIST_SIZE];
@@ -65,13 +65,13 @@ Bitboard* PieceBitboard(int code) {
 
 }  // namespace
 
-void AppendRepetition(int wtm, uint64_t key) {
-  int& fill = repetition_fill[wtm];
+void AppendRepetition(Side side, uint64_t key) {
+  int& fill = repetition_fill[side];
   if (fill >= REPETITION_LIST_SIZE - MAXPLY / 2) {
-    std::memmove(&repetition_keys[wtm][0], &repetition_keys[wtm][1], (fill - 1) * sizeof(uint64_t));
+    std::memmove(&repetition_keys[side][0], &repetition_keys[side][1], (fill - 1) * sizeof(uint64_t));
     fill--;
   }
-  repetition_keys[wtm][fill++] = key;
+  repetition_keys[side][fill++] = key;
 }
 
 void ComputeKeys(int ply, uint64_t* hash_key, uint64_t* pawn_hash_key) {

@@ -26,8 +26,10 @@ enum PieceCode : int {
   QUEEN = 7,
 };
 
-constexpr int WHITE = 1;
-constexpr int BLACK = 0;
+// A side, as every parameter and variable named side holds it: 1 White, 0 Black.
+using Side = int;
+constexpr Side WHITE = 1;
+constexpr Side BLACK = 0;
 
 // Named squares used by castling and the tests.
 enum SquareName : int {

@@ -124,7 +124,7 @@ void WriteHeader(FILE* out, const AnnotationSettings& settings) {
 }
 
 // Writes a line from the current position as "{depth:score moves}".
-void WriteLine(FILE* out, const char* label, const ScoredLine& scored, int side) {
+void WriteLine(FILE* out, const char* label, const ScoredLine& scored, Side side) {
   // The moves are rendered by the root-line writer, from the root position.
   principal_line[1] = scored.line;
   principal_line[1].line_source = 0;
@@ -135,7 +135,7 @@ void WriteLine(FILE* out, const char* label, const ScoredLine& scored, int side)
 }
 
 // A search of the prepared root list; the result line is kept in result.
-void SearchRoot(int side, ScoredLine* result) {
+void SearchRoot(Side side, ScoredLine* result) {
   ply_state[1] = ply_state[0];
   WipeHashTables();
   result->score = IterativeDeepen(side, SEARCH_PREPARED_ROOT);
@@ -143,7 +143,7 @@ void SearchRoot(int side, ScoredLine* result) {
 }
 
 // A fresh root list of side's legal moves, ordered as the search orders them.
-void PrepareRoot(int side) {
+void PrepareRoot(Side side) {
   ply_state[1] = ply_state[0];
   root_side = side;
   SetupEvaluation(side);
@@ -171,7 +171,7 @@ struct MoveAnalysis {
 
 // Searches the best moves one after another, each search without the moves
 // found before it, then the played move when it was not among them.
-void AnalyseMove(int side, Move played, const AnnotationSettings& settings, MoveAnalysis* analysis) {
+void AnalyseMove(Side side, Move played, const AnnotationSettings& settings, MoveAnalysis* analysis) {
   const int time = settings.time_per_move;
   const int wanted = std::abs(settings.alternatives);
   last_line.line_end = 0;
@@ -227,7 +227,7 @@ bool WorthComment(Move played, const AnnotationSettings& settings, const MoveAna
 
 // Searches the moves a brace comment right after the played move suggests, each
 // alone, in the position before the played move.
-void SearchSuggestions(FILE* game, FILE* out, int side, int reference_depth, const AnnotationSettings& settings,
+void SearchSuggestions(FILE* game, FILE* out, Side side, int reference_depth, const AnnotationSettings& settings,
                        bool* comment_after_white) {
   int c = ReadChar(game);
   while (c != EOF && std::isspace(c)) c = ReadChar(game);

@@ -51,7 +51,7 @@ void ClearPonderState();
 void SetUpGameStart();
 // Plays a game move at the root and writes it into the game record: the
 // shared step of the main loop, force, read and the analysis loop.
-void RecordAndPlay(Move move, int wtm);
+void RecordAndPlay(Move move, Side side);
 // Passes the move to the other side without a move: the skipped half-move stays
 // an empty slot of the game record, so the record keeps every move at its place
 // (passing straight back after a skip takes the skip back).

@@ -40,9 +40,9 @@ void SetUpGameStart() {
   if (!initial_position_text[0]) AppendRepetition(side_to_move, BoardState.hash_key);
 }
 
-void RecordAndPlay(Move move, int wtm) {
-  WriteGameSlot(full_move_number, wtm, FormatMove(move, wtm));
-  PlayGameMove(move, wtm);
+void RecordAndPlay(Move move, Side side) {
+  WriteGameSlot(full_move_number, side, FormatMove(move, side));
+  PlayGameMove(move, side);
 }
 
 namespace {
@@ -86,9 +86,9 @@ bool WholeNumberArgument(int* value) {
   return true;
 }
 
-void SetSide(int wtm) {
+void SetSide(Side side) {
   ClearPonderState();
-  if (wtm != side_to_move) SkipHalfMove();
+  if (side != side_to_move) SkipHalfMove();
   force_mode = 0;
 }
 

@@ -48,14 +48,14 @@ void DeriveCastlingRights() {
   }
 }
 
-void FinishEditing(int wtm) {
+void FinishEditing(Side side) {
   DeriveCastlingRights();
   SetBoardState(0);
   if (log_stream) PrintBoard(log_stream);
-  side_to_move = wtm;
+  side_to_move = side;
   full_move_number = 1;
   ClearRepetitionLists();
-  AppendRepetition(wtm, BoardState.hash_key);
+  AppendRepetition(side, BoardState.hash_key);
   ply_state[0].fifty_count = 0;
   moves_since_book = 0;
   ResetEvaluationState(0);
@@ -101,7 +101,7 @@ int EditBoard() {
   // as it was (it makes a move before "edit" to set up Black to move); at the
   // console the colour starts as the side to move and White moves afterwards.
   if (xboard_mode) side_to_move = 1;
-  const int wtm = xboard_mode ? side_before : 1;
+  const int side = xboard_mode ? side_before : 1;
   char word[64];
   for (;;) {
     if (command_source == stdin && !xboard_mode) {
@@ -115,12 +115,12 @@ int EditBoard() {
   }
   // The game goes on from the edited board; a board the program cannot play from
   // is undone.
-  if (const char* reason = WhyImpossible(BoardState.board, wtm)) {
+  if (const char* reason = WhyImpossible(BoardState.board, side)) {
     std::printf("%s\n", reason);
     std::memcpy(BoardState.board, board_before, sizeof board_before);
     side_to_move = side_before;
     return 0;
   }
-  FinishEditing(wtm);
+  FinishEditing(side);
   return 1;
 }

@@ -75,9 +75,9 @@ void ClearGameRecord() {
   if (!game_record_file) std::printf("unable to open game record file [%s].\n", history_filename);
 }
 
-void WriteGameSlot(int move_number, int wtm, const char* san) {
+void WriteGameSlot(int move_number, Side side, const char* san) {
   if (!game_record_file || move_number < 1) return;
-  std::fseek(game_record_file, static_cast<long>(GAME_SLOT_SIZE) * HalfMoveIndex(move_number, wtm), SEEK_SET);
+  std::fseek(game_record_file, static_cast<long>(GAME_SLOT_SIZE) * HalfMoveIndex(move_number, side), SEEK_SET);
   std::fprintf(game_record_file, "%10s ", san);
   std::fflush(game_record_file);
 }

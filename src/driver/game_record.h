@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "board/types.h"
+
 constexpr int MAX_LOG_NUMBER = 300;   // numbering stops before this
 constexpr int GAME_SLOT_SIZE = 10;    // bytes per half-move in the game record
 
@@ -16,7 +18,7 @@ extern FILE* game_record_file;      // the open game record, or nullptr
 extern int startup_files_opened;    // start-up has opened the log: paths are fixed
 
 // Index of a half-move: white's move of move n is 2(n-1), black's 2(n-1)+1.
-inline int HalfMoveIndex(int move_number, int wtm) { return 2 * (move_number - 1) + (wtm ? 0 : 1); }
+inline int HalfMoveIndex(int move_number, Side side) { return 2 * (move_number - 1) + (side ? 0 : 1); }
 
 // Builds both file names from log_directory and log_number.
 void BuildLogNames();
@@ -36,8 +38,8 @@ void RenumberLogFiles();
 // Empties the game record: a new starting position begins a new game, and the
 // old game's moves must never be replayed onto it.
 void ClearGameRecord();
-// Writes san into the slot of the half-move (move_number, wtm).
-void WriteGameSlot(int move_number, int wtm, const char* san);
+// Writes san into the slot of the half-move (move_number, side).
+void WriteGameSlot(int move_number, Side side, const char* san);
 // Reads the slot with index into buffer; an empty slot (never written) gives "".
 // Returns 0 when the slot lies beyond the end of the record.
 int ReadGameSlot(int index, char* buffer, size_t size);

@@ -38,19 +38,19 @@ constexpr const char* kAnsiEnd = "\033[1;44;37m";
 
 int Now() { return static_cast<int>(TickMilliseconds() / 10); }
 
-const char* SideName(int wtm) { return wtm ? "White" : "Black"; }
+const char* SideName(Side side) { return side ? "White" : "Black"; }
 
 }  // namespace
 
-void WriteAuto232(Move move, int wtm, bool programs_move) {
+void WriteAuto232(Move move, Side side, bool programs_move) {
   if (!auto232_port) return;
   const int64_t until = TickMilliseconds() + 100;
   while (TickMilliseconds() < until) {
   }
   const int from = From(move);
   const int to = To(move);
-  if (!wtm && !programs_move) std::fprintf(auto232_port, "\t");
-  std::fprintf(auto232_port, wtm || !programs_move ? " %c%c-%c%c" : "\t %c%c-%c%c", 'a' + File(from),
+  if (!side && !programs_move) std::fprintf(auto232_port, "\t");
+  std::fprintf(auto232_port, side || !programs_move ? " %c%c-%c%c" : "\t %c%c-%c%c", 'a' + File(from),
                '1' + Rank(from), 'a' + File(to), '1' + Rank(to));
   if (Promote(move)) std::fprintf(auto232_port, "/%c", " PNK BRQ"[Promote(move)]);
   std::fprintf(auto232_port, "\n");

@@ -10,7 +10,7 @@
 
 // Writes a move to the autoplayer's port, a little after the move was made;
 // black's moves are marked with a tab.
-void WriteAuto232(Move move, int wtm, bool programs_move);
+void WriteAuto232(Move move, Side side, bool programs_move);
 
 // After mover's move was played at the root: prints the draw by repetition or by
 // the fifty-move rule. Returns 1 for a repetition draw, 2 for the fifty-move rule.

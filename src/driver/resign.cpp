@@ -45,7 +45,7 @@ void EndOfGameLearning() {
   // nothing else learns from the end of a game.
 }
 
-void ConsiderResignOrDraw(int value, int side) {
+void ConsiderResignOrDraw(int value, Side side) {
   enum { NOTHING, DRAW, RESIGN } decision = DRAW;
   if (ply_state[0].fifty_count < 100) decision = (ThreefoldAtRoot(side) || DeadDraw(value)) ? DRAW : NOTHING;
 

@@ -12,7 +12,7 @@ extern int8_t draw_streak;       // current run of drawn searches
 
 // After a program move scored value (mover's view) by side: resign, offer a draw
 // or say nothing, in the form of the current interface.
-void ConsiderResignOrDraw(int value, int side);
+void ConsiderResignOrDraw(int value, Side side);
 
 // The end-of-game learning hook: feeds the result to book learning when it is on
 // and the game has left the book.

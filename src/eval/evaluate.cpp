@@ -17,7 +17,7 @@ Bitboard all_pawns = 0;
 int king_danger_w = 0;
 int king_danger_b = 0;
 int opposite_bishops = 0;
-int root_side = 1;
+Side root_side = 1;
 uint64_t nodes_evals = 0;
 
 namespace {
@@ -229,13 +229,13 @@ int OutsidePasserScore() {
   return term;
 }
 
-int EvaluatePosition(int ply, int wtm, int alpha, int beta) {
+int EvaluatePosition(int ply, Side side, int alpha, int beta) {
   const BoardStateRecord& b = BoardState;
 
   int drawn = 0;
   if (b.white_pieces <= 4 && b.black_pieces <= 4) {
     drawn = DrawnMaterialTest();
-    if (drawn > 0) return wtm == root_side ? DrawValue() : -DrawValue();
+    if (drawn > 0) return side == root_side ? DrawValue() : -DrawValue();
   }
   nodes_evals++;
 
@@ -257,14 +257,14 @@ int EvaluatePosition(int ply, int wtm, int alpha, int beta) {
     score += EvaluatePassers();
     if ((b.white_pieces == 0 && pawn_result.black_passed_files) ||
         (b.black_pieces == 0 && pawn_result.white_passed_files))
-      score += EvaluatePawnRace(wtm);
+      score += EvaluatePawnRace(side);
     score += OutsidePasserScore();
   }
 
   score += TrappedBishopScore();
 
   if (drawn == 0) {
-    const int s = wtm ? score : -score;
+    const int s = side ? score : -score;
     if (s - max_king_swing - max_piece_swing >= beta) return beta;
     if (s + max_king_swing + max_piece_swing <= alpha) return alpha;
   }
@@ -284,7 +284,7 @@ int EvaluatePosition(int ply, int wtm, int alpha, int beta) {
   max_king_swing = Max(max_king_swing, Abs(score - before));
 
   if (drawn == 0) {
-    const int s = wtm ? score : -score;
+    const int s = side ? score : -score;
     if (s - max_piece_swing >= beta) return beta;
     if (s + max_piece_swing <= alpha) return alpha;
   }
@@ -299,5 +299,5 @@ int EvaluatePosition(int ply, int wtm, int alpha, int beta) {
 
   if (opposite_bishops) score >>= 1;
   if ((drawn == -1 && score > 0) || (drawn == -2 && score < 0)) score = DrawValueForWhite();
-  return wtm ? score : -score;
+  return side ? score : -score;
 }

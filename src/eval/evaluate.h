@@ -14,14 +14,14 @@ extern int king_danger_b;
 extern int opposite_bishops; // the last evaluation found bishops of opposite colours alone
 
 // Set by the search it serves at the start of each search.
-extern int root_side;        // the side the search is for (side to move at its root)
+extern Side root_side;       // the side the search is for (side to move at its root)
 extern uint64_t nodes_evals; // evaluations that went past the drawn-material test;
                              // the search zeroes it with its other counters
 
-// Static value of the current position for the side to move (wtm = 1 White),
+// Static value of the current position for the side to move (side = 1 White),
 // in 1/1000 pawn. ply is the search ply (castling bytes are read there); alpha
 // and beta only serve the lazy exits, which return alpha or beta themselves.
-int EvaluatePosition(int ply, int wtm, int alpha, int beta);
+int EvaluatePosition(int ply, Side side, int alpha, int beta);
 // The outside passed pawn term (White's view) for pawn_result and all_pawns.
 int OutsidePasserScore();
 // The trade term: the side ahead in material gains as pieces come off.
@@ -37,7 +37,7 @@ int QueenScore();
 // Passed pawns (White's view): advance, king support, blockade, connected passers.
 int EvaluatePassers();
 // Races and king-and-pawn endings when a side has no pieces (White's view).
-int EvaluatePawnRace(int wtm);
+int EvaluatePawnRace(Side side);
 
 // King danger counts of both kings (needs pawn_result for the shelters).
 void KingSafety(int* danger_w, int* danger_b);

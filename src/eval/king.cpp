@@ -13,14 +13,14 @@ inline int Has(Bitboard set, int square) { return (set & square_bit[square]) != 
 
 // The fianchetto and the enemy pieces lodged in front of a wing, for one king.
 // Squares are given for White; Black's are the mirror images (XOR 56).
-int WingAdjustment(int white, int king, int knight_pawn_home, int knight_pawn_up, int bishop_a,
+int WingAdjustment(Side side, int king, int knight_pawn_home, int knight_pawn_up, int bishop_a,
                    int bishop_b, int enemy_a, int enemy_b) {
   const BoardStateRecord& b = BoardState;
-  const int flip = white ? 0 : 56;
-  const Bitboard own_pawns = white ? b.w_pawn : b.b_pawn;
-  const Bitboard own_bishops = white ? b.w_bishop : b.b_bishop;
-  const Bitboard enemy = white ? (b.b_pawn | b.b_bishop) : (b.w_pawn | b.w_bishop);
-  const Bitboard enemy_queens = white ? b.b_queen : b.w_queen;
+  const int flip = side ? 0 : 56;
+  const Bitboard own_pawns = side ? b.w_pawn : b.b_pawn;
+  const Bitboard own_bishops = side ? b.w_bishop : b.b_bishop;
+  const Bitboard enemy = side ? (b.b_pawn | b.b_bishop) : (b.w_pawn | b.w_bishop);
+  const Bitboard enemy_queens = side ? b.b_queen : b.w_queen;
   int danger = 0;
   if (Has(own_pawns, knight_pawn_home ^ flip)) return 0;
   if (Has(own_pawns, knight_pawn_up ^ flip) && Distance(king, knight_pawn_home ^ flip) == 1 &&
@@ -31,18 +31,18 @@ int WingAdjustment(int white, int king, int knight_pawn_home, int knight_pawn_up
   return danger;
 }
 
-int KingDanger(int white) {
+int KingDanger(Side side) {
   const BoardStateRecord& b = BoardState;
-  const int king = white ? b.white_king : b.black_king;
+  const int king = side ? b.white_king : b.black_king;
   const int f = File(king);
-  int danger = white ? king_shelter_base_w[king] : king_shelter_base_b[king];
+  int danger = side ? king_shelter_base_w[king] : king_shelter_base_b[king];
   if (f >= 4) {
-    danger += white ? pawn_result.white_kingside_shelter : pawn_result.black_kingside_shelter;
-    danger += WingAdjustment(white, king, G2, G3, F1, H1, F3, H3);
+    danger += side ? pawn_result.white_kingside_shelter : pawn_result.black_kingside_shelter;
+    danger += WingAdjustment(side, king, G2, G3, F1, H1, F3, H3);
   }
   if (f <= 3) {
-    danger += white ? pawn_result.white_queenside_shelter : pawn_result.black_queenside_shelter;
-    danger += WingAdjustment(white, king, B2, B3, A1, C1, A3, C3);
+    danger += side ? pawn_result.white_queenside_shelter : pawn_result.black_queenside_shelter;
+    danger += WingAdjustment(side, king, B2, B3, A1, C1, A3, C3);
   }
   if (f == 3 || f == 4) {
     const Bitboard pawns = b.w_pawn | b.b_pawn;
@@ -66,46 +66,46 @@ int RookShutIn(int king, Bitboard rooks) {
 }
 
 // The back-rank terms of one king: no flight square and a shut-in rook.
-int BackRank(int white) {
+int BackRank(Side side) {
   const BoardStateRecord& b = BoardState;
-  const int king = white ? b.white_king : b.black_king;
-  if (Rank(king) != (white ? 0 : 7)) return 0;
-  const Bitboard pawns = white ? b.w_pawn : b.b_pawn;
-  const Bitboard front = king_targets[king] & rank_squares[white ? 1 : 6];
+  const int king = side ? b.white_king : b.black_king;
+  if (Rank(king) != (side ? 0 : 7)) return 0;
+  const Bitboard pawns = side ? b.w_pawn : b.b_pawn;
+  const Bitboard front = king_targets[king] & rank_squares[side ? 1 : 6];
   int penalty = 0;
   if ((front & pawns) == front) penalty += 50;
   // Mirror Black's men onto White's side to share the shut-in table.
   Bitboard rooks = 0;
-  for (Bitboard r = white ? b.w_rook : b.b_rook; r;) {
+  for (Bitboard r = side ? b.w_rook : b.b_rook; r;) {
     const int s = LowestSquare(r);
     r &= square_gap[s];
-    rooks |= square_bit[white ? s : s ^ 56];
+    rooks |= square_bit[side ? s : s ^ 56];
   }
-  if (RookShutIn(white ? king : king ^ 56, rooks)) penalty += 300;
+  if (RookShutIn(side ? king : king ^ 56, rooks)) penalty += 300;
   return penalty;
 }
 
 // The castling share of the development term for one side, from that side's view
 // (a positive value is good for it).
-int Castling(int white, int ply) {
+int Castling(Side side, int ply) {
   const BoardStateRecord& b = BoardState;
-  const int root_byte = white ? ply_state[1].white_castle_rights : ply_state[1].black_castle_rights;
+  const int root_byte = side ? ply_state[1].white_castle_rights : ply_state[1].black_castle_rights;
   if (root_byte <= 0) return 0;
-  const int own_root = root_side == (white ? WHITE : BLACK);
-  int c = white ? ply_state[ply].white_castle_rights : ply_state[ply].black_castle_rights;
-  const int m = ((white ? b.black_pieces : b.white_pieces) >> 1) + 15;
-  const int K = -((white ? pawn_result.white_kingside_shelter : pawn_result.black_kingside_shelter) * m);
-  const int Q = -((white ? pawn_result.white_queenside_shelter : pawn_result.black_queenside_shelter) * m);
+  const int own_root = root_side == (side ? WHITE : BLACK);
+  int c = side ? ply_state[ply].white_castle_rights : ply_state[ply].black_castle_rights;
+  const int m = ((side ? b.black_pieces : b.white_pieces) >> 1) + 15;
+  const int K = -((side ? pawn_result.white_kingside_shelter : pawn_result.black_kingside_shelter) * m);
+  const int Q = -((side ? pawn_result.white_queenside_shelter : pawn_result.black_queenside_shelter) * m);
   int here = 0, other = 0, d = 0;
   if (c == 0) d -= own_root ? 800 : 400;
   if (c < 0) {
-    const int f = File(white ? b.white_king : b.black_king);
+    const int f = File(side ? b.white_king : b.black_king);
     // A castled white king on d or e is compared with neither wing; Black's on
     // the a- to e-files counts as queen side.
     if (f >= 5) {
       here = K;
       other = Q;
-    } else if (f <= 2 || !white) {
+    } else if (f <= 2 || !side) {
       here = Q;
       other = K;
     }

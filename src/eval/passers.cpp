@@ -99,15 +99,15 @@ int EvaluatePassers() {
   return score;
 }
 
-int EvaluatePawnRace(int wtm) {
+int EvaluatePawnRace(Side side) {
   const BoardStateRecord& b = BoardState;
   const int no_pieces = b.white_pieces == 0 && b.black_pieces == 0;
   if (no_pieces && b.w_pawn && !b.b_pawn) {
-    if (KingPawnWin(HighestSquare(b.w_pawn), b.white_king, b.black_king, wtm)) return RACE_WIN;
+    if (KingPawnWin(HighestSquare(b.w_pawn), b.white_king, b.black_king, side)) return RACE_WIN;
   }
   if (no_pieces && b.b_pawn && !b.w_pawn) {
     // The mirror image: Black's lowest pawn seen from Black's side of the board.
-    if (KingPawnWin(LowestSquare(b.b_pawn) ^ 56, b.black_king ^ 56, b.white_king ^ 56, !wtm))
+    if (KingPawnWin(LowestSquare(b.b_pawn) ^ 56, b.black_king ^ 56, b.white_king ^ 56, !side))
       return -RACE_WIN;
   }
 
@@ -120,7 +120,7 @@ int EvaluatePawnRace(int wtm) {
       files &= ~FileBit(f);
       const int p = LowestOnFile(b.b_pawn, f);
       if (white_pawn_targets[p] & b.b_pawn) bdef = 1;
-      const Bitboard square = wtm ? b_pawn_square_wtm[p] : b_pawn_square_btm[p];
+      const Bitboard square = side ? b_pawn_square_wtm[p] : b_pawn_square_btm[p];
       if (Inside(square, b.white_king)) continue;
       int n = Rank(p);
       if (File(b.black_king) == f && b.black_king < p) n = (f == 0 || f == 7) ? 100 : n + 1;
@@ -138,7 +138,7 @@ int EvaluatePawnRace(int wtm) {
       files &= ~FileBit(f);
       const int p = HighestOnFile(b.w_pawn, f);
       if (black_pawn_targets[p] & b.w_pawn) wdef = 1;
-      const Bitboard square = wtm ? w_pawn_square_wtm[p] : w_pawn_square_btm[p];
+      const Bitboard square = side ? w_pawn_square_wtm[p] : w_pawn_square_btm[p];
       if (Inside(square, b.black_king)) continue;
       int n = 7 - Rank(p);
       if (File(b.white_king) == f && b.white_king > p) n = (f == 0 || f == 7) ? 100 : n + 1;
@@ -154,7 +154,7 @@ int EvaluatePawnRace(int wtm) {
   if (t < 8 && m == 8) return RACE_WIN + 100 * t;
   if (m < 8 && t == 8) return -RACE_WIN - 100 * m;
   if (t < 8 || m < 8) {
-    if (!wtm) m--;
+    if (!side) m--;
     if (t < m) return RACE_WIN + 100 * t;
     if (m < t - 1) return -RACE_WIN - 100 * m;
     // Both queen: look at the board with the two pawns on their queening squares.

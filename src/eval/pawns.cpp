@@ -39,22 +39,22 @@ constexpr ShelterFile king_side_cover[3] = {
     {7, 0, 1, 3, 4, 5, 5}, {6, 0, 2, 4, 5, 5, 5}, {5, 0, 1, 2, 3, 3, 2}};
 
 // Rank counted from the given side's first rank.
-inline int OwnRank(int rank, int white) { return white ? rank : 7 - rank; }
+inline int OwnRank(int rank, Side side) { return side ? rank : 7 - rank; }
 
-int Shelter(const ShelterFile (&cover)[3], int white) {
-  const Bitboard own = white ? BoardState.w_pawn : BoardState.b_pawn;
-  const Bitboard enemy = white ? BoardState.b_pawn : BoardState.w_pawn;
+int Shelter(const ShelterFile (&cover)[3], Side side) {
+  const Bitboard own = side ? BoardState.w_pawn : BoardState.b_pawn;
+  const Bitboard enemy = side ? BoardState.b_pawn : BoardState.w_pawn;
   int danger = 0;
   for (const ShelterFile& c : cover) {
     const Bitboard file = file_squares[c.file];
-    if (own & square_bit[MakeSquare(OwnRank(1, white), c.file)]) danger += c.on_second;
-    else if (own & square_bit[MakeSquare(OwnRank(2, white), c.file)]) danger += c.on_third;
-    else if (own & square_bit[MakeSquare(OwnRank(3, white), c.file)]) danger += c.on_fourth;
+    if (own & square_bit[MakeSquare(OwnRank(1, side), c.file)]) danger += c.on_second;
+    else if (own & square_bit[MakeSquare(OwnRank(2, side), c.file)]) danger += c.on_third;
+    else if (own & square_bit[MakeSquare(OwnRank(3, side), c.file)]) danger += c.on_fourth;
     else if (own & file) danger += c.elsewhere;
     else danger += c.missing;
     if (!(enemy & file)) danger += c.enemy_missing;
     // An enemy pawn storming to the fourth rank (from the king's side).
-    if (enemy & square_bit[MakeSquare(OwnRank(3, white), c.file)]) danger += 3;
+    if (enemy & square_bit[MakeSquare(OwnRank(3, side), c.file)]) danger += 3;
   }
   return danger;
 }

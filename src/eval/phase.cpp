@@ -32,10 +32,10 @@ constexpr int pawn_file_weight[4][8] = {
 int PhaseCode() { return phase_opening ? 1 : phase_middle ? 2 : 3; }
 
 // True when no minor piece of side stands on its home squares (b, c, f, g files).
-int MinorsDeveloped(int white) {
+int MinorsDeveloped(Side side) {
   const BoardStateRecord& b = BoardState;
-  const Bitboard minors = white ? (b.w_knight | b.w_bishop) : (b.b_knight | b.b_bishop);
-  const int rank = white ? 0 : 7;
+  const Bitboard minors = side ? (b.w_knight | b.w_bishop) : (b.b_knight | b.b_bishop);
+  const int rank = side ? 0 : 7;
   const Bitboard homes = square_bit[MakeSquare(rank, 1)] | square_bit[MakeSquare(rank, 2)] |
                          square_bit[MakeSquare(rank, 5)] | square_bit[MakeSquare(rank, 6)];
   return (minors & homes) == 0;
@@ -92,7 +92,7 @@ void UpdateGamePhase() {
   else if (phase_end != old_end) LogPrint(6, "end-game phase\n");
 }
 
-void SetupEvaluation(int side) {
+void SetupEvaluation(Side side) {
   UpdateGamePhase();
   BuildPawnTables();
   const int code = PhaseCode();

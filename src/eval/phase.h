@@ -2,6 +2,8 @@
 // per-search preparation of the evaluation.
 #pragma once
 
+#include "board/types.h"
+
 extern int phase_opening;  // 1 while the game is in its opening
 extern int phase_middle;   // 1 in the middle game; neither flag means the ending
 extern int phase_end;      // 1 in the ending
@@ -10,6 +12,6 @@ extern int test_mode;      // a test suite is running: the hash tables are left 
 // Decides the game phase for the root position (ply_state[1]) and rebuilds the
 // pawn piece-square tables; clears the hash tables when the root side or the
 // phase differ from the previous call. side is the side to move at the root.
-void SetupEvaluation(int side);
+void SetupEvaluation(Side side);
 // The phase flags alone (with their message): no tables, no clearing.
 void UpdateGamePhase();

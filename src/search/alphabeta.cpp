@@ -18,24 +18,24 @@
 #include "search/statistics.h"
 #include "search/transposition.h"
 
-int SideDrawValue(int side) { return side == root_side ? DrawValue() : -DrawValue(); }
+int SideDrawValue(Side side) { return side == root_side ? DrawValue() : -DrawValue(); }
 
 namespace {
 
 // A child below one ply of depth is resolved by the capture search.
-inline int SearchChild(int alpha, int beta, int side, int depth, int ply) {
+inline int SearchChild(int alpha, int beta, Side side, int depth, int ply) {
   return depth >= PLY ? AlphaBeta(alpha, beta, side, depth, ply, 1) : QSearch(alpha, beta, side, ply);
 }
 
-inline int NonPawnMaterial(int side) {
+inline int NonPawnMaterial(Side side) {
   return side ? BoardState.white_pieces : BoardState.black_pieces;
 }
 
-inline int MoverMaterial(int side) {
+inline int MoverMaterial(Side side) {
   return side ? BoardState.material_evaluation : -BoardState.material_evaluation;
 }
 
-int DrawHere(int side, int beta, int ply) {
+int DrawHere(Side side, int beta, int ply) {
   const int v = SideDrawValue(side);
   if (v < beta) EndLineHere(ply);
   return v;
@@ -43,7 +43,7 @@ int DrawHere(int side, int beta, int ply) {
 
 }  // namespace
 
-int AlphaBeta(int alpha, int beta, int side, int depth, int ply, int do_null) {
+int AlphaBeta(int alpha, int beta, Side side, int depth, int ply, int do_null) {
   if (ply >= MAXPLY - 1) return beta;
   nodes_full++;
   if (--nodes_until_check <= 0) {

@@ -20,7 +20,7 @@ int DrawValue() {
   return value;
 }
 
-int IsRepetition(int side, int ply) {
+int IsRepetition(Side side, int ply) {
   const uint64_t key = BoardState.hash_key;
   const int slot = repetition_fill[side] + (ply - 1) / 2;
   if (slot < 0 || slot >= REPETITION_LIST_SIZE) return 0;

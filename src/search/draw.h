@@ -12,7 +12,7 @@ extern int draw_score;        // draw value in 1/1000 pawn
 int DrawValue();
 // Search rule: stores the current key in the slot of this node in side's list and
 // answers 1 when it repeats a position since the last irreversible move.
-int IsRepetition(int side, int ply);
+int IsRepetition(Side side, int ply);
 // Game rule, after the move has been appended: 2 for the fifty-move rule, 1 for
 // a threefold repetition, 0 otherwise.
 int IsGameRepetition();

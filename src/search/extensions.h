@@ -9,7 +9,7 @@
 // A pawn push worth extending: the mover is not already five pawns ahead, the pawn
 // reaches its seventh rank, or its sixth rank or beyond as a passed pawn while the
 // opponent is down to few pieces, and it does not lose the pawn by exchange.
-inline bool PawnPushExtends(Move move, int side) {
+inline bool PawnPushExtends(Move move, Side side) {
   if (Piece(move) != PAWN) return false;
   const int to = To(move);
   const BoardStateRecord& b = BoardState;
@@ -28,4 +28,4 @@ inline bool PawnPushExtends(Move move, int side) {
 }
 
 // The draw value seen by side: DrawValue is from the root side's view.
-int SideDrawValue(int side);
+int SideDrawValue(Side side);

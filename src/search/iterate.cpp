@@ -60,25 +60,25 @@ void RecomputeCheckInterval() {
 
 // Plays the previous line from the root, handing every ply the whole line and
 // putting each move into the table so that it is tried first again.
-void SeedFromLastLine(int side) {
+void SeedFromLastLine(Side side) {
   principal_line[0] = last_line;
-  int wtm = side;
+  int to_move = side;
   int made = 0;
   for (int ply = 1; ply <= last_line.line_end; ply++) {
     principal_line[ply] = last_line;
     const Move move = last_line.path[ply];
-    if (!IsMoveValid(ply, wtm, move)) {
+    if (!IsMoveValid(ply, to_move, move)) {
       ReportBogusMove(ply, move);
       break;
     }
-    TransStoreMoveOnly(wtm, move);
-    DoMove(ply, move, wtm);
+    TransStoreMoveOnly(to_move, move);
+    DoMove(ply, move, to_move);
     made = ply;
-    wtm = !wtm;
+    to_move = !to_move;
   }
   for (int ply = made; ply >= 1; ply--) {
-    wtm = !wtm;
-    UndoMove(ply, last_line.path[ply], wtm);
+    to_move = !to_move;
+    UndoMove(ply, last_line.path[ply], to_move);
   }
 }
 
@@ -91,24 +91,24 @@ bool IsRootMove(const LineRecord& line) {
 }
 
 // Material at the end of principal_line[1], in whole pawns for side.
-int MaterialAtLineEnd(int side) {
+int MaterialAtLineEnd(Side side) {
   const LineRecord& line = principal_line[1];
-  int wtm = side;
+  int to_move = side;
   int made = 0;
-  for (int ply = 1; ply <= line.line_end && IsMoveValid(ply, wtm, line.path[ply]); ply++) {
-    DoMove(ply, line.path[ply], wtm);
+  for (int ply = 1; ply <= line.line_end && IsMoveValid(ply, to_move, line.path[ply]); ply++) {
+    DoMove(ply, line.path[ply], to_move);
     made = ply;
-    wtm = !wtm;
+    to_move = !to_move;
   }
   const int material = BoardState.material_evaluation;
   for (int ply = made; ply >= 1; ply--) {
-    wtm = !wtm;
-    UndoMove(ply, line.path[ply], wtm);
+    to_move = !to_move;
+    UndoMove(ply, line.path[ply], to_move);
   }
   return (side ? material : -material) / 1000;
 }
 
-void PrintStatistics(int side) {
+void PrintStatistics(Side side) {
   const uint64_t nodes = nodes_full + nodes_quiescence;
   LogPrint(4, "              time:%s  cpu:%d%%  mat:%d", FormatTime(search_end_time - search_start_time),
            cpu_percent, MaterialAtLineEnd(side));
@@ -124,7 +124,7 @@ void PrintStatistics(int side) {
 
 }  // namespace
 
-int IterativeDeepen(int side, int search_kind) {
+int IterativeDeepen(Side side, int search_kind) {
   table_age = (table_age + 1) % 8;
   if (table_age == 0) table_age = 1;
   next_progress_time = 1500;

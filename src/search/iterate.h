@@ -27,4 +27,4 @@ extern int early_exit_count;    // that many in a row end the search (default 99
 
 // Searches the current position for side and returns the score of the chosen move
 // from side's point of view.
-int IterativeDeepen(int side, int search_kind);
+int IterativeDeepen(Side side, int search_kind);

@@ -19,7 +19,7 @@ void ClearKillersAndHistory() {
   std::memset(killer_second_count, 0, sizeof killer_second_count);
 }
 
-void CreditGoodMove(Move move, int ply, int depth, int side) {
+void CreditGoodMove(Move move, int ply, int depth, Side side) {
   if (Captured(move) || Promote(move)) return;
   // Long analysis at great depths would overflow the counter; it stops at the top.
   int& history = history_score[side][move & 4095];
@@ -43,9 +43,9 @@ void CreditGoodMove(Move move, int ply, int depth, int side) {
   }
 }
 
-void RecordGoodMove(int ply, int depth, int side) { CreditGoodMove(ply_move[ply], ply, depth, side); }
+void RecordGoodMove(int ply, int depth, Side side) { CreditGoodMove(ply_move[ply], ply, depth, side); }
 
-void RecordGoodMoveFromLine(int ply, int depth, int side) {
+void RecordGoodMoveFromLine(int ply, int depth, Side side) {
   CreditGoodMove(principal_line[ply].path[ply], ply, depth, side);
 }
 

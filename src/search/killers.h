@@ -18,11 +18,11 @@ void ClearKillersAndHistory();
 
 // Credits the move that cut off at ply (ply_move[ply]): history by depth squared,
 // and the killers of the ply. Captures and promotions are not credited.
-void RecordGoodMove(int ply, int depth, int side);
+void RecordGoodMove(int ply, int depth, Side side);
 // The same for the best move of a node with an exact score (slot ply of its line).
-void RecordGoodMoveFromLine(int ply, int depth, int side);
+void RecordGoodMoveFromLine(int ply, int depth, Side side);
 // Credits one quiet move; both entry points above come here.
-void CreditGoodMove(Move move, int ply, int depth, int side);
+void CreditGoodMove(Move move, int ply, int depth, Side side);
 // After the program's move: every history counter divided by 256, killer counts zeroed.
 void AgeHistoryAndKillerCounts();
 // Before and after pondering: every killer move and count zeroed.

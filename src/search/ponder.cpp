@@ -18,7 +18,7 @@
 
 Move ponder_moves[MAX_MOVES_PER_POSITION];
 int ponder_move_count = 0;
-int ponder_side = 0;
+Side ponder_side = 0;
 int ponder_enabled = 1;
 Move expected_reply = 0;
 int ponder_completed = 0;
@@ -32,7 +32,7 @@ constexpr int kLeastPuzzleTime = 3;
 
 // A short search of the opponent's options picks the reply to expect; its line
 // without that reply orders the ponder search.
-void PuzzleOverReply(int side) {
+void PuzzleOverReply(Side side) {
   AllocateTime(SEARCH_PONDER_MOVE);
   if (target_time < kLeastPuzzleTime) return;
   puzzle_active = 1;
@@ -59,7 +59,7 @@ void PuzzleOverReply(int side) {
 }
 
 // The opponent's legal moves, captures first, for matching typed input.
-void BuildPonderMoves(int side) {
+void BuildPonderMoves(Side side) {
   Move generated[MAX_MOVES_PER_POSITION];
   Move* end = GenCaptures(0, side, generated);
   end = GenQuietMoves(0, side, end);
@@ -78,15 +78,15 @@ int Occurrences(int list, uint64_t key) {
 
 }  // namespace
 
-bool LegalAtRoot(Move move, int wtm) {
-  if (!move || !IsMoveValid(0, wtm, move)) return false;
-  DoMove(0, move, wtm);
-  const bool legal = !InCheck(wtm);
-  UndoMove(0, move, wtm);
+bool LegalAtRoot(Move move, Side side) {
+  if (!move || !IsMoveValid(0, side, move)) return false;
+  DoMove(0, move, side);
+  const bool legal = !InCheck(side);
+  UndoMove(0, move, side);
   return legal;
 }
 
-int RunPonder(int side) {
+int RunPonder(Side side) {
   ponder_completed = 0;
   // Mated or stalemated: there is no reply to predict.
   BuildPonderMoves(side);

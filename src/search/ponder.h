@@ -9,7 +9,7 @@
 // matching what the opponent plays while the ponder search runs.
 extern Move ponder_moves[MAX_MOVES_PER_POSITION];
 extern int ponder_move_count;
-extern int ponder_side;  // the side to move there (the opponent)
+extern Side ponder_side;  // the side to move there (the opponent)
 
 // The pondering settings and what the last ponder search left.
 extern int ponder_enabled;       // think on the opponent's time
@@ -18,11 +18,11 @@ extern int ponder_completed;     // the last pondering search finished uninterru
 extern int predicted_move_made;  // the pondered move was played and its search went on
 extern char ponder_san[80];      // SAN of the move being pondered, or "none"
 
-// A legal move for wtm in the game position (state ply_state[0]).
-bool LegalAtRoot(Move move, int wtm);
+// A legal move for side in the game position (state ply_state[0]).
+bool LegalAtRoot(Move move, Side side);
 
 // Ponders for side (the opponent, to move now). Returns 1 when the opponent
 // played the predicted move during the search, which then went on as the
 // program's own search; else 0. The position and the repetition lists are left
 // as they were found.
-int RunPonder(int side);
+int RunPonder(Side side);

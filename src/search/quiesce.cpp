@@ -9,7 +9,7 @@
 #include "search/select.h"
 #include "search/statistics.h"
 
-int QSearch(int alpha, int beta, int side, int ply) {
+int QSearch(int alpha, int beta, Side side, int ply) {
   if (ply >= MAXPLY - 1) return beta;
   nodes_quiescence++;
   nodes_until_check--;

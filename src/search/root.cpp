@@ -30,7 +30,7 @@
 #include "search/statistics.h"
 #include "search/transposition.h"
 
-int SquareExchangeScore(int square, int side) {
+int SquareExchangeScore(int square, Side side) {
   Bitboard attackers = AttackersOf(square) & SideOccupied(side);
   int cheapest = -1;
   int cheapest_value = 0;
@@ -46,7 +46,7 @@ int SquareExchangeScore(int square, int side) {
   return cheapest < 0 ? 0 : ExchangeScore(cheapest, square, side);
 }
 
-void BuildRootMoves(int side) {
+void BuildRootMoves(Side side) {
   obvious_move = 0;
   Move* const start = move_list_start[1];
   Move* end = GenCaptures(1, side, start);
@@ -125,7 +125,7 @@ void BuildRootMoves(int side) {
 
 namespace {
 
-void PrintFailHigh(int value, int side) {
+void PrintFailHigh(int value, Side side) {
   const uint32_t elapsed = SearchElapsed();
   LogPrint(2, "               %2i   %s      ++   ", current_iteration, FormatTime(elapsed));
   if (xboard_mode && analysis_active) LogPrint(2, "++\n");
@@ -136,7 +136,7 @@ void PrintFailHigh(int value, int side) {
                   static_cast<unsigned int>(SearchNodes()), -1, last_line_text);
 }
 
-void PrintNewBest(int value, int side) {
+void PrintNewBest(int value, Side side) {
   BuildRootLineText(side, true, false, last_line_text);
   if (SearchNodes() > static_cast<uint64_t>(noise_nodes) || value > MATE_BOUND) {
     const uint32_t elapsed = SearchElapsed();
@@ -180,7 +180,7 @@ void RootOutput(int value, int beta) {
   DoMove(1, ply_move[1], side);
 }
 
-int RootSearch(int alpha, int beta, int side, int depth, int ply) {
+int RootSearch(int alpha, int beta, Side side, int depth, int ply) {
   nodes_full++;
   ply_in_check[2] = 0;
   extension_flags[2] = 0;

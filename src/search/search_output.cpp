@@ -57,68 +57,68 @@ void ReportBogusMove(int ply, Move move) {
   LogPrint(0, "installing %s\n", FormatMoveLong(move));
 }
 
-void BuildRootLineText(int side, bool extend, bool store, char* out) {
+void BuildRootLineText(Side side, bool extend, bool store, char* out) {
   LineRecord& line = principal_line[1];
   out[0] = '\0';
-  int wtm = side;
+  int to_move = side;
   int made = 0;
   for (int ply = 1; ply <= line.line_end; ply++) {
     const Move move = line.path[ply];
-    if (!IsMoveValid(ply, wtm, move)) {
+    if (!IsMoveValid(ply, to_move, move)) {
       if (store) ReportBogusMove(ply, move);
       break;
     }
     Append(out, " ");
-    Append(out, FormatMoveAt(ply, move, wtm));
-    if (store) TransStoreMoveOnly(wtm, move);
-    DoMove(ply, move, wtm);
+    Append(out, FormatMoveAt(ply, move, to_move));
+    if (store) TransStoreMoveOnly(to_move, move);
+    DoMove(ply, move, to_move);
     made = ply;
-    wtm = !wtm;
+    to_move = !to_move;
   }
   if (extend && line.line_source == 1 && made == line.line_end) {
     for (int slot = made + 1; slot <= MAXPLY; slot++) {
-      const Move move = TransLookupMove(wtm);
-      if (move == 0 || !IsMoveValid(slot, wtm, move) || OccursBefore(line, slot, move)) break;
+      const Move move = TransLookupMove(to_move);
+      if (move == 0 || !IsMoveValid(slot, to_move, move) || OccursBefore(line, slot, move)) break;
       line.path[slot] = move;
       line.line_end = static_cast<uint8_t>(slot);
       Append(out, " ");
-      Append(out, FormatMoveAt(slot, move, wtm));
-      DoMove(slot, move, wtm);
+      Append(out, FormatMoveAt(slot, move, to_move));
+      DoMove(slot, move, to_move);
       made = slot;
-      wtm = !wtm;
+      to_move = !to_move;
     }
   }
   if (line.line_source == 1) Append(out, " <HT>");
   if (line.line_source == 2) Append(out, " <EGTB>");
   for (int ply = made; ply >= 1; ply--) {
-    wtm = !wtm;
-    UndoMove(ply, line.path[ply], wtm);
+    to_move = !to_move;
+    UndoMove(ply, line.path[ply], to_move);
   }
 }
 
-void StoreRootLine(int side) {
+void StoreRootLine(Side side) {
   const LineRecord& line = principal_line[1];
-  int wtm = side;
+  int to_move = side;
   int made = 0;
   for (int ply = 1; ply <= line.line_end; ply++) {
     const Move move = line.path[ply];
-    if (IsMoveValid(ply, wtm, move)) {
-      TransStoreMoveOnly(wtm, move);
+    if (IsMoveValid(ply, to_move, move)) {
+      TransStoreMoveOnly(to_move, move);
     } else {
       ReportBogusMove(ply, move);
       break;
     }
-    DoMove(ply, move, wtm);
+    DoMove(ply, move, to_move);
     made = ply;
-    wtm = !wtm;
+    to_move = !to_move;
   }
   for (int ply = made; ply >= 1; ply--) {
-    wtm = !wtm;
-    UndoMove(ply, line.path[ply], wtm);
+    to_move = !to_move;
+    UndoMove(ply, line.path[ply], to_move);
   }
 }
 
-void PrintFailLow(int side) {
+void PrintFailLow(Side side) {
   LogPrint(2, "               %2i   %s      --   ", current_iteration, FormatTime(SearchElapsed()));
   if (xboard_mode && analysis_active) LogPrint(0, "--\n");
   LogPrint(2, " %s\n", FormatMoveAt(1, move_list_start[1][0], side));

@@ -24,12 +24,12 @@ void PrintWrappedLine(const char* text);
 // Builds the text of principal_line[1] from the root position into out. With
 // extend, a line that ended in a table hit is first lengthened from the table.
 // With store, each move is put back into the table as a move-only entry.
-void BuildRootLineText(int side, bool extend, bool store, char* out);
+void BuildRootLineText(Side side, bool extend, bool store, char* out);
 // Plays principal_line[1] from the root and stores its moves as move-only entries.
-void StoreRootLine(int side);
+void StoreRootLine(Side side);
 // Reports a move of a remembered line that is not valid in its position.
 void ReportBogusMove(int ply, Move move);
 // The fail-low report of the root.
-void PrintFailLow(int side);
+void PrintFailLow(Side side);
 // The report at the end of an iteration with score value.
 void PrintIterationEnd(int value);

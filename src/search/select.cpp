@@ -13,7 +13,7 @@
 #include "search/search_state.h"
 #include "search/statistics.h"
 
-int CaptureKey(Move move, int side) {
+int CaptureKey(Move move, Side side) {
   const int victim = PieceValue(Captured(move));
   const int attacker = PieceValue(Piece(move));
   if (attacker < victim) return victim - attacker;
@@ -41,7 +41,7 @@ void SortByKey(Move* moves, int* keys, int count) {
 namespace {
 
 // The nonzero slot with the greatest positive history score, first on ties.
-Move* BestHistorySlot(int ply, int side) {
+Move* BestHistorySlot(int ply, Side side) {
   Move* best = nullptr;
   int best_score = 0;
   for (Move* m = move_list_start[ply]; m < move_list_start[ply + 1]; m++) {
@@ -82,7 +82,7 @@ void StartRemaining(int ply) {
   next_status[ply].cursor = move_list_start[ply];
 }
 
-int SelectRootMove(int side) {
+int SelectRootMove(Side side) {
   time_stop += TimeUp(TIME_CHECK_ROOT);
   if (time_stop) {
     search_aborted = 1;
@@ -126,7 +126,7 @@ int SelectRootMove(int side) {
 
 }  // namespace
 
-int SelectMove(int /*depth*/, int ply, int side) {
+int SelectMove(int /*depth*/, int ply, Side side) {
   SelectStatus& status = next_status[ply];
   Move* const start = move_list_start[ply];
   switch (status.phase) {
@@ -219,7 +219,7 @@ int SelectMove(int /*depth*/, int ply, int side) {
   }
 }
 
-int SelectEvasion(int ply, int side) {
+int SelectEvasion(int ply, Side side) {
   SelectStatus& status = next_status[ply];
   Move* const start = move_list_start[ply];
   switch (status.phase) {

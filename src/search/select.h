@@ -19,12 +19,12 @@ constexpr int PHASE_ROOT = 11;
 
 // Next move of a node not in check (or of the root in phase 11) into ply_move[ply];
 // returns the phase it came from, 0 when no move is left.
-int SelectMove(int depth, int ply, int side);
+int SelectMove(int depth, int ply, Side side);
 // Next reply to check into ply_move[ply]: 1 for the table move, 10 for the others.
-int SelectEvasion(int ply, int side);
+int SelectEvasion(int ply, Side side);
 
 // Ordering key of a capture: the victim's value less the attacker's when that is
 // positive, otherwise the exchange value.
-int CaptureKey(Move move, int side);
+int CaptureKey(Move move, Side side);
 // Sorts moves with their keys, highest first; equal keys keep their order.
 void SortByKey(Move* moves, int* keys, int count);

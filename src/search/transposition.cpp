@@ -32,14 +32,14 @@ int ValueField(int value) {
   return value + MATE;
 }
 
-TransEntry& DepthSlot(int side, uint64_t key) {
+TransEntry& DepthSlot(Side side, uint64_t key) {
   return depth_table[side][static_cast<uint32_t>(key) & depth_mask];
 }
-TransEntry& AlwaysSlot(int side, uint64_t key) {
+TransEntry& AlwaysSlot(Side side, uint64_t key) {
   return always_table[side][static_cast<uint32_t>(key) & always_mask];
 }
 
-void Replace(int side, uint64_t key, const TransEntry& entry, int depth) {
+void Replace(Side side, uint64_t key, const TransEntry& entry, int depth) {
   TransEntry& d = DepthSlot(side, key);
   TransEntry& a = AlwaysSlot(side, key);
   const int age = EntryAge(d);
@@ -76,7 +76,7 @@ void EmptyTables(bool always_aged) {
 
 }  // namespace
 
-int TransProbe(int ply, int depth, int side, int* alpha, int beta) {
+int TransProbe(int ply, int depth, Side side, int* alpha, int beta) {
   table_move[ply] = 0;
   if (trans_table_entries == 0) return PROBE_MISS;
   const uint64_t key = BoardState.hash_key;
@@ -107,7 +107,7 @@ int TransProbe(int ply, int depth, int side, int* alpha, int beta) {
   }
 }
 
-void TransStore(int ply, int depth, int side, int value, int alpha0) {
+void TransStore(int ply, int depth, Side side, int value, int alpha0) {
   if (trans_table_entries == 0) return;
   const uint64_t key = BoardState.hash_key;
   int type = BOUND_UPPER;
@@ -121,7 +121,7 @@ void TransStore(int ply, int depth, int side, int value, int alpha0) {
   Replace(side, key, entry, depth);
 }
 
-void TransStoreLower(int ply, int depth, int side, int beta) {
+void TransStoreLower(int ply, int depth, Side side, int beta) {
   if (trans_table_entries == 0) return;
   const uint64_t key = BoardState.hash_key;
   const TransEntry entry{PackWord1(ply_move[ply], ValueField(beta), BOUND_LOWER, table_age),
@@ -129,7 +129,7 @@ void TransStoreLower(int ply, int depth, int side, int beta) {
   Replace(side, key, entry, depth);
 }
 
-void TransStoreMoveOnly(int side, Move move) {
+void TransStoreMoveOnly(Side side, Move move) {
   if (trans_table_entries == 0) return;
   const uint64_t key = BoardState.hash_key;
   AlwaysSlot(side, key) = TransEntry{PackWord1(move, MATE, BOUND_NONE, table_age), PackWord2(key, 0)};
@@ -170,7 +170,7 @@ int LoadLearnedPositions(FILE* file) {
   return loaded;
 }
 
-Move TransLookupMove(int side) {
+Move TransLookupMove(Side side) {
   if (trans_table_entries == 0) return 0;
   const uint64_t key = BoardState.hash_key;
   const TransEntry& d = DepthSlot(side, key);

@@ -55,13 +55,13 @@ inline bool EntryMatches(const TransEntry& e, uint64_t key) {
 
 // Looks the current position up for side; writes table_move[ply] and, for an exact
 // hit, the score into alpha. Returns one of the PROBE_ outcomes.
-int TransProbe(int ply, int depth, int side, int* alpha, int beta);
+int TransProbe(int ply, int depth, Side side, int* alpha, int beta);
 // Result of a finished node: exact when value > alpha0, else an upper bound.
-void TransStore(int ply, int depth, int side, int value, int alpha0);
+void TransStore(int ply, int depth, Side side, int value, int alpha0);
 // A fail high at beta with the move in ply_move[ply] (0 after a null-move cut-off).
-void TransStoreLower(int ply, int depth, int side, int beta);
+void TransStoreLower(int ply, int depth, Side side, int beta);
 // A move remembered without a score, in the always-replace table only.
-void TransStoreMoveOnly(int side, Move move);
+void TransStoreMoveOnly(Side side, Move move);
 // A learned position: the 64-bit data word and key of one position-learning record.
 void TransStoreLearned(uint64_t data, uint64_t key);
 // Loads the learned positions of a position-learning file: the record count in
@@ -69,7 +69,7 @@ void TransStoreLearned(uint64_t data, uint64_t key);
 // the number of records stored; a short or unreadable file stops the loading.
 int LoadLearnedPositions(FILE* file);
 // The move stored for the current position and side, 0 when none.
-Move TransLookupMove(int side);
+Move TransLookupMove(Side side);
 
 // Empties every entry, sets table_age to 0 and zeroes the pawn hash table.
 void WipeHashTables();
