@@ -5,12 +5,9 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "board/notation_out.h"
 #include "platform/clock.h"
 #include "platform/output.h"
-
-// The move printer belongs to the driver's notation module: SAN of a move of side
-// side in the current position, whose state is ply_state[ply].
-const char* FormatMoveAt(int ply, Move move, Side side);
 
 uint64_t total_moves = 0;
 
