@@ -29,7 +29,7 @@ inline int BookCluster(uint64_t hash_key) { return static_cast<int>(hash_key >> 
 // The key of the position child reached from parent by a move of side (1 White):
 // the parent's top 16 bits keep every child in the parent's cluster, the side key
 // tells the same child position apart by who moved into it.
-inline uint64_t BookKey(uint64_t parent_hash_key, uint64_t child_hash_key, int side) {
+inline uint64_t BookKey(uint64_t parent_hash_key, uint64_t child_hash_key, Side side) {
   constexpr uint64_t kLow48 = (uint64_t{1} << 48) - 1;
   return (parent_hash_key & ~kLow48) | ((child_hash_key ^ side_keys[side]) & kLow48);
 }
