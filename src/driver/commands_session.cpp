@@ -11,6 +11,7 @@
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
+#include "epd/glue.h"
 #include "driver/resign.h"
 #include "driver/search_input.h"
 #include "driver/shutdown.h"
@@ -22,6 +23,7 @@ int CommandEnd(const char*) {
   EndOfGameLearning();
   LogPrint(0, "execution complete.\n");
   CloseProgramFiles();
+  EpdGlueTerm();
   std::fflush(stdout);
   std::exit(0);
 }

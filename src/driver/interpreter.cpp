@@ -6,6 +6,7 @@
 
 #include "driver/command_table.h"
 #include "driver/globals.h"
+#include "epd/glue.h"
 #include "platform/input.h"
 
 int epd_hook_enabled = 0;
@@ -127,6 +128,8 @@ void RestOfLine(char* destination, size_t size) {
 
 int ExecuteCommand(const char* token) {
   if (!token || !token[0]) return NOT_A_COMMAND;
+  // Before anything else, the EPD glue's commands (exact names only).
+  if (epd_hook_enabled && EpdIsCommand(token)) return EpdRunCommand(token);
   InlineParts parts{};
   char word[ARGUMENT_SIZE];
   CopyText(word, sizeof word, token);

@@ -17,6 +17,7 @@
 #include "driver/interpreter.h"
 #include "driver/main_loop.h"
 #include "driver/version.h"
+#include "epd/glue.h"
 #include "eval/masks.h"
 #include "eval/pawns.h"
 #include "platform/output.h"
@@ -158,6 +159,7 @@ void BuildTables() {
 void StartupInit(int continue_mode) {
   BuildTables();
   SetUpGameStart();
+  EpdGlueInit();
   CheckPosition(0, 0, "Main(0)", NodesSearched());
   OpenStartupFiles(continue_mode);
   AllocateHashTables();

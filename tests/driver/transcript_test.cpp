@@ -54,6 +54,8 @@ const Scenario kScenarios[] = {
     {"analysis_tools", "", {"empty.suite"}, {}, 0},
     {"game_record_edges", "", {}, {}, 0},
     {"extreme_settings", "", {}, {}, 0},
+    {"epd_glue", "", {"recs.epd", "two.epd", "bad.epd"}, {"saved.pgn"}, 0},
+    {"epd_tablebase_count", "tbpath=.", {"KQK.tbw", "KQK.tbb"}, {}, 0},
 };
 
 // Failures name the scenario rather than dumping its bytes.
