@@ -119,6 +119,7 @@ int CountPositionFaults(int ply) {
     faults++;
   }
 
+  // clang-format off
   const PieceSet sets[12] = {
       {b.w_pawn, PAWN, "w_pawn"},       {b.w_knight, KNIGHT, "w_knight"},
       {square_bit[b.white_king], KING, "w_king"}, {b.w_bishop, BISHOP, "w_bishop"},
@@ -127,6 +128,7 @@ int CountPositionFaults(int ply) {
       {b.b_bishop, -BISHOP, "b_bishop"}, {square_bit[b.black_king], -KING, "b_king"},
       {b.b_knight, -KNIGHT, "b_knight"}, {b.b_pawn, -PAWN, "b_pawn"},
   };
+  // clang-format on
   Bitboard xor_all = 0, union_all = 0;
   for (const PieceSet& s : sets) {
     xor_all ^= s.set;

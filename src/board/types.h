@@ -32,6 +32,7 @@ constexpr Side WHITE = 1;
 constexpr Side BLACK = 0;
 
 // Named squares used by castling and the tests.
+// clang-format off
 enum SquareName : int {
   A1, B1, C1, D1, E1, F1, G1, H1,
   A2, B2, C2, D2, E2, F2, G2, H2,
@@ -42,6 +43,7 @@ enum SquareName : int {
   A7, B7, C7, D7, E7, F7, G7, H7,
   A8, B8, C8, D8, E8, F8, G8, H8,
 };
+// clang-format on
 
 constexpr int Rank(int square) { return square >> 3; }
 constexpr int File(int square) { return square & 7; }

@@ -34,6 +34,7 @@ constexpr std::array<int, 256> outside_passer_value = MakeOutsidePasserValue();
 // must index as a large one, never below a table.
 constexpr int PieceCountIndex(int8_t count) { return static_cast<uint8_t>(count); }
 
+// clang-format off
 constexpr SquareTable knight_square_w = {
     -300, -100, -100, -100, -100, -100, -100, -300,
     -100,  -50,    0,    0,    0,    0,  -50, -100,
@@ -149,6 +150,7 @@ constexpr SquareTable kbn_dark = {
     -1500, -1500, -1000,  -500,   500,  1000,  1500,  1500,
     -2000, -1500, -1000,  -500,   500,  1000,  1500,  2000,
 };
+// clang-format on
 constexpr SquareTable NegateTable(const SquareTable& table) {
   SquareTable result{};
   for (int s = 0; s < 64; s++) result[s] = -table[s];

@@ -47,6 +47,7 @@ const char* const kTwoKnights = "4k3/8/8/8/8/8/8/1N3NK1 w";
 const char* const kPinned = "4k3/4r3/8/8/8/8/4B3/4K3 w";
 const char* const kOnePawnMove = "4k3/8/8/8/8/P7/8/4K3 w";
 
+// clang-format off
 const ParseCase kParseCases[] = {
     {kStart, "e4", "e2e4"},      {kStart, "Pe4", "e2e4"},     {kStart, "pe4", "e2e4"},
     {kStart, "e2e4", "e2e4"},    {kStart, "Nf3", "g1f3"},     {kStart, "nf3", "g1f3"},
@@ -68,6 +69,7 @@ const ParseCase kParseCases[] = {
     {kOnePawnMove, "a", "a3a4"}, {kOnePawnMove, "+", ""},     {kOnePawnMove, "#", ""},
     {kOnePawnMove, "4", ""},     {kOnePawnMove, "4+", ""},    {kOnePawnMove, "=Q", ""},
 };
+// clang-format on
 
 TEST(ParseMove, ReadsEveryTypedForm) {
   for (const ParseCase& c : kParseCases) {

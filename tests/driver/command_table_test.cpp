@@ -20,6 +20,7 @@ struct Resolution {
   const char* command;  // nullptr: no command, the word is read as a move
 };
 
+// clang-format off
 const Resolution kResolutions[] = {
     // The single letters.
     {"a", "alarm"}, {"b", "black"}, {"d", "display"}, {"e", "echo"}, {"h", "history"},
@@ -43,6 +44,7 @@ const Resolution kResolutions[] = {
     // Words of the protocol that are not in the table, and moves.
     {"go", nullptr}, {"move", nullptr}, {"e4", nullptr}, {"Nf3", nullptr}, {"O-O", nullptr},
 };
+// clang-format on
 
 TEST(CommandTable, WordsSelectTheDocumentedCommands) {
   for (const Resolution& r : kResolutions) {
@@ -81,12 +83,14 @@ TEST(CommandArguments, PeekedArgumentNeverCrossesTheLineEnd) {
     const char* argument;  // what PeekArgument takes
     const char* next;      // the token read afterwards
   };
+  // clang-format off
   const Case kCases[] = {
       {" game.pgn\nquit\n", "game.pgn", "quit"}, {"\t 3 x\n", "3", "x"},
       {" \nquit\n", "", "quit"},                 {"  \t \r\nquit\n", "", "quit"},
       {"\nquit\n", "", "quit"},                  {"quit\n", "", "quit"},  // nothing is lost
       {"   ", "", ""},
   };
+  // clang-format on
   for (const Case& c : kCases) {
     FILE* input = std::tmpfile();
     ASSERT_NE(input, nullptr);

@@ -74,6 +74,7 @@ struct CommandFixture : testing::Test {
 };
 
 TEST(MemorySize, SuffixesAndBadText) {
+  // clang-format off
   const struct {
     const char* text;
     uint64_t bytes;
@@ -83,6 +84,7 @@ TEST(MemorySize, SuffixesAndBadText) {
       {"hash", 0},        {"99999999999999999999999", MAX_MEMORY_SIZE},
       {"999999999999M", MAX_MEMORY_SIZE},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(ReadMemorySize(c.text), c.bytes) << c.text;
 }
 
