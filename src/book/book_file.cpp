@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "book/book.h"
 #include "platform/output.h"
 #include "platform/text.h"
 
@@ -84,4 +85,18 @@ int WriteBookCluster(BookFile& book, long offset, const BookRecord* records, int
   if (std::fseek(book.file, offset + 4, SEEK_SET)) return 0;
   const size_t written = std::fwrite(cluster_bytes, BOOK_RECORD_BYTES, count, book.file);
   return std::fflush(book.file) == 0 && written == static_cast<size_t>(count);
+}
+
+int OpenBookFiles(const char* directory) {
+  char path[sizeof book_file.path];
+  std::snprintf(path, sizeof path, "%s/book.bin", directory);
+  if (!OpenBookFile(book_file, path, "rb+")) LogPrint(0, "unable to open book file [%s/book.bin].\n", directory);
+  std::snprintf(path, sizeof path, "%s/books.bin", directory);
+  if (!OpenBookFile(books_file, path, "rb")) LogPrint(0, "unable to open book file [%s/books.bin].\n", directory);
+  return book_file.file != nullptr;
+}
+
+void CloseBookFiles() {
+  CloseBookFile(book_file);
+  CloseBookFile(books_file);
 }

@@ -8,6 +8,8 @@
 #include "board/fen.h"
 #include "board/position.h"
 #include "board/repetition.h"
+#include "book/book.h"
+#include "book/book_file.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "eval/evaluate.h"
@@ -170,6 +172,9 @@ uint64_t RunBench(int depth) {
     const Pin<int> draw_fixed(fixed_draw_score, 0);
     const Pin<int> draw_value(draw_score, 0);
     const Pin<int> tournament(tournament_mode, 0);
+    // The opening book would answer the opening positions without a search.
+    const Pin<FILE*> book(book_file.file, nullptr);
+    const Pin<FILE*> small_book(books_file.file, nullptr);
     const Pin<int> increment(clock_increment, 0);
     const Pin<int> opponent(opponent_clock, 180000);
     const Pin<int> only_move(search_only_move, 0);

@@ -42,6 +42,9 @@ int CommandRead(const char* word);
 int CommandSavegame(const char* word);
 int CommandSavepos(const char* word);
 
+// The opening book: "book" and "books" with their subcommands.
+int CommandBook(const char* word);
+
 // Commands whose work arrives with later parts of the program.
 int CommandNotAvailable(const char* word);
 

@@ -12,6 +12,7 @@
 #include "board/notation_out.h"
 #include "board/position.h"
 #include "board/setup.h"
+#include "book/book.h"
 #include "driver/commands.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"

@@ -12,6 +12,7 @@
 #include "board/position.h"
 #include "board/repetition.h"
 #include "board/setup.h"
+#include "book/book.h"
 #include "driver/commands.h"
 #include "driver/editor.h"
 #include "driver/game_record.h"

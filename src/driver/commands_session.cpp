@@ -7,6 +7,7 @@
 #include "board/notation_in.h"
 #include "board/notation_out.h"
 #include "board/position.h"
+#include "book/book.h"
 #include "driver/commands.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"

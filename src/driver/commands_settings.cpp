@@ -8,6 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "book/book.h"
 #include "driver/commands.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"

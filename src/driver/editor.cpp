@@ -8,6 +8,7 @@
 #include "board/position_rules.h"
 #include "board/repetition.h"
 #include "board/setup.h"
+#include "book/book.h"
 #include "driver/globals.h"
 #include "platform/input.h"
 #include "platform/output.h"

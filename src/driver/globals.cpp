@@ -7,7 +7,6 @@ int position_just_set = 1;
 int ansi_enabled = 0;
 int alarm_char = 7;
 int learning_mode = 3;
-int moves_since_book = 0;
 int last_search_side = 0;
 int wait_start_time = 0;
 int input_time = 0;
@@ -16,8 +15,6 @@ int input_time = 0;
 int post_mode = 0;
 int previous_value = 0;
 FILE* auto232_port = nullptr;
-int book_select_mode = 2;
-int book_choice_width = 5;
 
 char log_directory[MAX_PATH_LENGTH + 1] = ".";
 char book_directory[MAX_PATH_LENGTH + 1] = ".";
@@ -38,7 +35,6 @@ int8_t resign_threshold = 5;
 int channel_number = 0;
 char channel_label[TAG_SIZE] = "";
 
-int show_book_statistics = 0;
 int rating_own = 0;
 int rating_opponent = 0;
 char opponent_name[OPPONENT_NAME_SIZE] = "";

@@ -26,7 +26,6 @@ extern int position_just_set;    // a position was just loaded; no pondering bef
 extern int ansi_enabled;         // escape sequences around announcements
 extern int alarm_char;           // written before the program's move at the console
 extern int learning_mode;        // bit 1 book learning, bit 2 position learning
-extern int moves_since_book;     // program moves since the last book move
 extern int last_search_side;     // side_to_move at the last search
 extern int wait_start_time;      // wall clock when waiting for the opponent began
 extern int input_time;           // wall clock when the last token was entered
@@ -35,8 +34,6 @@ extern int input_time;           // wall clock when the last token was entered
 extern int post_mode;              // print the thinking line while searching
 extern int previous_value;         // score of the program's previous search
 extern FILE* auto232_port;         // autoplayer output ("PRN"), or nullptr
-extern int book_select_mode;       // how the book chooses among its moves
-extern int book_choice_width;      // how many book moves it chooses among
 
 // Directories of the log and game files, the book and learning files and the
 // tablebases; at most MAX_PATH_LENGTH characters each.
@@ -65,7 +62,6 @@ extern int channel_number;           // channel of the "tell" commentary; 0 = no
 extern char channel_label[TAG_SIZE]; // its title, or empty
 
 // Settings of the settings commands ("show", "name", "rating").
-extern int show_book_statistics;     // the book prints its table of candidate moves
 extern int rating_own;               // ratings given by "rating"
 extern int rating_opponent;
 constexpr int OPPONENT_NAME_SIZE = 64;

@@ -160,7 +160,10 @@ constexpr const char* kBookHelp[] = {
     "   6 = best static evaluation;  7 = completely random.\n",
     "book width n chooses among the n best book moves.\n",
     "book mask accept <chars> / book mask reject <chars> set which move flags\n",
-    "make a move acceptable or rule it out (?? ? = ! !! and the others).\n",
+    "make a move acceptable or rule it out: ?? never play, ? rarely, = drawish,\n",
+    "! good, !! always, 0-9 and A-F your own, * every flag.  in the games a move\n",
+    "is flagged as e4/!! or d4? (a / followed by flag characters, or marks).\n",
+    "show book prints the table of book moves each time the book is asked.\n",
     "",
 };
 

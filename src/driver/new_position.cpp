@@ -1,5 +1,6 @@
 // What the layers above the board forget when a new position is set up.
 #include "board/new_position.h"
+#include "book/book.h"
 #include "driver/globals.h"
 #include "eval/evaluate.h"
 #include "eval/phase.h"

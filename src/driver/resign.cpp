@@ -2,6 +2,7 @@
 
 #include "board/position.h"
 #include "board/repetition.h"
+#include "book/book.h"
 #include "driver/globals.h"
 #include "eval/score.h"
 #include "platform/output.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "book/book.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/resign.h"
@@ -10,6 +11,7 @@
 #include "platform/termination.h"
 
 void CloseProgramFiles() {
+  CloseBookFiles();
   CloseLogFiles();
   if (auto232_port) std::fclose(auto232_port);
   auto232_port = nullptr;

@@ -10,6 +10,7 @@
 
 #include "board/consistency.h"
 #include "board/tables.h"
+#include "book/book.h"
 #include "driver/bench.h"
 #include "driver/commands.h"
 #include "driver/game_record.h"
@@ -161,6 +162,7 @@ void StartupInit(int continue_mode) {
   SetUpGameStart();
   EpdGlueInit();
   CheckPosition(0, 0, "Main(0)", NodesSearched());
+  OpenBookFiles(book_directory);
   OpenStartupFiles(continue_mode);
   AllocateHashTables();
 }

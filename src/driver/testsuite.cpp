@@ -8,6 +8,7 @@
 #include "board/notation_in.h"
 #include "board/notation_out.h"
 #include "board/position.h"
+#include "book/book.h"
 #include "driver/globals.h"
 #include "eval/evaluate.h"
 #include "eval/phase.h"
@@ -117,8 +118,8 @@ SuiteTotals RunTestSuite(FILE* suite) {
   // No contempt: a draw is worth the plain draw score while the suite runs.
   fixed_draw_score = 1;
   test_mode = 1;
-  // The opening book, once there is one, is closed here so that no position is
-  // answered from it.
+  // The opening book is closed so that no position is answered from it.
+  CloseBookFiles();
   solution_count = 0;
   avoid_mode = 0;
   char token[256];

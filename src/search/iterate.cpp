@@ -13,6 +13,7 @@
 #include "eval/phase.h"
 #include "platform/output.h"
 #include "platform/time_text.h"
+#include "search/book_hook.h"
 #include "search/draw.h"
 #include "search/extensions.h"
 #include "search/root.h"
@@ -178,8 +179,15 @@ int IterativeDeepen(Side side, int search_kind) {
   current_iteration = last_line.line_depth >= 2 ? last_line.line_depth + 1 : 1;
   LogPrint(2, "              depth   time   score    variation (%d)\n", current_iteration);
   last_move_from_book = 0;
-  // The opening book and the learned positions are consulted here once those
-  // layers exist; until then every search is a full search.
+  // The book's move is played at once, without statistics; the book's own
+  // search among its moves does not ask it again.
+  if (search_kind != book_search && ProbeBook(side)) {
+    root_score = last_search_score = 0;
+    last_move_from_book = 1;
+    search_end_time = ClockNow(use_elapsed_time);
+    principal_line[0] = principal_line[1];
+    return last_search_score;
+  }
   search_start_time = ClockNow(use_elapsed_time);
   search_start_cpu = ClockNow(0);
 

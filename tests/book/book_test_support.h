@@ -14,6 +14,7 @@
 #include "book/book_build.h"
 #include "book/book_file.h"
 #include "book/book_format.h"
+#include "platform/output.h"
 
 // A folder of its own for one test, removed with everything in it.
 struct TestFolder {
@@ -61,7 +62,11 @@ inline bool BuildTestBook(const TestFolder& folder, const std::string& pgn, int 
   EnsureTables();
   folder.Write("games.pgn", pgn);
   BookFile slot = {nullptr, ""};
+  // The report shows at verbosity 1; the tags are echoed above it.
+  const int saved_verbose = verbose_level;
+  verbose_level = 1;
   const bool built = BuildBookFromFile(slot, folder.File(name).c_str(), folder.File("games.pgn").c_str(), maxply);
+  verbose_level = saved_verbose;
   CloseBookFile(slot);
   return built;
 }

@@ -8,6 +8,7 @@
 #include "board/make_move.h"
 #include "board/notation_in.h"
 #include "board/repetition.h"
+#include "book/book.h"
 #include "driver/globals.h"
 #include "eval/phase.h"
 #include "platform/output.h"

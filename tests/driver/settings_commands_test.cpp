@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/setup.h"
+#include "book/book.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "driver/memory_size.h"

@@ -59,7 +59,10 @@ std::string Normalise(const std::string& text) {
   static const std::regex clock_after_move(
       "time used: T\ntime remaining +[0-9]+:[0-9]+ \\(Marlix\\) +[0-9]+:[0-9]+ \\(opponent\\)");
   static const std::regex date("\\[Date \"[0-9]{4}\\.[0-9]{2}\\.[0-9]{2}\"\\]");
+  // The book builder's report ends with the elapsed time.
+  static const std::regex elapsed("[0-9:.]+ elapsed\\.");
   std::string out = std::regex_replace(text, time_used, "time used: T");
+  out = std::regex_replace(out, elapsed, "E elapsed.");
   out = std::regex_replace(out, clock_after_move, "time used: T\ntime remaining C (Marlix) C (opponent)");
   return std::regex_replace(out, date, "[Date \"TODAY\"]");
 }

@@ -56,6 +56,7 @@ const Scenario kScenarios[] = {
     {"extreme_settings", "", {}, {}, 0},
     {"epd_glue", "", {"recs.epd", "two.epd", "bad.epd"}, {"saved.pgn"}, 0},
     {"epd_tablebase_count", "tbpath=.", {"KQK.tbw", "KQK.tbb"}, {}, 0},
+    {"book_commands", "", {"games.pgn"}, {}, 0},
 };
 
 // Failures name the scenario rather than dumping its bytes.

@@ -9,6 +9,7 @@
 #include "board/position.h"
 #include "board/repetition.h"
 #include "board/test_support.h"
+#include "book/book.h"
 #include "driver/globals.h"
 #include "driver/transcript_support.h"
 #include "epd/bridge.h"
