@@ -9,6 +9,7 @@
 #include "board/setup.h"
 #include "board/tables.h"
 #include "platform/output.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -72,18 +73,23 @@ void LoadFen(FILE* stream, int use_initial_text) {
   LoadFenText(line, 0);
 }
 
-void LoadFenText(const char* source, int from_initial_text) {
-  char text[81];
-  std::strncpy(text, source, 80);
-  text[80] = '\0';
-  const size_t read_length = std::strlen(text);
-  if (log_stream) {
-    std::fprintf(log_stream, "%s%s", text, (read_length && text[read_length - 1] == '\n') ? "" : "\n");
-  }
-  // Drop the line's newline (a line cut at its maximum length has none).
-  if (read_length && text[read_length - 1] == '\n') text[read_length - 1] = '\0';
+namespace {
 
-  int8_t scratch[64] = {};
+// A position text taken apart: the men, the side to move and the root state.
+struct FenFields {
+  int8_t board[64];
+  Side side;
+  int white_rights;
+  int black_rights;
+  int target;
+};
+
+// Reads the dialect from text (its newline already dropped) into fields, printing
+// what is wrong with it. False when the placement or the men make no playable
+// position; a bad tail is reported but passed over.
+bool ParseFen(const char* text, FenFields* fields) {
+  int8_t* scratch = fields->board;
+  std::memset(scratch, 0, 64);
   const char* p = text;
   while (*p == ' ') p++;
   int rank = 7;
@@ -102,7 +108,7 @@ void LoadFenText(const char* source, int from_initial_text) {
     const int count = index >= 16 ? index - 15 : 1;
     if (file + count > 8) {
       std::printf("more than 8 squares on one rank\n");
-      return;
+      return false;
     }
     if (index < 16) scratch[8 * rank + file] = static_cast<int8_t>(index - 7);
     file += count;
@@ -139,31 +145,77 @@ void LoadFenText(const char* source, int from_initial_text) {
     }
   }
 
-  // A position the program cannot play is refused like an overfull rank, leaving
-  // the current position as it was.
+  // A position the program cannot play is refused like an overfull rank.
   if (const char* reason = WhyImpossible(scratch, side)) {
     std::printf("%s\n", reason);
-    return;
+    return false;
   }
-  side_to_move = side;
-  std::memcpy(BoardState.board, scratch, sizeof scratch);
-  ply_state[0] = PlyState{static_cast<uint8_t>(target), static_cast<int8_t>(white_rights),
-                          static_cast<int8_t>(black_rights), 0};
-  if (!CastlingMatchesBoard(BoardState.board, white_rights, black_rights)) {
-    std::printf("ERROR-- castling status does not match board position\n");
-    // The configured initial text would only fail again: use the standard position.
-    if (from_initial_text) StandardStartingPosition();
-    else InitialPosition();
-  }
+  fields->side = side;
+  fields->white_rights = white_rights;
+  fields->black_rights = black_rights;
+  fields->target = target;
+  return true;
+}
+
+// Puts the fields on the board as the root position; the target is kept only
+// when a capture onto it is possible.
+void PlaceFen(const FenFields& fields) {
+  side_to_move = fields.side;
+  std::memcpy(BoardState.board, fields.board, sizeof fields.board);
+  ply_state[0] = PlyState{static_cast<uint8_t>(fields.target), static_cast<int8_t>(fields.white_rights),
+                          static_cast<int8_t>(fields.black_rights), 0};
   if (!TargetUsable(BoardState.board, ply_state[0].ep_target_square, side_to_move)) {
     ply_state[0].ep_target_square = 0;
   }
   SetBoardState(0);
+}
+
+}  // namespace
+
+void LoadFenText(const char* source, int from_initial_text) {
+  char text[81];
+  std::strncpy(text, source, 80);
+  text[80] = '\0';
+  const size_t read_length = std::strlen(text);
+  if (log_stream) {
+    std::fprintf(log_stream, "%s%s", text, (read_length && text[read_length - 1] == '\n') ? "" : "\n");
+  }
+  // Drop the line's newline (a line cut at its maximum length has none).
+  if (read_length && text[read_length - 1] == '\n') text[read_length - 1] = '\0';
+
+  // A position the program cannot play leaves the current position as it was.
+  FenFields fields;
+  if (!ParseFen(text, &fields)) return;
+  if (!CastlingMatchesBoard(fields.board, fields.white_rights, fields.black_rights)) {
+    std::printf("ERROR-- castling status does not match board position\n");
+    // The configured initial text would only fail again: use the standard position.
+    side_to_move = fields.side;
+    if (from_initial_text) StandardStartingPosition();
+    else InitialPosition();
+    SetBoardState(0);
+  } else {
+    PlaceFen(fields);
+  }
   if (log_stream) PrintBoard(log_stream);
   AppendRepetition(side_to_move, BoardState.hash_key);
   ply_state[0].fifty_count = 0;
   ResetGameStateForNewPosition();
   ResetEvaluationState(0);
+}
+
+int SetUpFenQuietly(const char* text) {
+  char line[81];
+  CopyText(line, sizeof line, text);
+  const size_t length = std::strlen(line);
+  if (length && line[length - 1] == '\n') line[length - 1] = '\0';
+  FenFields fields;
+  if (!ParseFen(line, &fields)) return 0;
+  if (!CastlingMatchesBoard(fields.board, fields.white_rights, fields.black_rights)) {
+    std::printf("ERROR-- castling status does not match board position\n");
+    return 0;
+  }
+  PlaceFen(fields);
+  return 1;
 }
 
 int WriteFen(char* out, Side side, int blank_before_target) {

@@ -15,6 +15,12 @@ void LoadFen(FILE* stream, int use_initial_text);
 // configured initial position (its own fall-back is the standard position).
 void LoadFenText(const char* text, int from_initial_text);
 
+// Sets up text as the root position and nothing else: no message to the log,
+// nothing above the board forgotten, the repetition lists emptied. Returns 0, with
+// the position unchanged, when the text is no playable position or its castling
+// flags do not match the board (each reported as LoadFen reports it).
+int SetUpFenQuietly(const char* text);
+
 // Writes the current position in the same dialect: placement, " w " or " b ", the
 // castling letters and the en-passant target square (after a blank when asked).
 // Returns the number of characters written; the buffer must hold at least 100.

@@ -50,7 +50,7 @@ constexpr CommandRow kCommands[] = {
     {{"help", nullptr}, PREFIX, false, CommandHelp},
     {{"hint", nullptr}, EXACT, false, CommandHint},
     {{"ics", nullptr}, PREFIX, false, CommandIcs},
-    {{"import", nullptr}, PREFIX, true, CommandNotAvailable},
+    {{"import", nullptr}, PREFIX, true, CommandImport},
     {{"input", nullptr}, PREFIX, true, CommandInput},
     {{"info", nullptr}, PREFIX, false, CommandInfo},
     {{"kibitz", nullptr}, PREFIX, false, CommandKibitz},

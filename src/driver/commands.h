@@ -47,6 +47,7 @@ int CommandBook(const char* word);
 
 // Commands whose work arrives with later parts of the program.
 int CommandNotAvailable(const char* word);
+int CommandImport(const char* word);
 
 // Clearing the ponder state: no reply expected, the kept line emptied.
 void ClearPonderState();

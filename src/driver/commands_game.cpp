@@ -12,6 +12,7 @@
 #include "board/position.h"
 #include "board/repetition.h"
 #include "board/setup.h"
+#include "book/learn_book.h"
 #include "book/book.h"
 #include "driver/commands.h"
 #include "driver/editor.h"
@@ -112,6 +113,7 @@ int CommandNew(const char*) {
   game_over = 0;
   ponder_completed = 0;
   moves_since_book = 0;
+  ResetBookLearning();
   ClearPonderState();
   initial_position_text[0] = '\0';
   SetUpGameStart();

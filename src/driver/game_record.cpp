@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "book/game_moves.h"
 #include "driver/globals.h"
 #include "platform/output.h"
 
@@ -110,3 +111,5 @@ void LogOnly(const char* format, ...) {
   va_end(args);
   std::fflush(log_stream);
 }
+
+int GameMoveText(int index, char* buffer, size_t size) { return ReadGameSlot(index, buffer, size); }

@@ -6,7 +6,6 @@ int game_over = 0;
 int position_just_set = 1;
 int ansi_enabled = 0;
 int alarm_char = 7;
-int learning_mode = 3;
 int last_search_side = 0;
 int wait_start_time = 0;
 int input_time = 0;
@@ -35,6 +34,3 @@ int8_t resign_threshold = 5;
 int channel_number = 0;
 char channel_label[TAG_SIZE] = "";
 
-int rating_own = 0;
-int rating_opponent = 0;
-char opponent_name[OPPONENT_NAME_SIZE] = "";

@@ -11,6 +11,7 @@
 #include "board/notation_in.h"
 #include "board/position.h"
 #include "board/types.h"
+#include "book/learn.h"
 #include "platform/output.h"
 #include "search/draw.h"
 #include "search/limits.h"
@@ -25,7 +26,6 @@ extern int game_over;            // the side to move was found checkmated
 extern int position_just_set;    // a position was just loaded; no pondering before the next search
 extern int ansi_enabled;         // escape sequences around announcements
 extern int alarm_char;           // written before the program's move at the console
-extern int learning_mode;        // bit 1 book learning, bit 2 position learning
 extern int last_search_side;     // side_to_move at the last search
 extern int wait_start_time;      // wall clock when waiting for the opponent began
 extern int input_time;           // wall clock when the last token was entered
@@ -60,9 +60,4 @@ extern int8_t resign_threshold;
 // Commentary for a chess server.
 extern int channel_number;           // channel of the "tell" commentary; 0 = none
 extern char channel_label[TAG_SIZE]; // its title, or empty
-
-// Settings of the settings commands ("show", "name", "rating").
-extern int rating_own;               // ratings given by "rating"
-extern int rating_opponent;
-constexpr int OPPONENT_NAME_SIZE = 64;
-extern char opponent_name[OPPONENT_NAME_SIZE];  // as given to "name", in lower case
+// The learning settings ("learn", "rating", "name") live with the learning: book/learn.h.

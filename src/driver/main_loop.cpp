@@ -12,6 +12,8 @@
 #include "board/position.h"
 #include "board/repetition.h"
 #include "book/book.h"
+#include "book/learn_book.h"
+#include "book/learn_position.h"
 #include "driver/commands.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
@@ -216,8 +218,8 @@ void KeepLineForNextSearch(int value) {
   last_line.line_depth = 0;
 }
 
-// Searches and plays the program's move for side_to_move.
-void PlayProgramMove(Move entered) {
+// Searches and plays the program's move for side_to_move; returns its value.
+int PlayProgramMove(Move entered) {
   // Pondering already finished on the move just played: its result stands, and
   // the program spent no time of its own on it.
   const bool answered_from_ponder = ponder_completed && SameMove(entered, expected_reply) && !predicted_move_made;
@@ -247,7 +249,7 @@ void PlayProgramMove(Move entered) {
       AnnounceMate(side_to_move, true);
     }
     // Nobody moved: the side to move stays.
-    return;
+    return value;
   }
   if (value > MATE_BOUND && value < MATE - 2) {
     LogPrint(1, "\nMarlix will mate in %d moves.\n\n", (MATE - value) / 2);
@@ -261,6 +263,7 @@ void PlayProgramMove(Move entered) {
   time_used = answered_from_ponder ? Now() - input_time : static_cast<int>(search_end_time - search_start_time);
   LogPrint(1, "              time used: %s\n", FormatTime(static_cast<uint32_t>(time_used)));
   UpdateOwnClock();
+  if (learning_mode & LEARN_POSITION) LearnPositionScore(side_to_move, previous_value, last_search_score);
   previous_value = last_search_score;
   RecordAndPlay(best, side_to_move);
   if (AnnounceRootDraw(side_to_move) == 1) value = DrawValue();
@@ -276,6 +279,7 @@ void PlayProgramMove(Move entered) {
     PrintCommentary(COMMENT_MOVE, line.line_depth, time_used, value, static_cast<unsigned int>(nodes),
                     cpu_percent, last_line_text);
   }
+  return value;
 }
 
 // History counters fade and killer counts restart after every turn.
@@ -320,7 +324,10 @@ void MainLoop() {
     if (entered) PlayOpponentMove(entered);
     CheckPosition(0, entered, "Main(1)", NodesSearched());
     last_search_side = side_to_move;
-    if (!force_mode) PlayProgramMove(entered);
+    if (!force_mode) {
+      const int value = PlayProgramMove(entered);
+      LearnBookResult(last_search_side, value, principal_line[0].line_depth, 0, 0);
+    }
     AgeMoveOrderingMemory();
     if (tournament_mode) {
       // An empty inline argument: the report only. A bare "clock" would look at

@@ -1,6 +1,7 @@
 // What the layers above the board forget when a new position is set up.
 #include "board/new_position.h"
 #include "book/book.h"
+#include "book/learn_book.h"
 #include "driver/globals.h"
 #include "eval/evaluate.h"
 #include "eval/phase.h"
@@ -22,6 +23,7 @@ void ResetGameStateForNewPosition() {
   last_line.line_depth = 0;
   expected_mate = 0;
   moves_since_book = 0;
+  ResetBookLearning();
   forced_root_move = 0;
   position_just_set = 1;
 }

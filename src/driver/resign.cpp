@@ -3,6 +3,7 @@
 #include "board/position.h"
 #include "board/repetition.h"
 #include "book/book.h"
+#include "book/learn_book.h"
 #include "driver/globals.h"
 #include "eval/score.h"
 #include "platform/output.h"
@@ -41,10 +42,7 @@ void Announce(const char* console, const char* xboard, const char* ics) {
 
 }  // namespace
 
-void EndOfGameLearning() {
-  // The opening book's result learning is called from here once the book exists;
-  // nothing else learns from the end of a game.
-}
+void EndOfGameLearning() { LearnBookResult(last_search_side, 0, 0, 0, 1); }
 
 void ConsiderResignOrDraw(int value, Side side) {
   enum { NOTHING, DRAW, RESIGN } decision = DRAW;

@@ -12,6 +12,7 @@
 
 void CloseProgramFiles() {
   CloseBookFiles();
+  CloseLearningFiles();
   CloseLogFiles();
   if (auto232_port) std::fclose(auto232_port);
   auto232_port = nullptr;

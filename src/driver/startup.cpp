@@ -163,6 +163,7 @@ void StartupInit(int continue_mode) {
   EpdGlueInit();
   CheckPosition(0, 0, "Main(0)", NodesSearched());
   OpenBookFiles(book_directory);
+  OpenLearningFiles(book_directory);
   OpenStartupFiles(continue_mode);
   AllocateHashTables();
 }

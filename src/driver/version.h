@@ -1,4 +1,4 @@
 #pragma once
 
-// The program's version, shown by the banner, the greetings and the PGN tags.
-constexpr const char* kVersion = "0.1";
+// The version lives below every layer, for the learning files name the program too.
+#include "platform/version.h"

@@ -16,6 +16,7 @@
 #include "search/book_hook.h"
 #include "search/draw.h"
 #include "search/extensions.h"
+#include "search/learn_hook.h"
 #include "search/root.h"
 #include "search/search_output.h"
 #include "search/search_state.h"
@@ -190,6 +191,7 @@ int IterativeDeepen(Side side, int search_kind) {
   }
   search_start_time = ClockNow(use_elapsed_time);
   search_start_cpu = ClockNow(0);
+  LoadPositionLearning();
 
   if (current_iteration <= 1) {
     root_window_low = root_score = -MATE - 1;

@@ -33,8 +33,13 @@ struct ResignFixture : testing::Test {
     fixed_draw_score = 1;  // the draw value is draw_score exactly
     draw_score = 0;
     verbose_level = 9;
+    // The learning the announcements start is tested with the learning.
+    learning_mode = 0;
   }
-  void TearDown() override { fixed_draw_score = 0; }
+  void TearDown() override {
+    fixed_draw_score = 0;
+    learning_mode = LEARN_BOOK | LEARN_POSITION;
+  }
 
   // Feeds the values one program move each and returns what was announced after each.
   std::vector<std::string> Feed(const std::vector<int>& values) {

@@ -1,0 +1,161 @@
+#include "book/learn_position.h"
+
+#include "board/position.h"
+#include "book/book.h"
+#include "book/book_format.h"
+#include "book/learn.h"
+#include "eval/score.h"
+#include "platform/output.h"
+#include "search/learn_hook.h"
+#include "search/search_state.h"
+#include "search/transposition.h"
+
+namespace {
+
+constexpr int kLearnFall = 333;       // a fall of the score this large is learned
+constexpr int kLearnFloor = -2000;    // from a score no lower than this
+constexpr int kLearnMoves = 10;       // within this many program moves of the book
+
+// A damaged header is reported once per file.
+FILE* reported_file = nullptr;
+
+long FileSize(FILE* file) {
+  if (std::fseek(file, 0, SEEK_END)) return -1;
+  return std::ftell(file);
+}
+
+bool WriteAt(FILE* file, long offset, const unsigned char* bytes, size_t count) {
+  return std::fseek(file, offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, count, file) == count;
+}
+
+}  // namespace
+
+bool ReadPositionHeader(FILE* file, PositionHeader* header) {
+  *header = PositionHeader{0, -1};
+  if (!file) return false;
+  const long size = FileSize(file);
+  unsigned char bytes[POSITION_HEADER_BYTES];
+  const char* fault = nullptr;
+  if (size < POSITION_HEADER_BYTES || std::fseek(file, 0, SEEK_SET) ||
+      std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) {
+    fault = "too short for its header";
+  } else {
+    const int32_t count = static_cast<int32_t>(GetLittle32(bytes));
+    const int32_t last = static_cast<int32_t>(GetLittle32(bytes + 4));
+    // Slots fill in order until the ring is full, so the newest is count - 1 before.
+    if (count < 0 || count > POSITION_RING_SLOTS || last < -1 || last >= POSITION_RING_SLOTS)
+      fault = "a count or slot out of range";
+    else if (count < POSITION_RING_SLOTS ? last != count - 1 : last < 0)
+      fault = "a slot that does not follow its count";
+    else if (size < POSITION_HEADER_BYTES + POSITION_ENTRY_BYTES * count)
+      fault = "fewer entries than its header counts";
+    else
+      *header = PositionHeader{count, last};
+  }
+  if (!fault) return true;
+  if (reported_file != file) {
+    LogPrint(0, "position learning file [%s/position.bin] is damaged (%s); its positions are not used.\n",
+             LearningDirectory(), fault);
+    reported_file = file;
+  }
+  return false;
+}
+
+int WriteEmptyPositionFile(FILE* file) {
+  unsigned char bytes[POSITION_HEADER_BYTES];
+  PutLittle32(bytes, 0);
+  PutLittle32(bytes + 4, static_cast<uint32_t>(-1));
+  return WriteAt(file, 0, bytes, sizeof bytes) && std::fflush(file) == 0;
+}
+
+int StorePositionEntry(FILE* file, uint64_t data, uint64_t key, bool flush) {
+  if (!file) return 0;
+  PositionHeader header;
+  ReadPositionHeader(file, &header);
+  if (header.entry_count < POSITION_RING_SLOTS) header.entry_count++;
+  header.last_slot = header.last_slot + 1 == POSITION_RING_SLOTS ? 0 : header.last_slot + 1;
+  unsigned char entry[POSITION_ENTRY_BYTES];
+  PutLittle64(entry, data);
+  PutLittle64(entry + 8, key);
+  unsigned char head[POSITION_HEADER_BYTES];
+  PutLittle32(head, static_cast<uint32_t>(header.entry_count));
+  PutLittle32(head + 4, static_cast<uint32_t>(header.last_slot));
+  const bool ok = WriteAt(file, POSITION_HEADER_BYTES + POSITION_ENTRY_BYTES * header.last_slot, entry, sizeof entry) &&
+                  WriteAt(file, 0, head, sizeof head) && (!flush || std::fflush(file) == 0);
+  if (ok) reported_file = nullptr;
+  else LogPrint(0, "unable to write position learning file [%s/position.bin].\n", LearningDirectory());
+  return ok;
+}
+
+uint64_t PositionData(int depth, Move move, int value, Side side) {
+  return (static_cast<uint64_t>(depth) & 0xffff) | ((static_cast<uint64_t>(move) & 0x1fffff) << 16) |
+         ((static_cast<uint64_t>(value + MATE) & 0x7ffff) << 43) | (static_cast<uint64_t>(side ? 1 : 0) << 63);
+}
+
+void PositionText(char* out, size_t size, Side side) {
+  constexpr char kLetters[] = "qrb*knp PNK*BRQ";
+  char text[128];
+  size_t n = 0;
+  for (int rank = 7; rank >= 0; rank--) {
+    int empty = 0;
+    for (int file = 0; file < 8; file++) {
+      const int code = BoardState.board[8 * rank + file];
+      if (code == 0) {
+        empty++;
+        continue;
+      }
+      if (empty) text[n++] = static_cast<char>('0' + empty);
+      empty = 0;
+      text[n++] = kLetters[code + 7];
+    }
+    text[n++] = '/';
+  }
+  text[n++] = ' ';
+  text[n++] = side ? 'w' : 'b';
+  text[n++] = ' ';
+  const int white = ply_state[0].white_castle_rights;
+  const int black = ply_state[0].black_castle_rights;
+  if (white > 0 && (white & 1)) text[n++] = 'K';
+  if (white > 0 && (white & 2)) text[n++] = 'Q';
+  if (black > 0 && (black & 1)) text[n++] = 'k';
+  if (black > 0 && (black & 2)) text[n++] = 'q';
+  // The target square itself, as savepos writes it; the reader takes either square.
+  if (const int target = ply_state[0].ep_target_square) {
+    text[n++] = ' ';
+    text[n++] = static_cast<char>('a' + File(target));
+    text[n++] = static_cast<char>('1' + Rank(target));
+  }
+  text[n] = '\0';
+  std::snprintf(out, size, "%s", text);
+}
+
+void AppendPositionRecord(Side side, int value, int move, int depth) {
+  if (!position_lrn_file) return;
+  char text[128];
+  PositionText(text, sizeof text, side);
+  FILE* f = position_lrn_file;
+  bool ok = std::fprintf(f, "[White \"%s\"]\n", side ? ProgramTag() : opponent_name) > 0;
+  ok &= std::fprintf(f, "[Black \"%s\"]\n", side ? opponent_name : ProgramTag()) > 0;
+  ok &= std::fprintf(f, "[Date \"%s\"]\n", LearnDate()) > 0;
+  ok &= std::fprintf(f, "setboard %s\n{%d %d %d}\n", text, value, move, depth) > 0;
+  ok &= std::fflush(f) == 0;
+  if (!ok) LogPrint(0, "unable to write position learning file [%s/position.lrn].\n", LearningDirectory());
+}
+
+void LearnPositionScore(Side side, int previous, int value) {
+  if (previous < kLearnFloor || previous < value + kLearnFall || moves_since_book > kLearnMoves) return;
+  LogPrint(0, "learning position, wtm=%d  value=%d\n", side, value);
+  const LineRecord& line = principal_line[0];
+  const int iteration = line.line_depth > 0 ? line.line_depth : 1;
+  const Move move = line.line_end >= 1 ? line.path[1] : 0;
+  if (position_bin_file) StorePositionEntry(position_bin_file, PositionData(60 * iteration - 60, move, value, side),
+                                            BoardState.hash_key, true);
+  AppendPositionRecord(side, value, static_cast<int>(move), 60 * iteration);
+}
+
+void LoadPositionLearning() {
+  if (!position_bin_file || moves_since_book >= kLearnMoves) return;
+  PositionHeader header;
+  if (ReadPositionHeader(position_bin_file, &header) && header.entry_count > 0)
+    LoadLearnedPositions(position_bin_file);
+}
