@@ -2,6 +2,7 @@
 // writes, and the import of that file into a fresh copy of the same book.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <string>
@@ -9,12 +10,14 @@
 
 #include "board/make_move.h"
 #include "board/notation_in.h"
+#include "book/book.h"
 #include "book/book_file.h"
 #include "book/book_format.h"
 #include "book/book_test_support.h"
 #include "book/learn.h"
 #include "book/learn_book.h"
 #include "book/learn_import.h"
+#include "driver/game_record.h"
 #include "driver/transcript_support.h"
 #include "platform/output.h"
 #include "platform/text.h"
@@ -218,6 +221,85 @@ TEST(BookLearning, NoBookOpenImportsNothing) {
   CloseLearningFiles();
   EXPECT_EQ(said, "no book file is open; no learned lines imported.\n");
   EXPECT_EQ(folder.Read("book.lrn"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The game record of the line, then the program's moves out of book (White).
+struct RecordedGame {
+  explicit RecordedGame(const TestFolder& folder) {
+    game_record_file = std::fopen(folder.File("game.001").c_str(), "w+");
+    for (size_t k = 0; k < kLine.size(); k++) WriteGameSlot(static_cast<int>(k / 2 + 1), k % 2 == 0, kLine[k].c_str());
+    ResetBookLearning();
+  }
+  ~RecordedGame() {
+    std::fclose(game_record_file);
+    game_record_file = nullptr;
+    moves_since_book = 0;
+    full_move_number = 1;
+  }
+  // The program's j-th move out of book reported as the main loop reports it.
+  static void Report(int j, int value, int depth) {
+    moves_since_book = j;
+    full_move_number = 3 + j;  // White's move 3 + j played, Black to move
+    LearnBookResult(1, value, depth, 0, 0);
+  }
+};
+
+TEST(BookLearning, TenSearchesOutOfBookJudgeTheLineOnTheEleventh) {
+  TestFolder folder;
+  ASSERT_TRUE(BuildTestBook(folder, kGames));
+  const std::string fresh = folder.Read("book.bin");
+  OpenedFolder opened(folder);
+  RecordedGame game(folder);
+  rating_own = rating_opponent = 2500;
+  // The scores fall after their best: the worst is learned, at its depth.
+  const int values[11] = {0, 100, 400, 300, 250, 100, -200, -350, -100, -50, 0};
+  std::string said;
+  for (int j = 1; j <= 10; j++) said += Quiet([&] { RecordedGame::Report(j, values[j], 5 + j % 3); });
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(folder.Read("book.lrn"), "");
+  said = Quiet([&] { RecordedGame::Report(11, 999, 9); });
+  EXPECT_NE(said.find("Learning analysis ...\nworst=-350  best=400  baw=0  wab=-350\n"
+                      "100(6) 400(7) 300(5) 250(6) 100(7) -200(5) -350(6) -100(7) -50(5) 0(6) \n"),
+            std::string::npos)
+      << said;
+  // The depth of the eleventh search is the deeper one.
+  const int learned = LearnScale(-350, 9, 0, 1);  // -315
+  EXPECT_TRUE(folder.Read("book.bin") == WithLearnedLine(fresh, learned, 1));
+  const std::string record = "[White \"Marlix v0.1\"]\n[Black \"" + std::string(opponent_name) + "\"]\n[Date \"" +
+                             LearnDate() + "\"]\n e4 e5 Nf3 Nc6 Bb5 a6 {" + std::to_string(learned) + " 9 0}\n";
+  EXPECT_EQ(folder.Read("book.lrn"), record);
+  // Once per game: the forced learning at its end adds nothing.
+  Quiet([] { LearnBookResult(1, 0, 0, 0, 1); });
+  EXPECT_EQ(folder.Read("book.lrn"), record);
+}
+
+TEST(BookLearning, AResignationLearnsTheSameLine) {
+  TestFolder folder;
+  ASSERT_TRUE(BuildTestBook(folder, kGames));
+  const std::string fresh = folder.Read("book.bin");
+  OpenedFolder opened(folder);
+  RecordedGame game(folder);
+  rating_own = rating_opponent = 2500;
+  RecordedGame::Report(1, 200, 4);
+  RecordedGame::Report(2, 300, 4);
+  // Resigning on the third move out of book: the counters are those before that
+  // move is counted, and the line still ends where the book did.
+  moves_since_book = 2;
+  full_move_number = 6;
+  Quiet([] { LearnBookResult(1, 0, 0, 0, 1); });
+  EXPECT_TRUE(folder.Read("book.bin") == WithLearnedLine(fresh, LearnScale(300, 4, 0, 0), 1));
+  EXPECT_NE(folder.Read("book.lrn").find(" e4 e5 Nf3 Nc6 Bb5 a6 {30 4 0}\n"), std::string::npos);
+  // Fewer than two searches out of book: nothing to learn.
+  ResetBookLearning();
+  moves_since_book = 1;
+  Quiet([] { LearnBookResult(1, 50, 4, 0, 0); });
+  Quiet([] { LearnBookResult(1, 0, 0, 0, 1); });
+  const std::string lrn = folder.Read("book.lrn");
+  EXPECT_EQ(std::count(lrn.begin(), lrn.end(), '{'), 1);
 }
 
 }  // namespace
