@@ -45,7 +45,7 @@ constexpr Summary kSummaries[] = {
     {"hashp n", "sets pawn hash table size"},
     {nullptr, nullptr},
     {"info", "displays program settings."},
-    {"import <file>", "imports a file of learning data."},
+    {"import <file> [clear]", "imports a file of learning data."},
     {"input <file> [title]", "reads commands from <file>"},
     {"", "[starting after the line \"title\" ...]."},
     {"kibitz n", "sets kibitz level (chess server commentary)."},

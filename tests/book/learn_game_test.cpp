@@ -303,3 +303,27 @@ TEST(BookLearning, AResignationLearnsTheSameLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LearningCommands, ImportThroughTheProgramAndFilesThatCannotBeMade) {
+  TestFolder folder;
+  ASSERT_TRUE(BuildTestBook(folder, kGames));
+  folder.Write("lines.lrn", "[White \"Marlix v0.1\"]\n[Black \"x\"]\n[Date \"2026.01.01\"]\n e4 e5 {600 5 0}\n");
+  folder.Write("input.txt", "import missing.lrn\nimport lines.lrn clear\nend\n");
+  RunResult run = RunProgram(folder.path, "", folder.File("input.txt"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("unable to open missing.lrn for input\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("added 1 learned book lines to book.bin\n"), std::string::npos) << run.output;
+  EXPECT_EQ(folder.Read("book.lrn"), "[White \"Marlix v0.1\"]\n[Black \"x\"]\n[Date \"" + std::string(LearnDate()) +
+                                         "\"]\n e4 e5 {600 5 0}\n");
+  // A book folder that does not exist: each learning file is named as it fails.
+  folder.Write("end.txt", "end\n");
+  run = RunProgram(folder.path, "bookpath=nowhere", folder.File("end.txt"));
+  EXPECT_NE(run.output.find("unable to open book learning file [nowhere/book.lrn].\n"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("unable to open position learning file [nowhere/position.bin].\n"), std::string::npos)
+      << run.output;
+}
+
+}  // namespace
