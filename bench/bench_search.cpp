@@ -36,7 +36,6 @@ void Prepare() {
   StartupTables();
   InitEvaluationMasks();
   ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES);
-  SetTransTableEntries(1u << 16);
   verbose_level = 0;
   ready = true;
 }
@@ -55,8 +54,14 @@ uint64_t SearchPosition(const char* fen) {
   return nodes_full + nodes_quiescence;
 }
 
+// The argument is the number of transposition entries N (96 bytes each).
 void BM_SearchFixedDepth(benchmark::State& state) {
   Prepare();
+  const auto entries = static_cast<uint32_t>(state.range(0));
+  if (trans_table_entries != entries && !SetTransTableEntries(entries)) {
+    state.SkipWithError("no memory for the transposition table");
+    return;
+  }
   uint64_t nodes = 0;
   for (auto _ : state) {
     for (const char* fen : kPositions) nodes += SearchPosition(fen);
@@ -64,7 +69,13 @@ void BM_SearchFixedDepth(benchmark::State& state) {
   state.counters["nodes"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
   state.counters["nps"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SearchFixedDepth)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// The default table (768K bytes), the bench command's 6 MB, and "hash 256M".
+BENCHMARK(BM_SearchFixedDepth)
+    ->Arg(DEFAULT_TRANS_TABLE_ENTRIES)
+    ->Arg(1 << 16)
+    ->Arg(1 << 21)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
 

@@ -98,6 +98,7 @@ int AlphaBeta(int alpha, int beta, Side side, int depth, int ply, int do_null) {
       BoardState.hash_key ^= enpassant_keys[ply_state[ply + 1].ep_target_square];
       ply_state[ply + 1].ep_target_square = 0;
     }
+    TransPrefetch(!side, BoardState.hash_key);
     const int null_depth = depth - 180;
     const int v = null_depth >= PLY ? -AlphaBeta(-beta, -alpha, !side, null_depth, ply + 1, 0)
                                     : -QSearch(-beta, -alpha, !side, ply + 1);
@@ -152,6 +153,7 @@ int AlphaBeta(int alpha, int beta, Side side, int depth, int ply, int do_null) {
       ext += 45;
     }
     DoMove(ply, move, side);
+    TransPrefetch(!side, BoardState.hash_key);
     if (!ply_in_check[ply] && IsSquareAttacked(KingSquare(side), !side)) {
       UndoMove(ply, move, side);
       continue;

@@ -215,6 +215,7 @@ int RootSearch(int alpha, int beta, Side side, int depth, int ply) {
       ext = -15;
     }
     DoMove(1, move, side);
+    TransPrefetch(!side, BoardState.hash_key);
     if (InCheck(!side)) {
       ply_in_check[2] = 1;
       extension_flags[2] = 1;

@@ -1,7 +1,5 @@
 #include "search/transposition.h"
 
-#include <cstdlib>
-
 #include "board/position.h"
 #include "eval/pawns.h"
 #include "eval/search_services.h"
@@ -9,8 +7,7 @@
 #include "platform/output.h"
 #include "search/search_state.h"
 
-TransEntry* depth_table[2] = {nullptr, nullptr};
-TransEntry* always_table[2] = {nullptr, nullptr};
+TransBucket* trans_buckets[2] = {nullptr, nullptr};
 uint32_t trans_table_entries = 0;
 int table_age = 0;
 
@@ -18,8 +15,7 @@ namespace {
 
 constexpr int kEmptyAge = 7;
 
-uint32_t depth_mask = 0;
-uint32_t always_mask = 0;
+uint32_t bucket_mask = 0;
 
 bool IsMateScore(int value) { return value >= MATE_BOUND || value <= -MATE_BOUND; }
 
@@ -32,16 +28,16 @@ int ValueField(int value) {
   return value + MATE;
 }
 
-TransEntry& DepthSlot(Side side, uint64_t key) {
-  return depth_table[side][static_cast<uint32_t>(key) & depth_mask];
-}
-TransEntry& AlwaysSlot(Side side, uint64_t key) {
-  return always_table[side][static_cast<uint32_t>(key) & always_mask];
+TransBucket& BucketOf(Side side, uint64_t key) { return trans_buckets[side][static_cast<uint32_t>(key) & bucket_mask]; }
+// The always-replace slot is indexed by one key bit more than the depth slot.
+TransEntry& AlwaysOf(TransBucket& bucket, uint64_t key) {
+  return bucket.always[(static_cast<uint32_t>(key) & trans_table_entries) ? 1 : 0];
 }
 
 void Replace(Side side, uint64_t key, const TransEntry& entry, int depth) {
-  TransEntry& d = DepthSlot(side, key);
-  TransEntry& a = AlwaysSlot(side, key);
+  TransBucket& bucket = BucketOf(side, key);
+  TransEntry& d = bucket.depth;
+  TransEntry& a = AlwaysOf(bucket, key);
   const int age = EntryAge(d);
   if ((age != 0 && age != table_age) || depth >= EntryDepth(d)) {
     a = d;
@@ -52,25 +48,22 @@ void Replace(Side side, uint64_t key, const TransEntry& entry, int depth) {
 }
 
 void FreeTables() {
-  for (int side = 0; side < 2; side++) {
-    std::free(depth_table[side]);
-    std::free(always_table[side]);
-    depth_table[side] = nullptr;
-    always_table[side] = nullptr;
-  }
+  // Both sides' buckets are one allocation, owned by the White pointer.
+  FreeLargeTable(trans_buckets[0]);
+  trans_buckets[0] = nullptr;
+  trans_buckets[1] = nullptr;
   trans_table_entries = 0;
-  depth_mask = 0;
-  always_mask = 0;
+  bucket_mask = 0;
 }
 
 // Empty entries carry age 7; a freshly allocated always-replace table is all zero.
 void EmptyTables(bool always_aged) {
   const TransEntry empty{PackWord1(0, 0, 0, kEmptyAge), 0};
   const TransEntry always_empty = always_aged ? empty : TransEntry{0, 0};
-  for (int side = 0; side < 2; side++) {
-    for (uint32_t i = 0; i < trans_table_entries; i++) depth_table[side][i] = empty;
-    // 2N does not fit 32 bits when N is 2^31.
-    for (uint64_t i = 0; i < 2ULL * trans_table_entries; i++) always_table[side][i] = always_empty;
+  const TransBucket bucket{empty, {always_empty, always_empty}, {0, 0}};
+  for (Side side = 0; side < 2; side++) {
+    TransBucket* buckets = trans_buckets[side];
+    for (uint32_t i = 0; i < trans_table_entries; i++) buckets[i] = bucket;
   }
 }
 
@@ -80,9 +73,10 @@ int TransProbe(int ply, int depth, Side side, int* alpha, int beta) {
   table_move[ply] = 0;
   if (trans_table_entries == 0) return PROBE_MISS;
   const uint64_t key = BoardState.hash_key;
-  const TransEntry* entry = &DepthSlot(side, key);
+  TransBucket& bucket = BucketOf(side, key);
+  const TransEntry* entry = &bucket.depth;
   if (!EntryMatches(*entry, key)) {
-    entry = &AlwaysSlot(side, key);
+    entry = &AlwaysOf(bucket, key);
     if (!EntryMatches(*entry, key)) return PROBE_MISS;
   }
   table_move[ply] = EntryMove(*entry);
@@ -132,7 +126,7 @@ void TransStoreLower(int ply, int depth, Side side, int beta) {
 void TransStoreMoveOnly(Side side, Move move) {
   if (trans_table_entries == 0) return;
   const uint64_t key = BoardState.hash_key;
-  AlwaysSlot(side, key) = TransEntry{PackWord1(move, MATE, BOUND_NONE, table_age), PackWord2(key, 0)};
+  AlwaysOf(BucketOf(side, key), key) = TransEntry{PackWord1(move, MATE, BOUND_NONE, table_age), PackWord2(key, 0)};
 }
 
 void TransStoreLearned(uint64_t data, uint64_t key) {
@@ -140,7 +134,7 @@ void TransStoreLearned(uint64_t data, uint64_t key) {
   const int side = (data >> 63) ? 1 : 0;
   const int value_field = static_cast<int>((data >> 43) & 0x7ffff);
   const int depth = static_cast<int>(data & 0xffff);
-  DepthSlot(side, key) = TransEntry{PackWord1(0, value_field, BOUND_EXACT, 0), PackWord2(key, depth)};
+  BucketOf(side, key).depth = TransEntry{PackWord1(0, value_field, BOUND_EXACT, 0), PackWord2(key, depth)};
 }
 
 namespace {
@@ -173,9 +167,10 @@ int LoadLearnedPositions(FILE* file) {
 Move TransLookupMove(Side side) {
   if (trans_table_entries == 0) return 0;
   const uint64_t key = BoardState.hash_key;
-  const TransEntry& d = DepthSlot(side, key);
+  TransBucket& bucket = BucketOf(side, key);
+  const TransEntry& d = bucket.depth;
   if (EntryMatches(d, key)) return EntryMove(d);
-  const TransEntry& a = AlwaysSlot(side, key);
+  const TransEntry& a = AlwaysOf(bucket, key);
   if (EntryMatches(a, key)) return EntryMove(a);
   return 0;
 }
@@ -190,14 +185,14 @@ void SoftClearHashTables() {
   // Clearing bits 21-60 drops the value field (MATE + 0 is written back), the
   // always-zero bits and the bound type.
   constexpr uint64_t kScoreBits = ((1ULL << 40) - 1) << 21;
-  for (int side = 0; side < 2; side++) {
-    TransEntry* tables[2] = {depth_table[side], always_table[side]};
-    const uint64_t sizes[2] = {trans_table_entries, 2ULL * trans_table_entries};
-    for (int t = 0; t < 2; t++) {
-      for (uint64_t i = 0; i < sizes[t]; i++) {
-        uint64_t& w = tables[t][i].word1;
-        w = (w & ~kScoreBits) | (static_cast<uint64_t>(MATE) << 21);
-      }
+  constexpr uint64_t kCleared = static_cast<uint64_t>(MATE) << 21;
+  for (Side side = 0; side < 2; side++) {
+    TransBucket* buckets = trans_buckets[side];
+    for (uint32_t i = 0; i < trans_table_entries; i++) {
+      TransBucket& b = buckets[i];
+      b.depth.word1 = (b.depth.word1 & ~kScoreBits) | kCleared;
+      b.always[0].word1 = (b.always[0].word1 & ~kScoreBits) | kCleared;
+      b.always[1].word1 = (b.always[1].word1 & ~kScoreBits) | kCleared;
     }
   }
 }
@@ -205,18 +200,14 @@ void SoftClearHashTables() {
 int SetTransTableEntries(uint32_t n) {
   FreeTables();
   if (n == 0) return 1;
-  if (!FitsInMemory(3 * 2 * sizeof(TransEntry) * static_cast<uint64_t>(n))) return 0;
-  for (int side = 0; side < 2; side++) {
-    depth_table[side] = static_cast<TransEntry*>(std::malloc(sizeof(TransEntry) * n));
-    always_table[side] = static_cast<TransEntry*>(std::malloc(sizeof(TransEntry) * 2 * n));
-    if (!depth_table[side] || !always_table[side]) {
-      FreeTables();
-      return 0;
-    }
-  }
+  const uint64_t bytes = 2 * sizeof(TransBucket) * static_cast<uint64_t>(n);
+  if (!FitsInMemory(bytes)) return 0;
+  auto* buckets = static_cast<TransBucket*>(AllocateLargeTable(bytes, alignof(TransBucket)));
+  if (!buckets) return 0;
+  trans_buckets[0] = buckets;
+  trans_buckets[1] = buckets + n;
   trans_table_entries = n;
-  depth_mask = n - 1;
-  always_mask = 2 * n - 1;
+  bucket_mask = n - 1;
   EmptyTables(false);
   return 1;
 }

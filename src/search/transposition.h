@@ -1,5 +1,6 @@
 // The transposition table: per side to move a depth-preferred table of N entries
-// and an always-replace table of 2N entries, each entry two 64-bit words.
+// and an always-replace table of 2N entries, each entry two 64-bit words. The
+// entries live in buckets of one cache line, so that a probe reads one line.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +31,34 @@ constexpr int PROBE_NULL_FUTILE = 4;
 
 constexpr uint32_t DEFAULT_TRANS_TABLE_ENTRIES = 8192;
 
-// Tables, indexed [side to move]; each null while the tables are disabled.
-extern TransEntry* depth_table[2];
-extern TransEntry* always_table[2];
+// The depth-preferred entry of index i (key AND N - 1) shares a line with the two
+// always-replace entries that index can take: i and i + N (key AND 2N - 1).
+struct alignas(64) TransBucket {
+  TransEntry depth;
+  TransEntry always[2];  // always-replace index i, then i + N
+  TransEntry unused;
+};
+static_assert(sizeof(TransBucket) == 64);
+
+// N buckets per side to move, indexed [side to move]; null while the tables are disabled.
+extern TransBucket* trans_buckets[2];
 extern uint32_t trans_table_entries;  // N, a power of two, 0 = no tables
 extern int table_age;                 // 1..7 advanced by each search; 0 after a wipe
+
+// Entry i of the side's depth-preferred table (i < N) and always-replace table (i < 2N).
+inline TransEntry& TransDepthEntry(Side side, uint64_t i) {
+  return trans_buckets[side][i & (trans_table_entries - 1)].depth;
+}
+inline TransEntry& TransAlwaysEntry(Side side, uint64_t i) {
+  return trans_buckets[side][i & (trans_table_entries - 1)].always[(i & trans_table_entries) ? 1 : 0];
+}
+
+// Starts loading the line a probe of key for side will read; called right after a
+// move is made, so that the memory access overlaps the work before the child's probe.
+inline void TransPrefetch(Side side, uint64_t key) {
+  if (trans_table_entries != 0)
+    __builtin_prefetch(&trans_buckets[side][static_cast<uint32_t>(key) & (trans_table_entries - 1)]);
+}
 
 // Packing and unpacking of the fields.
 inline uint64_t PackWord1(Move move, int value_field, int type, int age) {

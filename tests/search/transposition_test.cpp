@@ -26,9 +26,9 @@ class TransTest : public SearchTest {
     BoardState.hash_key = saved_key_;
     SearchTest::TearDown();
   }
-  static const TransEntry& DepthEntry(int side) { return depth_table[side][kKey & (trans_table_entries - 1)]; }
+  static const TransEntry& DepthEntry(int side) { return TransDepthEntry(side, kKey); }
   static const TransEntry& AlwaysEntry(int side) {
-    return always_table[side][kKey & (2 * trans_table_entries - 1)];
+    return TransAlwaysEntry(side, kKey);
   }
   static void StoreExact(int ply, int depth, int value, Move move) {
     principal_line[ply].line_end = static_cast<uint8_t>(ply);
@@ -213,12 +213,12 @@ TEST_F(TransTest, WipeEmptiesEveryEntry) {
   EXPECT_EQ(table_age, 0);
   for (int side = 0; side < 2; side++) {
     for (uint32_t i = 0; i < trans_table_entries; i++) {
-      ASSERT_EQ(depth_table[side][i].word1, 7ULL << 61);
-      ASSERT_EQ(depth_table[side][i].word2, 0u);
+      ASSERT_EQ(TransDepthEntry(side, i).word1, 7ULL << 61);
+      ASSERT_EQ(TransDepthEntry(side, i).word2, 0u);
     }
     for (uint32_t i = 0; i < 2 * trans_table_entries; i++) {
-      ASSERT_EQ(always_table[side][i].word1, 7ULL << 61);
-      ASSERT_EQ(always_table[side][i].word2, 0u);
+      ASSERT_EQ(TransAlwaysEntry(side, i).word1, 7ULL << 61);
+      ASSERT_EQ(TransAlwaysEntry(side, i).word2, 0u);
     }
   }
 }
@@ -243,8 +243,8 @@ TEST_F(TransTest, ResizeReportsAndRefusesTinyTables) {
     ResizeHashTables(c.bytes);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
     EXPECT_EQ(trans_table_entries, c.entries);
-    EXPECT_EQ(EntryAge(depth_table[WHITE][0]), 7);
-    EXPECT_EQ(always_table[BLACK][2 * c.entries - 1].word1, 0u);
+    EXPECT_EQ(EntryAge(TransDepthEntry(WHITE, 0)), 7);
+    EXPECT_EQ(TransAlwaysEntry(BLACK, 2 * c.entries - 1).word1, 0u);
   }
   testing::internal::CaptureStdout();
   ResizeHashTables(65535);
