@@ -17,6 +17,46 @@ constexpr int kEmptyAge = 7;
 
 uint32_t bucket_mask = 0;
 
+// Every wipe and soft clear advances clear_count; the two others remember the
+// count of the latest of each kind. A bucket marked with clear_count is current.
+uint64_t clear_count = 0;
+uint64_t last_wipe = 0;
+uint64_t last_soft_clear = 0;
+
+const TransEntry kEmptyEntry{PackWord1(0, 0, 0, kEmptyAge), 0};
+
+// Clearing bits 21-60 drops the value field (MATE + 0 is written back), the
+// always-zero bits and the bound type.
+void SoftClearEntry(TransEntry& e) {
+  constexpr uint64_t kScoreBits = ((1ULL << 40) - 1) << 21;
+  e.word1 = (e.word1 & ~kScoreBits) | (static_cast<uint64_t>(MATE) << 21);
+}
+
+// Applies the clears the bucket has not seen. Only the latest wipe matters, and of
+// the soft clears only one after both that wipe and the bucket's mark: a soft clear
+// of a soft-cleared entry changes nothing.
+[[gnu::noinline]] void CatchUp(TransBucket& b) {
+  uint64_t mark = b.clear_mark;
+  if (mark < last_wipe) {
+    b.depth = kEmptyEntry;
+    b.always[0] = kEmptyEntry;
+    b.always[1] = kEmptyEntry;
+    mark = last_wipe;
+  }
+  if (mark < last_soft_clear) {
+    SoftClearEntry(b.depth);
+    SoftClearEntry(b.always[0]);
+    SoftClearEntry(b.always[1]);
+  }
+  b.clear_mark = clear_count;
+}
+
+TransBucket& Current(TransBucket& b) {
+  if (b.clear_mark != clear_count) [[unlikely]]
+    CatchUp(b);
+  return b;
+}
+
 bool IsMateScore(int value) { return value >= MATE_BOUND || value <= -MATE_BOUND; }
 
 // The 19-bit field holds value + MATE for values -MATE .. MATE - 1; the window
@@ -28,7 +68,9 @@ int ValueField(int value) {
   return value + MATE;
 }
 
-TransBucket& BucketOf(Side side, uint64_t key) { return trans_buckets[side][static_cast<uint32_t>(key) & bucket_mask]; }
+TransBucket& BucketOf(Side side, uint64_t key) {
+  return Current(trans_buckets[side][static_cast<uint32_t>(key) & bucket_mask]);
+}
 // The always-replace slot is indexed by one key bit more than the depth slot.
 TransEntry& AlwaysOf(TransBucket& bucket, uint64_t key) {
   return bucket.always[(static_cast<uint32_t>(key) & trans_table_entries) ? 1 : 0];
@@ -57,10 +99,8 @@ void FreeTables() {
 }
 
 // Empty entries carry age 7; a freshly allocated always-replace table is all zero.
-void EmptyTables(bool always_aged) {
-  const TransEntry empty{PackWord1(0, 0, 0, kEmptyAge), 0};
-  const TransEntry always_empty = always_aged ? empty : TransEntry{0, 0};
-  const TransBucket bucket{empty, {always_empty, always_empty}, {0, 0}};
+void EmptyNewTables() {
+  const TransBucket bucket{kEmptyEntry, {TransEntry{0, 0}, TransEntry{0, 0}}, clear_count, 0};
   for (Side side = 0; side < 2; side++) {
     TransBucket* buckets = trans_buckets[side];
     for (uint32_t i = 0; i < trans_table_entries; i++) buckets[i] = bucket;
@@ -175,27 +215,16 @@ Move TransLookupMove(Side side) {
   return 0;
 }
 
+TransEntry& TransDepthEntry(Side side, uint64_t i) { return BucketOf(side, i).depth; }
+TransEntry& TransAlwaysEntry(Side side, uint64_t i) { return AlwaysOf(BucketOf(side, i), i); }
+
 void WipeHashTables() {
-  EmptyTables(true);
+  last_wipe = ++clear_count;
   table_age = 0;
   ClearPawnHashTable();
 }
 
-void SoftClearHashTables() {
-  // Clearing bits 21-60 drops the value field (MATE + 0 is written back), the
-  // always-zero bits and the bound type.
-  constexpr uint64_t kScoreBits = ((1ULL << 40) - 1) << 21;
-  constexpr uint64_t kCleared = static_cast<uint64_t>(MATE) << 21;
-  for (Side side = 0; side < 2; side++) {
-    TransBucket* buckets = trans_buckets[side];
-    for (uint32_t i = 0; i < trans_table_entries; i++) {
-      TransBucket& b = buckets[i];
-      b.depth.word1 = (b.depth.word1 & ~kScoreBits) | kCleared;
-      b.always[0].word1 = (b.always[0].word1 & ~kScoreBits) | kCleared;
-      b.always[1].word1 = (b.always[1].word1 & ~kScoreBits) | kCleared;
-    }
-  }
-}
+void SoftClearHashTables() { last_soft_clear = ++clear_count; }
 
 int SetTransTableEntries(uint32_t n) {
   FreeTables();
@@ -208,7 +237,7 @@ int SetTransTableEntries(uint32_t n) {
   trans_buckets[1] = buckets + n;
   trans_table_entries = n;
   bucket_mask = n - 1;
-  EmptyTables(false);
+  EmptyNewTables();
   return 1;
 }
 

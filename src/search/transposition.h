@@ -33,10 +33,13 @@ constexpr uint32_t DEFAULT_TRANS_TABLE_ENTRIES = 8192;
 
 // The depth-preferred entry of index i (key AND N - 1) shares a line with the two
 // always-replace entries that index can take: i and i + N (key AND 2N - 1).
+// Wiping and soft clearing take effect lazily: a bucket whose clear_mark is behind
+// the table's latest clear is brought up to date when it is next touched.
 struct alignas(64) TransBucket {
   TransEntry depth;
   TransEntry always[2];  // always-replace index i, then i + N
-  TransEntry unused;
+  uint64_t clear_mark;   // the clear count the entries are up to date with
+  uint64_t unused;
 };
 static_assert(sizeof(TransBucket) == 64);
 
@@ -45,13 +48,10 @@ extern TransBucket* trans_buckets[2];
 extern uint32_t trans_table_entries;  // N, a power of two, 0 = no tables
 extern int table_age;                 // 1..7 advanced by each search; 0 after a wipe
 
-// Entry i of the side's depth-preferred table (i < N) and always-replace table (i < 2N).
-inline TransEntry& TransDepthEntry(Side side, uint64_t i) {
-  return trans_buckets[side][i & (trans_table_entries - 1)].depth;
-}
-inline TransEntry& TransAlwaysEntry(Side side, uint64_t i) {
-  return trans_buckets[side][i & (trans_table_entries - 1)].always[(i & trans_table_entries) ? 1 : 0];
-}
+// Entry i of the side's depth-preferred table (i < N) and always-replace table (i < 2N),
+// with every earlier wipe and soft clear applied.
+TransEntry& TransDepthEntry(Side side, uint64_t i);
+TransEntry& TransAlwaysEntry(Side side, uint64_t i);
 
 // Starts loading the line a probe of key for side will read; called right after a
 // move is made, so that the memory access overlaps the work before the child's probe.
@@ -95,10 +95,12 @@ int LoadLearnedPositions(FILE* file);
 // The move stored for the current position and side, 0 when none.
 Move TransLookupMove(Side side);
 
-// Empties every entry, sets table_age to 0 and zeroes the pawn hash table.
+// Empties every entry, sets table_age to 0 and zeroes the pawn hash table. The
+// entries are emptied as they are next touched, so the wipe takes constant time.
 void WipeHashTables();
 // Keeps moves, ages, keys and depths but drops every value and bound, so the
 // stored moves still order the search while no stored score can cut it off.
+// Like the wipe, it reaches each bucket when the bucket is next touched.
 void SoftClearHashTables();
 // Allocates n entries per depth table (n a power of two, or 0 to disable) and
 // empties them; on failure frees everything, leaves N = 0 and returns 0.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
 #include "search/search_state.h"
@@ -205,6 +207,86 @@ TEST_F(TransTest, MoveOnlyAndSoftClearedEntriesOnlySuggestMoves) {
     EXPECT_EQ(Probe(1, 60, &alpha, beta), PROBE_MISS);
     EXPECT_EQ(table_move[1], kMove);
   }
+}
+
+// The entries in their buckets, cleared lazily, against two plain arrays per side
+// that apply every store, wipe and soft clear at once, over a long random mix.
+TEST_F(TransTest, BucketsAndLazyClearsMatchPlainTables) {
+  const uint32_t n = 1u << 6;
+  ASSERT_TRUE(SetTransTableEntries(n));
+  std::vector<TransEntry> depth[2], always[2];
+  for (int side = 0; side < 2; side++) {
+    depth[side].assign(n, TransEntry{7ULL << 61, 0});
+    always[side].assign(2 * n, TransEntry{0, 0});
+  }
+  const auto soft_clear = [](TransEntry& e) {
+    e.word1 = (e.word1 & ~(((1ULL << 40) - 1) << 21)) | (static_cast<uint64_t>(MATE) << 21);
+  };
+  const auto same_tables = [&] {
+    for (Side side = 0; side < 2; side++) {
+      for (uint32_t i = 0; i < 2 * n; i++) {
+        if (i < n && (TransDepthEntry(side, i).word1 != depth[side][i].word1 ||
+                      TransDepthEntry(side, i).word2 != depth[side][i].word2))
+          return false;
+        if (TransAlwaysEntry(side, i).word1 != always[side][i].word1 ||
+            TransAlwaysEntry(side, i).word2 != always[side][i].word2)
+          return false;
+      }
+    }
+    return true;
+  };
+  std::mt19937_64 random(18);
+  for (int step = 0; step < 20000; step++) {
+    // Now and then every entry is read, which also brings every bucket up to date.
+    if (step % 997 == 0) ASSERT_TRUE(same_tables()) << step;
+    const int what = static_cast<int>(random() % 100);
+    const Side side = static_cast<Side>(random() & 1);
+    // Few distinct keys, so that stores meet matching and colliding entries.
+    const uint64_t key = (random() % 512) * 0x9e3779b97f4a7c15ULL;
+    BoardState.hash_key = key;
+    TransEntry& d = depth[side][key & (n - 1)];
+    TransEntry& a = always[side][key & (2 * n - 1)];
+    if (what < 2) {
+      WipeHashTables();
+      for (int s = 0; s < 2; s++) {
+        for (TransEntry& e : depth[s]) e = TransEntry{7ULL << 61, 0};
+        for (TransEntry& e : always[s]) e = TransEntry{7ULL << 61, 0};
+      }
+    } else if (what < 5) {
+      SoftClearHashTables();
+      for (int s = 0; s < 2; s++) {
+        for (TransEntry& e : depth[s]) soft_clear(e);
+        for (TransEntry& e : always[s]) soft_clear(e);
+      }
+    } else if (what < 8) {
+      table_age = 1 + static_cast<int>(random() % 7);
+    } else if (what < 15) {
+      TransStoreMoveOnly(side, kMove);
+      a = TransEntry{PackWord1(kMove, MATE, BOUND_NONE, table_age), PackWord2(key, 0)};
+    } else if (what < 20) {
+      int alpha = 0;
+      const int outcome = TransProbe(2, 60, side, &alpha, 1);
+      const TransEntry* hit = EntryMatches(d, key) ? &d : EntryMatches(a, key) ? &a : nullptr;
+      ASSERT_EQ(table_move[2], hit ? EntryMove(*hit) : 0) << step;
+      if (!hit) ASSERT_EQ(outcome, PROBE_MISS) << step;
+    } else {
+      const int stored_depth = static_cast<int>(random() % 1200);
+      const int beta = static_cast<int>(random() % 2000) - 1000;
+      ply_move[1] = static_cast<Move>(random() & 0x1fffff);
+      TransStoreLower(1, stored_depth, side, beta);
+      const TransEntry entry{PackWord1(ply_move[1], beta + MATE, BOUND_LOWER, table_age),
+                             PackWord2(key, stored_depth)};
+      const int age = EntryAge(d);
+      if ((age != 0 && age != table_age) || stored_depth >= EntryDepth(d)) {
+        a = d;
+        d = entry;
+      } else {
+        a = entry;
+      }
+    }
+  }
+  EXPECT_TRUE(same_tables());
+  SetTransTableEntries(1u << 14);
 }
 
 TEST_F(TransTest, WipeEmptiesEveryEntry) {
