@@ -2,6 +2,7 @@
 // occupancy that DoMove keeps in the normal and rotated layouts.
 #pragma once
 
+#include "board/bitscan.h"
 #include "board/position.h"
 #include "board/tables.h"
 
@@ -94,4 +95,29 @@ inline int IsPinnedToKing(Side side, int square) {
   const int step = d < 0 ? -d : d;
   const Bitboard sliders = (step == 1 || step == 8) ? BoardState.rooks_queens : BoardState.bishops_queens;
   return (line & sliders & SideOccupied(!side)) ? 1 : 0;
+}
+
+// Every man of side that alone stands between side's king and an enemy slider on
+// their line: the same men IsPinnedToKing finds, from one pass over the sliders.
+inline Bitboard PinnedMen(Side side) {
+  const BoardStateRecord& b = BoardState;
+  const int king = KingSquare(side);
+  Bitboard snipers = ((rook_empty[king] & b.rooks_queens) | (bishop_empty[king] & b.bishops_queens)) &
+                     SideOccupied(!side);
+  const Bitboard occupied = Occupied();
+  Bitboard pinned = 0;
+  while (snipers) {
+    const Bitboard between = squares_between[king][HighestSquare(snipers)] & occupied;
+    snipers &= snipers - 1;
+    if (between && !(between & (between - 1))) pinned |= between;
+  }
+  return pinned & SideOccupied(side);
+}
+
+// False when a pseudo-legal move of side, made in a position where side is not in
+// check and pinned are its pinned men, surely leaves its king safe: only king moves,
+// en-passant captures (two men leave a line) and moves of pinned men can expose it.
+inline bool MayExposeKing(Move move, Bitboard pinned, int ep_target) {
+  if (Piece(move) == KING || (pinned & square_bit[From(move)])) return true;
+  return Piece(move) == PAWN && Captured(move) == PAWN && To(move) == ep_target;
 }

@@ -38,12 +38,17 @@ void Perft(int ply, int depth, Side side) {
   Move* end = GenCaptures(ply, side, list);
   end = GenQuietMoves(ply, side, end);
   const bool traced = ply <= trace_depth;
+  // Out of check, only some moves need the full test of the king after the move.
+  const bool in_check = InCheck(side) != 0;
+  const Bitboard pinned = in_check ? 0 : PinnedMen(side);
+  const int ep_target = ply_state[ply].ep_target_square;
   char san[32];
   for (Move* m = list; m < end; m++) {
     // The SAN belongs to the position before the move, so it is formed first.
     if (traced) std::snprintf(san, sizeof san, "%s", FormatMoveAt(ply, *m, side));
+    const bool test = in_check || MayExposeKing(*m, pinned, ep_target);
     DoMove(ply, *m, side);
-    if (!InCheck(side)) {
+    if (!test || !InCheck(side)) {
       if (traced) std::printf("%*s%s\n", 2 * (ply - 1), "", san);
       total_moves++;
       if (depth > 1) Perft(ply + 1, depth - 1, !side);

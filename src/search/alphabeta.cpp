@@ -131,6 +131,10 @@ int AlphaBeta(int alpha, int beta, Side side, int depth, int ply, int do_null) {
     next_status[ply].phase = 1;
   }
 
+  // Out of check, only king moves, en-passant captures and pinned men need the
+  // full test of the king after the move (evasions are legal as generated).
+  const Bitboard pinned = ply_in_check[ply] ? 0 : PinnedMen(side);
+  const int ep_target = ply_state[ply].ep_target_square;
   bool first = true;
   for (;;) {
     const int phase = ply_in_check[ply] ? SelectEvasion(ply, side) : SelectMove(depth, ply, side);
@@ -152,9 +156,10 @@ int AlphaBeta(int alpha, int beta, Side side, int depth, int ply, int do_null) {
       ext_pawns++;
       ext += 45;
     }
+    const bool test = !ply_in_check[ply] && MayExposeKing(move, pinned, ep_target);
     DoMove(ply, move, side);
     TransPrefetch(!side, BoardState.hash_key);
-    if (!ply_in_check[ply] && IsSquareAttacked(KingSquare(side), !side)) {
+    if (test && IsSquareAttacked(KingSquare(side), !side)) {
       UndoMove(ply, move, side);
       continue;
     }

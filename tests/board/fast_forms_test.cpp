@@ -1,0 +1,97 @@
+// The fast forms of the board's questions against the plain forms they replace,
+// over many positions reached by random play: pins and the legality shortcut.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "test_support.h"
+
+namespace {
+
+// Calls visit(ply, side) on every position of random games from the start texts,
+// kept on the live position with DoMove; about count positions in all.
+template <typename Visit>
+void ForRandomPositions(int count, Visit visit) {
+  const char* const starts[] = {
+      kStartFen,
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w",
+      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq",
+      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ",
+      "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w",
+  };
+  constexpr int kPlies = 60;
+  uint64_t state = 0x5eed18;
+  auto next = [&state]() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  int visited = 0;
+  while (visited < count) {
+    for (const char* start : starts) {
+      SetPosition(start);
+      ply_state[1] = ply_state[0];
+      Side side = side_to_move;
+      Move played[kPlies + 1];
+      int ply = 1;
+      for (; ply <= kPlies; ply++) {
+        visit(ply, side);
+        visited++;
+        Move moves[MAX_MOVES_PER_POSITION];
+        Move* end = GenQuietMoves(ply, side, GenCaptures(ply, side, moves));
+        std::vector<Move> legal;
+        for (Move* m = moves; m < end; m++) {
+          DoMove(ply, *m, side);
+          if (!InCheck(side)) legal.push_back(*m);
+          UndoMove(ply, *m, side);
+        }
+        if (legal.empty()) break;
+        played[ply] = legal[next() % legal.size()];
+        DoMove(ply, played[ply], side);
+        side = !side;
+      }
+      // Back to the start along the same moves, which also exercises UndoMove.
+      for (ply--; ply >= 1; ply--) {
+        side = !side;
+        UndoMove(ply, played[ply], side);
+      }
+    }
+  }
+}
+
+TEST(FastForms, PinsAndTheLegalityShortcutAgreeWithTheFullTests) {
+  EnsureTables();
+  int shortcut = 0;
+  int tested = 0;
+  ForRandomPositions(100000, [&](int ply, Side side) {
+    for (Side s : {side, static_cast<Side>(!side)}) {
+      Bitboard pinned = 0;
+      for (int square = 0; square < 64; square++)
+        if ((SideOccupied(s) & square_bit[square]) && square != KingSquare(s) && IsPinnedToKing(s, square))
+          pinned |= square_bit[square];
+      ASSERT_EQ(PinnedMen(s), pinned);
+    }
+    if (InCheck(side)) return;
+    const Bitboard pinned = PinnedMen(side);
+    Move moves[MAX_MOVES_PER_POSITION];
+    Move* end = GenQuietMoves(ply, side, GenCaptures(ply, side, moves));
+    for (Move* m = moves; m < end; m++) {
+      const bool may_expose = MayExposeKing(*m, pinned, ply_state[ply].ep_target_square);
+      DoMove(ply, *m, side);
+      const bool exposed = InCheck(side) != 0;
+      UndoMove(ply, *m, side);
+      ASSERT_TRUE(may_expose || !exposed) << "move " << *m;
+      (may_expose ? tested : shortcut)++;
+    }
+  });
+  // Most moves take the shortcut, and the rest include real exposures.
+  EXPECT_GT(shortcut, 4 * tested);
+}
+
+}  // namespace
