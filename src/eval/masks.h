@@ -44,12 +44,22 @@ extern Bitboard king_side_files;
 
 // Square colour: 1 for a dark square.
 constexpr int IsDarkSquare(int square) { return ((File(square) + Rank(square)) & 1) == 0; }
-// King distance between two squares.
-constexpr int Distance(int a, int b) {
+// King distance between two squares, from a table built at compile time.
+constexpr int DistanceByArithmetic(int a, int b) {
   const int df = File(a) > File(b) ? File(a) - File(b) : File(b) - File(a);
   const int dr = Rank(a) > Rank(b) ? Rank(a) - Rank(b) : Rank(b) - Rank(a);
   return df > dr ? df : dr;
 }
+struct DistanceTable {
+  uint8_t squares[64][64];
+};
+inline constexpr DistanceTable kDistance = [] {
+  DistanceTable t{};
+  for (int a = 0; a < 64; a++)
+    for (int b = 0; b < 64; b++) t.squares[a][b] = static_cast<uint8_t>(DistanceByArithmetic(a, b));
+  return t;
+}();
+constexpr int Distance(int a, int b) { return kDistance.squares[a][b]; }
 // File byte bit of file f (a-file 128, h-file 1).
 constexpr int FileBit(int file) { return 128 >> file; }
 

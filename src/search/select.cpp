@@ -20,21 +20,19 @@ int CaptureKey(Move move, Side side) {
   return ExchangeScore(From(move), To(move), side);
 }
 
+// Insertion sort, greatest key first; equal keys keep their order, so the result
+// is the one the exchange-sort of old gave, in far fewer steps.
 void SortByKey(Move* moves, int* keys, int count) {
-  bool swapped = true;
-  for (int pass = count - 1; pass > 0 && swapped; pass--) {
-    swapped = false;
-    for (int i = 0; i < pass; i++) {
-      if (keys[i] < keys[i + 1]) {
-        const int k = keys[i];
-        keys[i] = keys[i + 1];
-        keys[i + 1] = k;
-        const Move m = moves[i];
-        moves[i] = moves[i + 1];
-        moves[i + 1] = m;
-        swapped = true;
-      }
+  for (int i = 1; i < count; i++) {
+    const int key = keys[i];
+    const Move move = moves[i];
+    int j = i;
+    for (; j > 0 && keys[j - 1] < key; j--) {
+      keys[j] = keys[j - 1];
+      moves[j] = moves[j - 1];
     }
+    keys[j] = key;
+    moves[j] = move;
   }
 }
 

@@ -1,5 +1,6 @@
 // The fast forms of the board's questions against the plain forms they replace,
-// over many positions reached by random play: pins and the legality shortcut.
+// over many positions reached by random play: pins and the legality shortcut;
+// and the king-distance table against its arithmetic.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "eval/masks.h"
 #include "test_support.h"
 
 namespace {
@@ -92,6 +94,13 @@ TEST(FastForms, PinsAndTheLegalityShortcutAgreeWithTheFullTests) {
   });
   // Most moves take the shortcut, and the rest include real exposures.
   EXPECT_GT(shortcut, 4 * tested);
+}
+
+TEST(FastForms, DistanceTableIsTheKingDistance) {
+  for (int a = 0; a < 64; a++)
+    for (int b = 0; b < 64; b++) ASSERT_EQ(Distance(a, b), DistanceByArithmetic(a, b)) << a << " " << b;
+  EXPECT_EQ(Distance(A1, H8), 7);
+  EXPECT_EQ(Distance(E4, F6), 2);
 }
 
 }  // namespace

@@ -207,3 +207,33 @@ TEST_F(SelectTest, GoodMovesFeedHistoryAndKillers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sort keeps equal keys in list order: the stable descending sort.
+TEST(SortByKey, EqualsAStableSortGreatestFirst) {
+  uint64_t state = 0x50f7;
+  for (int round = 0; round < 2000; round++) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const int count = static_cast<int>(state >> 58);  // 0 .. 63
+    std::vector<std::pair<int, Move>> reference;
+    std::vector<Move> moves;
+    std::vector<int> keys;
+    for (int i = 0; i < count; i++) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      const int key = static_cast<int>(state >> 60) - 8;  // few values: many ties
+      keys.push_back(key);
+      moves.push_back(static_cast<Move>(i + 1));
+      reference.emplace_back(key, static_cast<Move>(i + 1));
+    }
+    std::stable_sort(reference.begin(), reference.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    SortByKey(moves.data(), keys.data(), count);
+    for (int i = 0; i < count; i++) {
+      ASSERT_EQ(keys[i], reference[i].first);
+      ASSERT_EQ(moves[i], reference[i].second);
+    }
+  }
+}
+
+}  // namespace

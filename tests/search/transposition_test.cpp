@@ -238,7 +238,9 @@ TEST_F(TransTest, BucketsAndLazyClearsMatchPlainTables) {
   std::mt19937_64 random(18);
   for (int step = 0; step < 20000; step++) {
     // Now and then every entry is read, which also brings every bucket up to date.
-    if (step % 997 == 0) ASSERT_TRUE(same_tables()) << step;
+    if (step % 997 == 0) {
+      ASSERT_TRUE(same_tables()) << step;
+    }
     const int what = static_cast<int>(random() % 100);
     const Side side = static_cast<Side>(random() & 1);
     // Few distinct keys, so that stores meet matching and colliding entries.
@@ -268,7 +270,9 @@ TEST_F(TransTest, BucketsAndLazyClearsMatchPlainTables) {
       const int outcome = TransProbe(2, 60, side, &alpha, 1);
       const TransEntry* hit = EntryMatches(d, key) ? &d : EntryMatches(a, key) ? &a : nullptr;
       ASSERT_EQ(table_move[2], hit ? EntryMove(*hit) : 0) << step;
-      if (!hit) ASSERT_EQ(outcome, PROBE_MISS) << step;
+      if (!hit) {
+        ASSERT_EQ(outcome, PROBE_MISS) << step;
+      }
     } else {
       const int stored_depth = static_cast<int>(random() % 1200);
       const int beta = static_cast<int>(random() % 2000) - 1000;
