@@ -1,5 +1,7 @@
 #include "board/exchange.h"
 
+#include <cstddef>
+
 #include "board/attacks.h"
 #include "board/bitscan.h"
 
@@ -9,58 +11,59 @@ const int piece_value_table[15] = {9000, 5000, 3200, 0, 400000, 3200, 1000, 0,
 
 namespace {
 
-// Adds the slider hidden behind square on the line from to through square.
-inline Bitboard XrayAttacker(int square, int d) {
-  switch (d) {
-    case 1: return AttacksRank(square) & BoardState.rooks_queens & ray_plus1[square];
-    case -1: return AttacksRank(square) & BoardState.rooks_queens & ray_minus1[square];
-    case 8: return AttacksFile(square) & BoardState.rooks_queens & ray_plus8[square];
-    case -8: return AttacksFile(square) & BoardState.rooks_queens & ray_minus8[square];
-    case 7: return AttacksRL45(square) & BoardState.bishops_queens & ray_plus7[square];
-    case -7: return AttacksRL45(square) & BoardState.bishops_queens & ray_minus7[square];
-    case 9: return AttacksRR45(square) & BoardState.bishops_queens & ray_plus9[square];
-    case -9: return AttacksRR45(square) & BoardState.bishops_queens & ray_minus9[square];
-    default: return 0;
-  }
+// Each side's pawns to queens lie in a row, cheapest first, so one pointer
+// gives a side's sets in the order the exchange uses them.
+static_assert(offsetof(BoardStateRecord, w_queen) - offsetof(BoardStateRecord, w_pawn) == 4 * sizeof(Bitboard));
+static_assert(offsetof(BoardStateRecord, b_queen) - offsetof(BoardStateRecord, b_pawn) == 4 * sizeof(Bitboard));
+
+// The slider of either colour that joins the attackers of to once the man on
+// square, on a line through to, has captured: the first man beyond square on
+// that line, if it moves along it.
+inline Bitboard XrayBehind(int to, int square) {
+  const int d = line_direction[to][square];
+  const Bitboard beyond = squares_beyond[to][square] & Occupied();
+  if (!beyond) return 0;
+  const int first = d > 0 ? LowestSquare(beyond) : HighestSquare(beyond);
+  const Bitboard sliders = (d == 1 || d == -1 || d == 8 || d == -8) ? BoardState.rooks_queens
+                                                                    : BoardState.bishops_queens;
+  return square_bit[first] & sliders;
 }
 
-// Cheapest attacker of side among attackers: pawns, knights, bishops, rooks,
-// queens, king, lowest square first within a type. 64 when there is none.
-inline int CheapestAttacker(Bitboard attackers, Side side) {
-  const BoardStateRecord& b = BoardState;
-  const Bitboard sets[6] = {
-      side ? b.w_pawn : b.b_pawn, side ? b.w_knight : b.b_knight, side ? b.w_bishop : b.b_bishop,
-      side ? b.w_rook : b.b_rook, side ? b.w_queen : b.b_queen,
-      square_bit[side ? b.white_king : b.black_king]};
-  for (Bitboard set : sets) {
-    if (attackers & set) return LowestSquare(attackers & set);
+// Cheapest attacker of a side among attackers, lowest square first within a
+// type; sets holds the side's pawns to queens, king the side's king bit.
+inline int CheapestAttacker(Bitboard attackers, const Bitboard* sets, Bitboard king) {
+  for (int type = 0; type < 5; type++) {
+    if (attackers & sets[type]) return LowestSquare(attackers & sets[type]);
   }
-  return NO_SQUARE;
+  return (attackers & king) ? LowestSquare(king) : NO_SQUARE;
 }
 
 }  // namespace
 
 int ExchangeScore(int from, int to, Side side) {
+  const BoardStateRecord& b = BoardState;
+  const Bitboard* const sets[2] = {&b.b_pawn, &b.w_pawn};
+  const Bitboard kings[2] = {square_bit[b.black_king], square_bit[b.white_king]};
+  Bitboard attackers = AttackersOf(to) & square_gap[from];
+  attackers |= XrayBehind(to, from);
   int exchange_gains[32];
-  Bitboard attackers = AttackersOf(to);
-  exchange_gains[0] = PieceValue(BoardState.board[to]);
-  int next_value = PieceValue(BoardState.board[from]);
+  exchange_gains[0] = PieceValue(b.board[to]);
+  int next_value = PieceValue(b.board[from]);
   int sign = -1;
   int n = 1;
-  attackers &= square_gap[from];
-  if (line_direction[to][from]) attackers |= XrayAttacker(from, line_direction[to][from]);
-  int capturer = !side;  // the side whose man captures next
+  Side capturer = !side;  // the side whose man captures next
   while (attackers && n < 32) {
-    const int picked = CheapestAttacker(attackers, capturer);
+    const int picked = CheapestAttacker(attackers, sets[capturer], kings[capturer]);
     if (picked == NO_SQUARE) break;
     exchange_gains[n] = exchange_gains[n - 1] + sign * next_value;
-    next_value = PieceValue(BoardState.board[picked]);
+    next_value = PieceValue(b.board[picked]);
     attackers &= square_gap[picked];
-    if (line_direction[to][picked]) attackers |= XrayAttacker(picked, line_direction[to][picked]);
+    attackers |= XrayBehind(to, picked);
     n++;
     sign = -sign;
     capturer = !capturer;
   }
+  // Each side stops capturing where going on would cost it.
   for (int k = n - 1; k > 0; k--) {
     if (k % 2 == 0) exchange_gains[k - 1] = exchange_gains[k - 1] > exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];
     else exchange_gains[k - 1] = exchange_gains[k - 1] < exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];

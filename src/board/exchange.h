@@ -10,3 +10,5 @@ inline int PieceValue(int code) { return piece_value_table[code + 7]; }
 
 // Expected result for side of moving the man on from to to, in 1/1000 pawn.
 int ExchangeScore(int from, int to, Side side);
+// The same by the first, slower method (the tests check the two agree).
+int ExchangeScoreByLines(int from, int to, Side side);

@@ -58,6 +58,7 @@ Bitboard rook_empty[64];
 
 int8_t line_direction[64][64];
 Bitboard squares_between[64][64];
+Bitboard squares_beyond[64][64];
 
 Bitboard rank_squares[8];
 Bitboard file_squares[8];
@@ -244,10 +245,12 @@ void InitLines() {
     for (int b = 0; b < 64; b++) {
       line_direction[a][b] = 0;
       squares_between[a][b] = ~0ULL;
+      squares_beyond[a][b] = 0;
       for (const Direction& d : directions) {
         if (d.rays[a] & square_bit[b]) {
           line_direction[a][b] = static_cast<int8_t>(d.step);
           squares_between[a][b] = d.rays[a] & ~d.rays[b] & ~square_bit[b];
+          squares_beyond[a][b] = d.rays[b];
         }
       }
     }

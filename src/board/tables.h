@@ -68,6 +68,8 @@ extern Bitboard rook_empty[64];
 // between them (all 64 squares when b is on no ray of a).
 extern int8_t line_direction[64][64];
 extern Bitboard squares_between[64][64];
+// The squares beyond b on the ray from a through b (empty when b is on no ray of a).
+extern Bitboard squares_beyond[64][64];
 
 extern Bitboard rank_squares[8];
 extern Bitboard file_squares[8];

@@ -1,5 +1,6 @@
 // The fast forms of the board's questions against the plain forms they replace,
-// over many positions reached by random play: pins and the legality shortcut;
+// over many positions reached by random play: pins, the legality shortcut and the
+// exchange evaluation;
 // and the king-distance table against its arithmetic.
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/exchange.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/masks.h"
@@ -94,6 +96,28 @@ TEST(FastForms, PinsAndTheLegalityShortcutAgreeWithTheFullTests) {
   });
   // Most moves take the shortcut, and the rest include real exposures.
   EXPECT_GT(shortcut, 4 * tested);
+}
+
+TEST(FastForms, ExchangeScoresAgreeWithTheFirstForm) {
+  EnsureTables();
+  int64_t compared = 0;
+  int losing = 0;
+  ForRandomPositions(100000, [&](int ply, Side side) {
+    // The moves of both sides: captures, and quiet moves to empty squares that
+    // may be defended.
+    for (Side s : {side, static_cast<Side>(!side)}) {
+      Move moves[MAX_MOVES_PER_POSITION];
+      Move* end = GenQuietMoves(ply, s, GenCaptures(ply, s, moves));
+      for (Move* m = moves; m < end; m++) {
+        const int fast = ExchangeScore(From(*m), To(*m), s);
+        ASSERT_EQ(fast, ExchangeScoreByLines(From(*m), To(*m), s)) << "move " << *m;
+        losing += fast < 0;
+        compared++;
+      }
+    }
+  });
+  EXPECT_GT(compared, 3000000);
+  EXPECT_GT(losing, 100000);
 }
 
 TEST(FastForms, DistanceTableIsTheKingDistance) {
