@@ -121,3 +121,56 @@ inline bool MayExposeKing(Move move, Bitboard pinned, int ep_target) {
   if (Piece(move) == KING || (pinned & square_bit[From(move)])) return true;
   return Piece(move) == PAWN && Captured(move) == PAWN && To(move) == ep_target;
 }
+
+// What tells, from the position before a move of side, whether the move checks
+// the enemy king: by mover type the squares that attack the king (slider lines
+// with the occupancy before the move), and side's men that alone stand between
+// a slider of side and that king.
+struct CheckSquares {
+  Bitboard direct[8];  // by piece code; 0 and 4 are no type
+  Bitboard discoverers;
+  int enemy_king;
+};
+
+inline void FindCheckSquares(Side side, CheckSquares& c) {
+  const BoardStateRecord& b = BoardState;
+  const int king = KingSquare(!side);
+  c.enemy_king = king;
+  c.direct[0] = 0;
+  c.direct[4] = 0;
+  c.direct[PAWN] = side ? black_pawn_targets[king] : white_pawn_targets[king];
+  c.direct[KNIGHT] = knight_targets[king];
+  c.direct[BISHOP] = BishopAttacks(king);
+  c.direct[ROOK] = RookAttacks(king);
+  c.direct[QUEEN] = c.direct[BISHOP] | c.direct[ROOK];
+  c.direct[KING] = king_targets[king];
+  const Bitboard own = SideOccupied(side);
+  Bitboard sliders = ((rook_empty[king] & b.rooks_queens) | (bishop_empty[king] & b.bishops_queens)) & own;
+  const Bitboard occupied = Occupied();
+  c.discoverers = 0;
+  while (sliders) {
+    const Bitboard between = squares_between[king][HighestSquare(sliders)] & occupied;
+    sliders &= sliders - 1;
+    if (between && !(between & (between - 1))) c.discoverers |= between;
+  }
+  c.discoverers &= own;
+}
+
+// Castling, en-passant captures and promotions change more than one man's square
+// or type: whether they check is left to the full test.
+inline bool IsSpecialMove(Move move, int ep_target) {
+  if (Promote(move)) return true;
+  if (Piece(move) == KING) return From(move) - To(move) == 2 || To(move) - From(move) == 2;
+  return Piece(move) == PAWN && Captured(move) == PAWN && To(move) == ep_target;
+}
+
+// Whether a move that is not special checks the enemy king, the same answer as
+// IsSquareAttacked on that king after the move, provided the king was not
+// attacked before it: the mover attacks the king from its new square, or it
+// leaves the line of a slider behind it.
+inline bool GivesCheck(Move move, const CheckSquares& c) {
+  if (c.direct[Piece(move)] & square_bit[To(move)]) return true;
+  const int from = From(move);
+  return (c.discoverers & square_bit[from]) &&
+         line_direction[c.enemy_king][from] != line_direction[c.enemy_king][To(move)];
+}

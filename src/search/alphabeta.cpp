@@ -135,6 +135,11 @@ int AlphaBeta(int alpha, int beta, Side side, int depth, int ply, int do_null) {
   // full test of the king after the move (evasions are legal as generated).
   const Bitboard pinned = ply_in_check[ply] ? 0 : PinnedMen(side);
   const int ep_target = ply_state[ply].ep_target_square;
+  // Whether a move checks comes from the check squares, found once the node
+  // tries a second move (most cut-offs come on the first), when the enemy king
+  // is not attacked before the move and the move is not special.
+  CheckSquares checks;
+  int checks_state = 0;  // 0 not looked at, 1 usable, 2 the full test throughout
   bool first = true;
   for (;;) {
     const int phase = ply_in_check[ply] ? SelectEvasion(ply, side) : SelectMove(depth, ply, side);
@@ -157,13 +162,19 @@ int AlphaBeta(int alpha, int beta, Side side, int depth, int ply, int do_null) {
       ext += 45;
     }
     const bool test = !ply_in_check[ply] && MayExposeKing(move, pinned, ep_target);
+    if (!first && checks_state == 0) {
+      checks_state = IsSquareAttacked(KingSquare(!side), side) ? 2 : 1;
+      if (checks_state == 1) FindCheckSquares(side, checks);
+    }
+    const bool by_squares = checks_state == 1 && !IsSpecialMove(move, ep_target);
+    const bool checking = by_squares && GivesCheck(move, checks);
     DoMove(ply, move, side);
     TransPrefetch(!side, BoardState.hash_key);
     if (test && IsSquareAttacked(KingSquare(side), !side)) {
       UndoMove(ply, move, side);
       continue;
     }
-    if (IsSquareAttacked(KingSquare(!side), side)) {
+    if (by_squares ? checking : IsSquareAttacked(KingSquare(!side), side) != 0) {
       ply_in_check[ply + 1] = 1;
       extension_flags[ply + 1] = 1;
       ext_checks++;

@@ -98,6 +98,33 @@ TEST(FastForms, PinsAndTheLegalityShortcutAgreeWithTheFullTests) {
   EXPECT_GT(shortcut, 4 * tested);
 }
 
+// Every pseudo-legal move that is not special, in positions where the enemy king
+// is not attacked: GivesCheck against the king test after the move.
+TEST(FastForms, CheckSquaresAgreeWithTheKingTestAfterTheMove) {
+  EnsureTables();
+  int checks = 0;
+  int discovered = 0;
+  ForRandomPositions(100000, [&](int ply, Side side) {
+    if (IsSquareAttacked(KingSquare(!side), side)) return;
+    CheckSquares c;
+    FindCheckSquares(side, c);
+    Move moves[MAX_MOVES_PER_POSITION];
+    Move* end = GenQuietMoves(ply, side, GenCaptures(ply, side, moves));
+    for (Move* m = moves; m < end; m++) {
+      if (IsSpecialMove(*m, ply_state[ply].ep_target_square)) continue;
+      const bool predicted = GivesCheck(*m, c);
+      DoMove(ply, *m, side);
+      const bool checked = IsSquareAttacked(KingSquare(!side), side) != 0;
+      UndoMove(ply, *m, side);
+      ASSERT_EQ(predicted, checked) << "move " << *m;
+      checks += checked;
+      discovered += checked && !(c.direct[Piece(*m)] & square_bit[To(*m)]);
+    }
+  });
+  EXPECT_GT(checks, 10000);
+  EXPECT_GT(discovered, 100);
+}
+
 TEST(FastForms, ExchangeScoresAgreeWithTheFirstForm) {
   EnsureTables();
   int64_t compared = 0;
