@@ -43,8 +43,8 @@ BookRecord cluster[BOOK_CLUSTER_CAPACITY];
 // board. False when the configured start text no longer sets up.
 }  // namespace
 
-bool SetUpGameBeginning() {
-  if (initial_position_text[0]) return SetUpFenQuietly(initial_position_text) != 0;
+bool SetUpLineStart(bool standard) {
+  if (initial_position_text[0] && !standard) return SetUpFenQuietly(initial_position_text) != 0;
   StandardStartingBoard();
   side_to_move = 1;
   return true;
@@ -161,7 +161,7 @@ void LearnBookLine(const LearnLine& line, Side side, int value, int depth, int r
   GameSnapshot game;
   TakeSnapshot(&game);
   bool writable = book_file.file != nullptr;
-  if (SetUpGameBeginning()) {
+  if (SetUpLineStart(line.standard_start)) {
     Side mover = side_to_move;
     for (int k = 0; k < plies; k++) {
       if (!line.moves[k][0]) {
@@ -217,6 +217,7 @@ void LearnBookResult(Side side, int value, int depth, int flag, int force) {
   const int plies = book_exit_ply >= 0 ? book_exit_ply : 2 * full_move_number - 2 * m - (side ? 0 : 1);
   static LearnLine line;
   line.plies = 0;
+  line.standard_start = false;
   for (int k = 0; k < plies && k < LEARN_LINE_PLIES; k++) {
     if (!GameMoveText(k, line.moves[k], sizeof line.moves[k])) break;
     line.plies = k + 1;

@@ -43,11 +43,13 @@ int LearnShare(int value, int ply, int plies, bool opponents_move);
 uint32_t LearnedWord(uint32_t book_learn, int share);
 
 // A line of the game: the move texts of its first plies, from the position the
-// game began in ("" for a half-move that was skipped).
+// game began in ("" for a half-move that was skipped), or from the standard
+// starting position for a line read from a learning file.
 constexpr int LEARN_LINE_PLIES = 600;
 constexpr int LEARN_MOVE_TEXT = 12;
 struct LearnLine {
   int plies;
+  bool standard_start;
   char moves[LEARN_LINE_PLIES][LEARN_MOVE_TEXT];
 };
 
@@ -63,8 +65,9 @@ void LearnBookLine(const LearnLine& line, Side side, int value, int depth, int r
 void LearnBookResult(Side side, int value, int depth, int flag, int force);
 
 // Sets up the position the game began in (the standard one or the configured
-// start text), touching nothing above the board. False when it cannot.
-bool SetUpGameBeginning();
+// start text), or with standard set the standard one, touching nothing above
+// the board. False when it cannot.
+bool SetUpLineStart(bool standard);
 
 // A new game: its own ten scores, its own learning.
 void ResetBookLearning();

@@ -220,13 +220,14 @@ void ImportPositions(const char* file_name, bool clear) {
 
 namespace {
 
-// Plays the words of a line from the game's first position and keeps those that
-// are legal moves there, as the program writes them.
+// Plays the words of a line from the standard starting position, where the book
+// lines begin, and keeps those that are legal moves, as the program writes them.
 void ReadLineMoves(const std::vector<std::string>& words, LearnLine* line) {
   line->plies = 0;
+  line->standard_start = true;
   GameSnapshot game;
   TakeSnapshot(&game);
-  if (SetUpGameBeginning()) {
+  if (SetUpLineStart(true)) {
     Side side = side_to_move;
     for (const std::string& token : words) {
       if (line->plies >= LEARN_LINE_PLIES) break;

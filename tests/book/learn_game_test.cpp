@@ -10,6 +10,7 @@
 
 #include "board/make_move.h"
 #include "board/notation_in.h"
+#include "board/setup.h"
 #include "book/book.h"
 #include "book/book_file.h"
 #include "book/book_format.h"
@@ -141,8 +142,11 @@ TEST(BookLearning, ALineOfBlackTakesItsSideFromTheTags) {
   folder.Write("black.lrn", "[White \"tester\"]\n[Black \"Marlix v0.1\"]\n[Date \"2026.01.01\"]\n"
                             " e4 e5 Nf3 Nc6 Bb5 {-900 8 0}\n");
   {
+    // A position set up for the game before does not change where lines begin.
     OpenedFolder opened(folder);
+    CopyText(initial_position_text, sizeof initial_position_text, "4k3/8/8/8/8/8/8/4K3 w\n");
     Quiet([&] { ImportLearning(folder.File("black.lrn").c_str(), false); });
+    initial_position_text[0] = '\0';
   }
   // All five plies, the last (Bb5, the opponent's) included; a6 is not in the line.
   EXPECT_TRUE(folder.Read("book.bin") == WithLearnedLine(fresh, -900, 0, 5));
