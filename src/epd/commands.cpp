@@ -9,6 +9,7 @@
 #include "driver/globals.h"
 #include "epd/bridge.h"
 #include "epd/command_list.h"
+#include "epd/file_commands.h"
 #include "epdkit/epd_record.h"
 #include "epdkit/epd_rules.h"
 #include "epdkit/epd_san.h"
@@ -108,16 +109,8 @@ bool Cics() { return NotImplemented(3); }
 bool Link() { return NotImplemented(3); }
 bool Lpgn() { return NotImplemented(2); }
 bool Test() { return NotImplemented(1); }
-// The file-processing and referee commands, to come.
-bool Bfix() { return NotImplemented(3); }
+// The referee mode, to come.
 bool Comm() { return NotImplemented(2); }
-bool Enum() { return NotImplemented(4); }
-bool Pfdn() { return NotImplemented(3); }
-bool Pfdr() { return NotImplemented(3); }
-bool Pfga() { return NotImplemented(3); }
-bool Pflc() { return NotImplemented(2); }
-bool Pfop() { return NotImplemented(4); }
-bool Scor() { return NotImplemented(2); }
 
 bool Dsml() {
   if (!EpdWordCountIs(1)) return false;
@@ -280,7 +273,7 @@ const EpdCommandRow kEpdCommands[EPD_COMMAND_COUNT] = {
      "The game played so far, replayed from the standard starting position, is\n"
      "written in PGN with the seven roster tags (see epdstpv) and appended to the\n"
      "named file, which is created when it does not exist. One parameter: the file.\n"},
-    {"epdbfix", 3, "Fix <file1> data for Folvex input <file2>", Bfix,
+    {"epdbfix", 3, "Fix <file1> data for Folvex input <file2>", EpdFolvexFix,
      "epdbfix: Fix EPD data for Folvex\n"
      "Reads the EPD records of the first file and writes them to the second file in\n"
      "the form the Folvex program reads. Two parameters: the input and output files.\n"},
@@ -314,7 +307,7 @@ const EpdCommandRow kEpdCommands[EPD_COMMAND_COUNT] = {
      "epddtpv: Display a PGN tag pair\n"
      "Prints the tag pair of one of the seven roster tags. One parameter: the tag\n"
      "name, spelt exactly as in the roster.\n"},
-    {"epdenum", 4, "Enumerate to <depth> from <file1> to <file2>", Enum,
+    {"epdenum", 4, "Enumerate to <depth> from <file1> to <file2>", EpdEnumerate,
      "epdenum: Enumerate positions\n"
      "For each EPD record of the first file, counts the positions reached to the\n"
      "given depth and writes the records with the counts to the second file. Three\n"
@@ -344,29 +337,29 @@ const EpdCommandRow kEpdCommands[EPD_COMMAND_COUNT] = {
     {"epdnoop", 1, "No operation", Noop,
      "epdnoop: No operation\n"
      "Does nothing; it takes no parameters.\n"},
-    {"epdpfdn", 3, "Normalize EPD data from <file1> to <file2>", Pfdn,
+    {"epdpfdn", 3, "Normalize EPD data from <file1> to <file2>", EpdNormalise,
      "epdpfdn: Normalize EPD data\n"
      "Reads the EPD records of the first file and writes them in normal form to the\n"
      "second file. Two parameters: the input and output files.\n"},
-    {"epdpfdr", 3, "Repair EPD data from <file1> to <file2>", Pfdr,
+    {"epdpfdr", 3, "Repair EPD data from <file1> to <file2>", EpdRepair,
      "epdpfdr: Repair EPD data\n"
      "Reads the EPD records of the first file, repairs what can be repaired, and\n"
      "writes them to the second file. Two parameters: the input and output files.\n"},
-    {"epdpfga", 3, "Analyze EPD data from <file1> to <file2>", Pfga,
+    {"epdpfga", 3, "Analyze EPD data from <file1> to <file2>", EpdAnalyse,
      "epdpfga: Analyze EPD data\n"
      "Searches the position of each EPD record of the first file and writes the\n"
      "records with the analysis results to the second file. Two parameters: the\n"
      "input and output files.\n"},
-    {"epdpflc", 2, "Locate mating cooks in result <file>", Pflc,
+    {"epdpflc", 2, "Locate mating cooks in result <file>", EpdLocateCooks,
      "epdpflc: Locate mating cooks\n"
      "Reads an analysis result file and reports the records whose analysis found a\n"
      "mate other than the one expected. One parameter: the result file.\n"},
-    {"epdpfop", 4, "Purge EPD <opcode> from <file1> to <file2>", Pfop,
+    {"epdpfop", 4, "Purge EPD <opcode> from <file1> to <file2>", EpdPurge,
      "epdpfop: Purge an EPD opcode\n"
      "Copies the EPD records of the first file to the second file without the\n"
      "operations of the given opcode. Three parameters: the opcode, the input file\n"
      "and the output file.\n"},
-    {"epdscor", 2, "Score benchmark EPD results from <file>", Scor,
+    {"epdscor", 2, "Score benchmark EPD results from <file>", EpdScore,
      "epdscor: Score benchmark results\n"
      "Reads an analysis result file and reports how many records were solved. One\n"
      "parameter: the result file.\n"},

@@ -206,3 +206,23 @@ const EPDOperation* EPDFindOperation(const EPDRecord& record, const char* opcode
   }
   return nullptr;
 }
+
+bool EPDDeleteOperation(EPDRecord& record, const char* opcode) {
+  for (auto it = record.operations.begin(); it != record.operations.end(); ++it) {
+    if (it->opcode == opcode) {
+      record.operations.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void EPDSetOperation(EPDRecord& record, const char* opcode, const std::vector<EPDOperand>& operands) {
+  while (EPDDeleteOperation(record, opcode)) {
+  }
+  record.operations.push_back(EPDOperation{opcode, operands});
+}
+
+void EPDSetOperation(EPDRecord& record, const char* opcode, const std::string& operand) {
+  EPDSetOperation(record, opcode, std::vector<EPDOperand>{{operand, false}});
+}

@@ -38,3 +38,9 @@ std::string EPDEncode(const EPDRecord& record);
 
 // The first operation with the opcode, or null.
 const EPDOperation* EPDFindOperation(const EPDRecord& record, const char* opcode);
+// Deletes the first operation with the opcode; false when there is none.
+bool EPDDeleteOperation(EPDRecord& record, const char* opcode);
+// Replaces every operation with the opcode by one with these operands, at the end.
+void EPDSetOperation(EPDRecord& record, const char* opcode, const std::vector<EPDOperand>& operands);
+// The same with a single unquoted operand.
+void EPDSetOperation(EPDRecord& record, const char* opcode, const std::string& operand);

@@ -136,6 +136,21 @@ struct Generator {
     }
     return false;
   }
+  // True when unit u stands between its king and an enemy slider on their line.
+  bool Shields(int u, int colour) const {
+    const int king = sq[colour == EPD_WHITE ? 0 : 1];
+    const int d = kGeo.direction[king][sq[u]];
+    if (d < 0) return false;
+    for (int i = 0; i < kGeo.ray_length[king][d]; i++) {
+      const int s = kGeo.ray[king][d][i];
+      if (at[s] < 0 || s == sq[u]) continue;
+      const int w = at[s];
+      if (gone[w] || EPDColourOf(man[w]) == colour) return false;
+      const int kind = EPDKindOf(man[w]);
+      return kind == EPD_QUEEN || (kind == EPD_ROOK && d < 4) || (kind == EPD_BISHOP && d >= 4);
+    }
+    return false;
+  }
   bool InCheck(int colour) const { return Attacked(sq[colour == EPD_WHITE ? 0 : 1], colour ^ 1); }
 
   ExitPlan& Plan(int captured, int promoted, int kind) {
@@ -327,12 +342,16 @@ struct Generator {
         int16_t best = kNoExit;
         int n = 0;
         bool any = false;
+        const bool in_check = InCheck(side);
         for (int u = 0; u < units; u++) {
           if (EPDColourOf(man[u]) != side) continue;
           const int from = sq[u];
+          // Out of check, a man that shields its king from no slider moves
+          // legally anywhere it can go; the king and shielding men are tested.
+          const bool test = in_check || EPDKindOf(man[u]) == EPD_KING || Shields(u, side);
           Moves(u, [&](int to, int promotion) {
             WithMove(u, to, promotion, [&](int victim) {
-              if (InCheck(side)) return;
+              if (test && InCheck(side)) return;
               any = true;
               if (victim >= 0 || promotion) {
                 best = std::max(best, FromMover(ExitValue(victim, promotion ? u : -1, promotion, side)));
@@ -344,7 +363,7 @@ struct Generator {
           });
         }
         if (!any) {
-          value[side][index] = InCheck(side) ? -32767 : 0;
+          value[side][index] = in_check ? -32767 : 0;
           count[side][index] = kResolved;
           if (value[side][index] != 0) Bucket(side, 0, static_cast<uint32_t>(index));
           continue;
@@ -363,14 +382,21 @@ struct Generator {
   int Parents(int mover, uint32_t* parents) {
     int n = 0;
     alike_images = MayRepeat();
+    const int other = mover ^ 1;
+    const int other_king = sq[other == EPD_WHITE ? 0 : 1];
+    const bool other_in_check = InCheck(other);
     for (int u = 0; u < units; u++) {
       if (EPDColourOf(man[u]) != mover) continue;
       const int from = sq[u];
+      // The side to move must not be in check before the move. When it is not
+      // in check now and the man moved back shields its king from no slider,
+      // only the man itself can give that check.
+      const bool own_attack_only = !other_in_check && EPDKindOf(man[u]) != EPD_KING && !Shields(u, other);
       auto consider = [&](int to) {
         at[from] = -1;
         at[to] = static_cast<int8_t>(u);
         sq[u] = to;
-        if (!InCheck(mover ^ 1)) {
+        if (own_attack_only ? !Attacks(u, other_king) : !InCheck(other)) {
           const uint32_t parent = IndexAfter(u, from);
           if (!alike_images || std::find(parents, parents + n, parent) == parents + n) parents[n++] = parent;
         }
