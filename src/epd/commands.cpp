@@ -10,6 +10,7 @@
 #include "epd/bridge.h"
 #include "epd/command_list.h"
 #include "epd/file_commands.h"
+#include "epd/referee.h"
 #include "epdkit/epd_record.h"
 #include "epdkit/epd_rules.h"
 #include "epdkit/epd_san.h"
@@ -109,8 +110,6 @@ bool Cics() { return NotImplemented(3); }
 bool Link() { return NotImplemented(3); }
 bool Lpgn() { return NotImplemented(2); }
 bool Test() { return NotImplemented(1); }
-// The referee mode, to come.
-bool Comm() { return NotImplemented(2); }
 
 bool Dsml() {
   if (!EpdWordCountIs(1)) return false;
@@ -287,7 +286,7 @@ const EpdCommandRow kEpdCommands[EPD_COMMAND_COUNT] = {
      "epdcics: Slave to an Internet chess server\n"
      "Would connect to a chess server at the host and port given and play under its\n"
      "direction. Two parameters: the host name and the port number. Not available.\n"},
-    {"epdcomm", 2, "Slave to Tandor using <pipefile-basename>", Comm,
+    {"epdcomm", 2, "Slave to Tandor using <pipefile-basename>", EpdRefereeMode,
      "epdcomm: Slave to the Tandor referee\n"
      "Plays under a referee program that talks through the pair of pipe files named\n"
      "from the base name given. One parameter: the pipe file base name.\n"},
