@@ -1,5 +1,9 @@
 #include "driver/clock_text.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "platform/output.h"
 
 namespace {
@@ -26,4 +30,18 @@ int ReadClockText(const char* text) {
     }
   }
   return static_cast<int>(Capped(accumulated * 60 + current));
+}
+
+int BaseTimeHundredths(const char* text) {
+  char* rest = nullptr;
+  const long long minutes = std::clamp<long long>(std::strtoll(text, &rest, 10), 0, kLimit);
+  const long long seconds = *rest == ':' ? std::clamp<long long>(std::strtoll(rest + 1, nullptr, 10), 0, kLimit * 60) : 0;
+  return static_cast<int>(std::min(minutes * 6000 + seconds * 100, kLimit * 6000));
+}
+
+int IncrementHundredths(const char* text) {
+  const double seconds = std::strtod(text, nullptr);
+  // Negative, absurd and non-numbers ("nan") come to no increment or the most.
+  if (!(seconds > 0)) return 0;
+  return static_cast<int>(std::lround(std::min<double>(seconds, kLimit) * 100));
 }

@@ -44,27 +44,37 @@ void LogOpponentClock() {
   LogOnly("time remaining: %s (opponent).\n", FormatTime(static_cast<uint32_t>(opponent_clock)));
 }
 
+// A control's time in the words of the time-control messages: whole minutes as
+// "%d minutes", anything else as minutes:seconds ("0:10", "2:30").
+const char* ControlTimeText(int hundredths) {
+  static char text[2][32];
+  static int next = 0;
+  char* out = text[next];
+  next = 1 - next;
+  if (hundredths % kHundredthsPerMinute == 0)
+    std::snprintf(out, sizeof text[0], "%d minutes", hundredths / kHundredthsPerMinute);
+  else
+    std::snprintf(out, sizeof text[0], "%d:%02d", hundredths / kHundredthsPerMinute,
+                  hundredths % kHundredthsPerMinute / 100);
+  return out;
+}
+
 // The control now in force, in the words level and time use.
 void ReportTimeControl() {
   if (sudden_death_mode == 1) {
-    LogPrint(0, " game/%d minutes primary time control\n", control_time / kHundredthsPerMinute);
+    LogPrint(0, " game/%s primary time control\n", ControlTimeText(control_time));
   } else {
-    LogPrint(0, "%d moves/%d minutes primary time control\n", control_moves, control_time / kHundredthsPerMinute);
+    LogPrint(0, "%d moves/%s primary time control\n", control_moves, ControlTimeText(control_time));
     if (sudden_death_mode == 2)
-      LogPrint(0, "game/%d minutes secondary time control\n", secondary_time / kHundredthsPerMinute);
+      LogPrint(0, "game/%s secondary time control\n", ControlTimeText(secondary_time));
     else
-      LogPrint(0, "%d moves/%d minutes secondary time control\n", secondary_moves,
-               secondary_time / kHundredthsPerMinute);
+      LogPrint(0, "%d moves/%s secondary time control\n", secondary_moves, ControlTimeText(secondary_time));
   }
-  if (clock_increment) LogPrint(0, "increment %d seconds.\n", clock_increment / 100);
-}
-
-// Seconds saturate like minutes do.
-int SecondsToHundredths(long seconds) {
-  constexpr long kMostSeconds = 100000;
-  if (seconds > kMostSeconds) seconds = kMostSeconds;
-  if (seconds < 0) seconds = 0;
-  return static_cast<int>(seconds * 100);
+  if (clock_increment % 100 == 0) {
+    if (clock_increment) LogPrint(0, "increment %d seconds.\n", clock_increment / 100);
+  } else {
+    LogPrint(0, "increment %.2f seconds.\n", clock_increment / 100.0);
+  }
 }
 
 // The console form of "time": nmoves/ntime[/nmoves/ntime][/increment], where
@@ -97,7 +107,7 @@ void SetTimeControl(const char* text) {
   } else if (given(0)) {
     control_moves = ClampedNumber(fields[0]);
   }
-  if (given(1)) control_time = MinutesToHundredths(std::atol(fields[1]));
+  if (given(1)) control_time = BaseTimeHundredths(fields[1]);
   secondary_moves = control_moves;
   secondary_time = control_time;
   if (count >= 4) {
@@ -107,10 +117,10 @@ void SetTimeControl(const char* text) {
     } else if (given(2)) {
       secondary_moves = ClampedNumber(fields[2]);
     }
-    if (given(3)) secondary_time = MinutesToHundredths(std::atol(fields[3]));
+    if (given(3)) secondary_time = BaseTimeHundredths(fields[3]);
   }
   const int increment_field = count == 3 ? 2 : 4;
-  if (given(increment_field)) clock_increment = SecondsToHundredths(std::atol(fields[increment_field]));
+  if (given(increment_field)) clock_increment = IncrementHundredths(fields[increment_field]);
   moves_to_control = control_moves;
   own_clock = opponent_clock = control_time;
   ReportTimeControl();
@@ -122,15 +132,12 @@ int CommandLevel(const char*) {
   char buffer[ARGUMENT_SIZE];
   NextArgument(buffer, sizeof buffer);
   const int moves = ClampedNumber(NextField(1, buffer, sizeof buffer));
-  // xboard writes a base below a whole minute as minutes:seconds ("0:30").
-  char* rest = nullptr;
-  const long minutes = std::strtol(NextField(0, buffer, sizeof buffer), &rest, 10);
-  const long seconds = *rest == ':' ? std::atol(rest + 1) : 0;
-  const long increment = std::atol(NextField(0, buffer, sizeof buffer));
+  // xboard writes a base below a whole minute as minutes:seconds ("0:30") and an
+  // increment to the hundredth ("0.1").
+  control_time = BaseTimeHundredths(NextField(0, buffer, sizeof buffer));
+  clock_increment = IncrementHundredths(NextField(0, buffer, sizeof buffer));
   control_moves = moves < 0 ? 0 : moves;
-  control_time = MinutesToHundredths(minutes) + SecondsToHundredths(seconds);
-  clock_increment = SecondsToHundredths(increment);
-  if (control_time > 5 * kHundredthsPerMinute || increment > 3) whisper_level = 0;
+  if (control_time > 5 * kHundredthsPerMinute || clock_increment > 300) whisper_level = 0;
   if (control_moves == 0) {
     sudden_death_mode = 1;
     control_moves = 1000;

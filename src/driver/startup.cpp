@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -12,6 +13,7 @@
 #include "board/tables.h"
 #include "book/book.h"
 #include "driver/bench.h"
+#include "driver/clock_text.h"
 #include "driver/commands.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
@@ -48,14 +50,28 @@ bool WholeNumber(const char* text, int* value) {
   return true;
 }
 
+// A control's base: minutes, or minutes:seconds ("0:30"); false for anything else.
+bool ControlBase(const char* text, int* hundredths) {
+  const char* colon = std::strchr(text, ':');
+  int number = 0;
+  if (colon) {
+    const std::string minutes(text, colon);
+    if (!WholeNumber(minutes.c_str(), &number) || !WholeNumber(colon + 1, &number)) return false;
+  } else if (!WholeNumber(text, &number)) {
+    return false;
+  }
+  *hundredths = BaseTimeHundredths(text);
+  return true;
+}
+
 // First pass: the time-control pair and the path settings, before any file opens.
 void FirstPass(int argc, char** argv, int first) {
   for (int i = first; i < argc; i++) {
     if (IsTimeControlArgument(argv[i])) {
       int moves = 0;
-      int minutes = 0;
+      int base = 0;
       // A control of no moves would never be reached.
-      if (!WholeNumber(argv[i], &moves) || moves < 1 || i + 1 >= argc || !WholeNumber(argv[i + 1], &minutes)) {
+      if (!WholeNumber(argv[i], &moves) || moves < 1 || i + 1 >= argc || !ControlBase(argv[i + 1], &base)) {
         std::printf("a time control needs two numbers: moves and minutes (as in: marlix 40 30).\n");
         if (i + 1 < argc && !IsTimeControlArgument(argv[i + 1])) continue;
         i++;
@@ -63,8 +79,8 @@ void FirstPass(int argc, char** argv, int first) {
       }
       i++;
       control_moves = secondary_moves = moves;
-      // Minutes, kept in hundredths of a second like every clock.
-      control_time = own_clock = opponent_clock = secondary_time = minutes * 6000;
+      // Kept in hundredths of a second like every clock.
+      control_time = own_clock = opponent_clock = secondary_time = base;
       moves_to_control = moves;
       clock_increment = 0;
     } else if (IsPathArgument(argv[i])) {

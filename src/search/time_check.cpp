@@ -34,6 +34,9 @@ uint32_t SearchElapsed() { return ClockNow(use_elapsed_time) - search_start_time
 
 namespace {
 
+// Moves a short clock with a small increment is spread over.
+constexpr int kShortClockMoves = 30;
+
 // Real to the nearest integer, halves to even; beyond the int range it saturates.
 int Nearest(double x) {
   constexpr double kMost = std::numeric_limits<int>::max();
@@ -95,9 +98,14 @@ void AllocateTime(int search_kind) {
     } else {
       c = Nearest(std::min(static_cast<double>(t - 500),
                            (sudden_death_increment_factor * t / w + i - operator_time) * (1 + time_usage / 100)));
-      // Half the increment, but never more than half of what is left: the
-      // increment is only added once the move is made.
-      if (t < std::max(1000, Saturated(3LL * i))) c = std::min(i / 2, std::max(t, 0) / 2);
+      // A short clock lives on half the increment, but never on more than half
+      // of what is left: the increment is only added once the move is made. An
+      // increment of a fraction of a second is too little to live on; the
+      // clock's own share stands then, a thirtieth of it at most.
+      if (t < std::max(1000, Saturated(3LL * i))) {
+        const int clock_share = std::min(c, std::max(t, 0) / kShortClockMoves);
+        c = std::min(std::max(i / 2, clock_share), std::max(t, 0) / 2);
+      }
     }
   }
   int limit = Saturated(std::min<int64_t>(6LL * c, static_cast<int64_t>(c) + t / 4));

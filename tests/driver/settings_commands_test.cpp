@@ -154,21 +154,44 @@ TEST_F(CommandFixture, TimeControlForms) {
   const struct {
     const char* command;
     int mode, moves, time, second_moves, second_time, increment;
+    const char* message;
   } cases[] = {
-      {"time=40/120/20/60/5", 0, 40, 720000, 20, 360000, 500},
-      {"time=sd/5", 1, 1000, 30000, 1000, 30000, 0},
-      {"time=40/120/sd/60", 2, 40, 720000, 1000, 360000, 0},
-      {"time=30/10/2", 0, 30, 60000, 30, 60000, 200},
-      {"time=/", 0, 60, 180000, 60, 180000, 0},   // empty parts keep their defaults
-      {"time=40//20/60", 0, 40, 180000, 20, 360000, 0},
-      {"time=90", 0, 60, 180000, 60, 180000, 0},  // no '/': the usage line and the defaults
-      {"level=0/5/3", 1, 1000, 30000, 60, 180000, 300},
-      {"level=40/5/0", 0, 40, 30000, 40, 30000, 0},
-      {"level=0/0:30/1", 1, 1000, 3000, 40, 30000, 100},  // xboard's minutes:seconds
-      {"level=40/1:30/0", 0, 40, 9000, 40, 9000, 0},
+      {"time=40/120/20/60/5", 0, 40, 720000, 20, 360000, 500,
+       "40 moves/120 minutes primary time control\n20 moves/60 minutes secondary time control\n"
+       "increment 5 seconds.\n"},
+      {"time=sd/5", 1, 1000, 30000, 1000, 30000, 0, " game/5 minutes primary time control\n"},
+      {"time=40/120/sd/60", 2, 40, 720000, 1000, 360000, 0,
+       "40 moves/120 minutes primary time control\ngame/60 minutes secondary time control\n"},
+      {"time=30/10/2", 0, 30, 60000, 30, 60000, 200,
+       "30 moves/10 minutes primary time control\n30 moves/10 minutes secondary time control\n"
+       "increment 2 seconds.\n"},
+      {"time=sd/0:10/0.1", 1, 1000, 1000, 1000, 1000, 10,
+       " game/0:10 primary time control\nincrement 0.10 seconds.\n"},
+      {"time=40/2:30/20/1:15/0.25", 0, 40, 15000, 20, 7500, 25,
+       "40 moves/2:30 primary time control\n20 moves/1:15 secondary time control\n"
+       "increment 0.25 seconds.\n"},
+      {"time=/", 0, 60, 180000, 60, 180000, 0, nullptr},   // empty parts keep their defaults
+      {"time=40//20/60", 0, 40, 180000, 20, 360000, 0, nullptr},
+      {"time=90", 0, 60, 180000, 60, 180000, 0,         // no '/': the usage line and the defaults
+       "usage:  time nmoves/ntime [nmoves/ntime] increment\n"},
+      {"level=40/5/0", 0, 40, 30000, 40, 30000, 0,
+       "40 moves/5 minutes primary time control\n40 moves/5 minutes secondary time control\n"},
+      {"level=0/5/3", 1, 1000, 30000, 40, 30000, 300,
+       " game/5 minutes primary time control\nincrement 3 seconds.\n"},
+      {"level=0/0:10/0.1", 1, 1000, 1000, 40, 30000, 10,
+       " game/0:10 primary time control\nincrement 0.10 seconds.\n"},
+      {"level=0/2:30/1", 1, 1000, 15000, 40, 30000, 100,
+       " game/2:30 primary time control\nincrement 1 seconds.\n"},
+      {"level=40/0:30/0", 0, 40, 3000, 40, 3000, 0,
+       "40 moves/0:30 primary time control\n40 moves/0:30 secondary time control\n"},
+      {"level=40/1:30/0", 0, 40, 9000, 40, 9000, 0,
+       "40 moves/1:30 primary time control\n40 moves/1:30 secondary time control\n"},
+      {"level=0/1/-2", 1, 1000, 6000, 40, 9000, 0, " game/1 minutes primary time control\n"},
+      {"level=0/1/nan", 1, 1000, 6000, 40, 9000, 0, nullptr},
   };
   for (const auto& c : cases) {
-    Run(c.command);
+    const std::string printed = Run(c.command);
+    if (c.message) EXPECT_EQ(printed, c.message) << c.command;
     EXPECT_EQ(sudden_death_mode, c.mode) << c.command;
     EXPECT_EQ(control_moves, c.moves) << c.command;
     EXPECT_EQ(control_time, c.time) << c.command;
@@ -218,6 +241,9 @@ TEST_F(CommandFixture, LevelClearsWhisperingOnlyForLongerGames) {
   EXPECT_EQ(whisper_level, 0);
   whisper_level = 2;
   Run("level=0/6/0");
+  EXPECT_EQ(whisper_level, 0);
+  whisper_level = 2;
+  Run("level=0/5/3.01");
   EXPECT_EQ(whisper_level, 0);
   whisper_level = 2;
   Run("level=0/5:30/0");

@@ -84,4 +84,28 @@ TEST(XboardGame, FastGameHasLegalMovesAndNoneAfterTheFlag) {
   SetPosition(kStartFen);
 }
 
+// With 7 s left of a 10 s game and 0.1 s a move, behind the opponent's clock,
+// the program still budgets a real share of its clock for its move.
+TEST(XboardGame, FractionalIncrementKeepsARealBudgetOnAShortClock) {
+  const std::string folder = FreshFolder();
+  Child child = StartProgram(folder);
+  ASSERT_GT(child.pid, 0);
+  ASSERT_TRUE(Send(child, "xboard\nnew\nlevel 0 0:10 0.1\npost\ntime 700\notim 800\ne2e4\n"));
+  EXPECT_TRUE(WaitFor(child, "1. ... ", 10));
+  ASSERT_TRUE(Send(child, "quit\n"));
+  EXPECT_EQ(Finish(child), 0);
+  EXPECT_NE(child.seen.find(" game/0:10 primary time control\nincrement 0.10 seconds.\n"), std::string::npos)
+      << child.seen;
+  // "new" moved on to the second pair of files.
+  const std::string log = ReadWholeFile(folder + "/log.002");
+  const std::smatch found = [&] {
+    std::smatch m;
+    std::regex_search(log, m, std::regex("time limit +([0-9.]+)"));
+    return m;
+  }();
+  ASSERT_FALSE(found.empty()) << log;
+  EXPECT_GT(std::stod(found[1].str()), 0.2) << found[0];
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
