@@ -7,6 +7,8 @@
 #include "driver/commands.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
+#include "driver/uci.h"
+#include "driver/xboard2.h"
 #include "platform/input.h"
 
 namespace {
@@ -89,6 +91,7 @@ constexpr CommandRow kCommands[] = {
     {{"time", nullptr}, PREFIX, false, CommandTime},
     {{"timeleft", nullptr}, PREFIX, false, CommandTimeleft},
     {{"trace", nullptr}, PREFIX, false, CommandTrace},
+    {{"uci", nullptr}, EXACT, true, CommandUci},
     {{"undo", nullptr}, EXACT, true, CommandUndo},
     {{"usage", nullptr}, PREFIX, false, CommandUsage},
     {{"verbose", nullptr}, PREFIX, false, CommandVerbose},
@@ -128,10 +131,11 @@ int XboardExtra(const char* word) {
   if (!std::strcmp(word, "random") || !std::strcmp(word, "computer")) return COMMAND_DONE;
   // These carry the rest of their line: a feature name, a version, a result.
   if (!std::strcmp(word, "accepted") || !std::strcmp(word, "rejected") ||
-      !std::strcmp(word, "protover") || !std::strcmp(word, "result")) {
+      !std::strcmp(word, "result")) {
     RestOfLine(argument, sizeof argument);
     return COMMAND_DONE;
   }
+  if (!std::strcmp(word, "protover")) return CommandProtover();
   if (!std::strcmp(word, "hard") || !std::strcmp(word, "easy")) {
     ponder_enabled = word[0] == 'h';
     return COMMAND_DONE;
@@ -155,6 +159,10 @@ const char* ResolveCommand(const char* word) {
 }
 
 int DispatchCommand(const char* word) {
+  if (xboard_protocol >= 2) {
+    const int result = Xboard2Command(word);
+    if (result != NOT_A_COMMAND) return result;
+  }
   for (const CommandRow& row : kCommands) {
     if (!RowAccepts(row, word)) continue;
     if (row.refused_while_searching && (think_active || ponder_active)) return COMMAND_REFUSED;

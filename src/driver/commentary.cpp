@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "driver/globals.h"
+#include "driver/uci.h"
+#include "driver/xboard2.h"
 #include "eval/score.h"
 #include "platform/time_text.h"
 #include "search/search_state.h"
@@ -81,7 +83,11 @@ void PrintCommentary(int type, int depth, int time, int value, unsigned int node
     default:
       break;
   }
-  if (post_mode) {
+  if (uci_mode) {
+    UciSearchInfo(type, depth, time, value, flag);
+  } else if (post_mode && xboard_protocol >= 2) {
+    Xboard2ThinkingLine(type, depth, time, value, flag, text);
+  } else if (post_mode) {
     const char* shown = text;
     if (std::strstr(text, "book") && std::strlen(text) > 10) shown = text + 10;
     std::printf("\t%2d  %5d %7d %6u %s\n", depth, value / 10, time, nodes, shown);

@@ -20,6 +20,7 @@
 #include "driver/interpreter.h"
 #include "driver/resign.h"
 #include "driver/search_input.h"
+#include "driver/xboard2.h"
 #include "eval/evaluate.h"
 #include "eval/score.h"
 #include "platform/clock.h"
@@ -115,8 +116,11 @@ Move ReadOpponentMove() {
       ReadTurnToken();
     }
     input_time = Now();
-    if (ExecuteCommand(input_buffer) != NOT_A_COMMAND) continue;
-    if (IsSearchWord(input_buffer)) {
+    // Protocol 2 names the front end's moves: the word is no command, the move no word.
+    const bool user_move = xboard_protocol >= 2 && !std::strcmp(input_buffer, "usermove");
+    if (user_move && !ReadUserMove(input_buffer, sizeof input_buffer)) continue;
+    if (!user_move && ExecuteCommand(input_buffer) != NOT_A_COMMAND) continue;
+    if (!user_move && IsSearchWord(input_buffer)) {
       // The order to move also ends force mode: the program plays the side to move.
       force_mode = 0;
       return 0;
@@ -137,6 +141,7 @@ Move ReadOpponentMove() {
       if (auto232_enabled && !from_search) WriteAuto232(move, side_to_move, false);
       return move;
     }
+    if (xboard_protocol >= 2) ReportNoMove(input_buffer, user_move, true);
   }
 }
 
@@ -154,7 +159,10 @@ void PlayOpponentMove(Move move) {
 
 void AnnounceMove(Move move) {
   const char* san = FormatMove(move, side_to_move);
-  if (xboard_mode) {
+  if (xboard_protocol >= 2) {
+    LogOnly("%s(%d): %s\n", SideName(side_to_move), full_move_number, san);
+    AnnounceXboard2Move(move);
+  } else if (xboard_mode) {
     LogOnly("%s(%d): %s\n", SideName(side_to_move), full_move_number, san);
     std::printf("%d. ... %s\n", full_move_number, CoordinateText(move));
   } else if (ics_mode && side_to_move) {
@@ -235,7 +243,9 @@ int PlayProgramMove(Move entered) {
     principal_line[0].line_end = 0;
     // An interrupt from the wait for the opponent is no order to move at once.
     interrupt_signalled = 0;
+    if (xboard_protocol >= 2) Xboard2SearchLimits(true);
     value = IterativeDeepen(side_to_move, SEARCH_NORMAL);
+    if (xboard_protocol >= 2) Xboard2SearchLimits(false);
     position_just_set = 0;
   }
   think_active = 0;
@@ -273,6 +283,7 @@ int PlayProgramMove(Move entered) {
   else moves_since_book++;
   side_to_move = !side_to_move;
   if (side_to_move) full_move_number++;
+  if (xboard_protocol >= 2) ReportXboard2Result();
   CheckPosition(0, best, "Main(2)", NodesSearched());
   const uint64_t nodes = nodes_full + nodes_quiescence;
   if ((kibitz_level || whisper_level) && nodes) {
@@ -322,12 +333,15 @@ void MainLoop() {
     ponder_completed = 0;
     const Move entered = ReadOpponentMove();
     if (entered) PlayOpponentMove(entered);
+    // A game that the front end's move ended is claimed, not played on.
+    const bool ended = xboard_protocol >= 2 && entered && !force_mode && ReportXboard2Result();
     CheckPosition(0, entered, "Main(1)", NodesSearched());
     last_search_side = side_to_move;
-    if (!force_mode) {
+    if (!force_mode && !ended) {
       const int value = PlayProgramMove(entered);
       LearnBookResult(last_search_side, value, principal_line[0].line_depth, 0, 0);
     }
+    if (xboard_protocol >= 2) SendHeldPongs();
     AgeMoveOrderingMemory();
     if (tournament_mode) {
       // An empty inline argument: the report only. A bare "clock" would look at

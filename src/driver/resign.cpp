@@ -4,6 +4,7 @@
 #include "board/repetition.h"
 #include "book/book.h"
 #include "book/learn_book.h"
+#include "driver/front_end_output.h"
 #include "driver/globals.h"
 #include "eval/score.h"
 #include "platform/output.h"
@@ -32,10 +33,11 @@ bool DeadDraw(int value) {
   return b.white_pieces == b.black_pieces || (b.white_pieces <= 4 && b.black_pieces <= 4);
 }
 
-// Console, xboard and server forms of one announcement.
-void Announce(const char* console, const char* xboard, const char* ics) {
+// Console, xboard (protocol 1 and 2) and server forms of one announcement.
+void Announce(const char* console, const char* xboard, const char* xboard2, const char* ics) {
   EndOfGameLearning();
-  if (xboard_mode) LogPrint(0, "%s", xboard);
+  if (xboard_protocol >= 2) ProtocolLine("%s", xboard2);
+  else if (xboard_mode) LogPrint(0, "%s", xboard);
   else if (ics_mode) LogPrint(0, "%s", ics);
   else LogPrint(0, "%s", console);
 }
@@ -64,7 +66,7 @@ void ConsiderResignOrDraw(int value, Side side) {
     draw_streak++;
     if (draw_streak >= draw_moves) {
       draw_streak = 0;
-      Announce("\nMarlix offers a draw.\n\n", "\ndraw\n", "\n*draw\n");
+      Announce("\nMarlix offers a draw.\n\n", "\ndraw\n", "offer draw", "\n*draw\n");
       offered = true;
     }
   } else {
@@ -72,6 +74,6 @@ void ConsiderResignOrDraw(int value, Side side) {
   }
 
   // One draw offer per move is enough, however many reasons there are for it.
-  if (decision == RESIGN) Announce("\nMarlix resigns.\n\n", "\nresign\n", "\n*resign\n");
-  else if (decision == DRAW && !offered) Announce("\nMarlix offers a draw.\n\n", "\ndraw\n", "\n*draw\n");
+  if (decision == RESIGN) Announce("\nMarlix resigns.\n\n", "\nresign\n", "resign", "\n*resign\n");
+  else if (decision == DRAW && !offered) Announce("\nMarlix offers a draw.\n\n", "\ndraw\n", "offer draw", "\n*draw\n");
 }

@@ -8,7 +8,10 @@
 #include "driver/bench.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
+#include "driver/front_end_output.h"
 #include "driver/main_loop.h"
+#include "driver/uci.h"
+#include "driver/xboard2.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/output.h"
@@ -57,6 +60,8 @@ void MoveNow() {
 // A read that only gave up waiting is no end.
 void EndOfInput() {
   if (!std::feof(command_source) && !std::ferror(command_source)) return;
+  // A front end that is gone must not leave a search running for the rest of its move.
+  if (xboard_protocol >= 2 || uci_mode) EndForFrontEnd();
   if (ponder_active || analysis_active || puzzle_active) search_aborted = 1;
 }
 
@@ -155,6 +160,13 @@ void HandleXboardInput() {
     }
     lines++;
     LogOnly("%s\n", line);
+    const bool protocol2 = xboard_protocol >= 2;
+    const bool user_move = protocol2 && !std::strncmp(line, "usermove ", 9);
+    if (user_move) std::memmove(line, line + 9, std::strlen(line + 9) + 1);
+    if (protocol2 && Equal(line, ".")) {
+      Xboard2Status();
+      return;
+    }
     if (Equal(line, ".")) {
       LogPrint(0, "stat01: %d ", static_cast<int>(SearchElapsed()));
       LogPrint(0, "%d ", static_cast<int>(nodes_full + nodes_quiescence));
@@ -173,10 +185,13 @@ void HandleXboardInput() {
     InlineArguments(line);
     const int result = ExecuteLine(line);
     if (result == COMMAND_REFUSED) {
-      if (think_active) LogPrint(0, "command not legal now.\n");
+      if (think_active && protocol2) Xboard2Refused(written);
+      else if (think_active) LogPrint(0, "command not legal now.\n");
       else if (ponder_active) LeaveLineForLoop(written);
     } else if (result == NOT_A_COMMAND && analysis_active) {
       LeaveLineForLoop(written);
+    } else if (result == NOT_A_COMMAND && think_active && protocol2) {
+      ReportNoMove(written, user_move, false);
     } else if (result == NOT_A_COMMAND && ponder_active) {
       Move move;
       switch (ReadPonderToken(line, &move)) {
@@ -188,7 +203,8 @@ void HandleXboardInput() {
           LeaveLineForLoop(written);
           break;
         case NO_MOVE:
-          LogPrint(0, "illegal move.\nquit\n");
+          if (protocol2) ReportNoMove(written, user_move, false);
+          else LogPrint(0, "illegal move.\nquit\n");
           break;
       }
     }
@@ -331,7 +347,8 @@ void HandleSearchInput(int ply) {
   }
   const int saved_wait_limit = read_wait_limit;
   read_wait_limit = kSearchReadWaitMilliseconds;
-  if (xboard_mode) HandleXboardInput();
+  if (uci_mode) UciSearchInput();
+  else if (xboard_mode) HandleXboardInput();
   else if (ics_mode) HandleIcsInput();
   else HandleConsoleInput(ply);
   read_wait_limit = saved_wait_limit;
@@ -353,6 +370,7 @@ void PollSearchInput(int ply) {
     interrupt_signalled = 0;
     MoveNow();
   }
+  if (uci_mode) UciSearchCheck();
   // A token already left for the loop is not overwritten: the search is unwinding.
   // The bench's searches leave the input for the command that follows.
   if (!pending_input && !bench_running && InputPending(command_source)) HandleSearchInput(ply);

@@ -19,6 +19,8 @@
 #include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "driver/main_loop.h"
+#include "driver/uci.h"
+#include "driver/usage.h"
 #include "driver/version.h"
 #include "epd/glue.h"
 #include "eval/masks.h"
@@ -184,6 +186,15 @@ void StartupInit(int continue_mode) {
   AllocateHashTables();
 }
 
+void StartupWithoutFiles() {
+  BuildTables();
+  SetUpGameStart();
+  CheckPosition(0, 0, "Main(0)", NodesSearched());
+  AllocateHashTables();
+  epd_hook_enabled = 1;
+  InstallSignalHandlers();
+}
+
 void ProgramEntry(int argc, char** argv) {
   // "marlix bench" prints the search's signature and leaves, opening no file.
   if (argc == 2 && std::strcmp(argv[1], "bench") == 0) {
@@ -191,6 +202,17 @@ void ProgramEntry(int argc, char** argv) {
     SetUpGameStart();
     std::exit(RunBench(BENCH_DEPTH) ? 0 : 1);
   }
+  // The conventions of every command-line program, and the UCI mode; none of
+  // them writes a log or game file.
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    PrintUsage();
+    std::exit(0);
+  }
+  if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-v") == 0)) {
+    std::printf("Marlix %s\n", kVersion);
+    std::exit(0);
+  }
+  if (argc == 2 && std::strcmp(argv[1], "uci") == 0) RunUciFromCommandLine();
   const int continue_mode = argc > 1 && std::strcmp(argv[1], "c") == 0;
   const int first = continue_mode ? 2 : 1;
   const QuietInput quiet = OpenQuietInput();

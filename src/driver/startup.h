@@ -8,3 +8,7 @@
 // One-time start-up: tables and initial position, then the numbered log and
 // game files (continue mode reopens the last pair and replays its game).
 void StartupInit(int continue_mode);
+// Start-up for a front end that wants no files: the tables, the initial position
+// and the hash tables, the EPD commands and the signal handlers; no log, game
+// record or start-up command file.
+void StartupWithoutFiles();

@@ -7,6 +7,8 @@ int verbose_level = 9;
 int trace_depth = 0;
 int xboard_mode = 0;
 int ics_mode = 0;
+int xboard_protocol = 1;
+int uci_mode = 0;
 
 void LogPrint(int level, const char* format, ...) {
   va_list args;

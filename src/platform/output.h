@@ -14,3 +14,5 @@ void LogPrint(int level, const char* format, ...) __attribute__((format(printf, 
 // output shows (prompts, thinking lines, announcements).
 extern int xboard_mode;  // an xboard/winboard front end drives the program
 extern int ics_mode;     // an interface program to a chess server drives it
+extern int xboard_protocol;  // the xboard protocol version the front end speaks (1, or 2 after "protover 2")
+extern int uci_mode;     // a UCI front end drives it

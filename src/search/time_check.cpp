@@ -91,7 +91,7 @@ void AllocateTime(int search_kind) {
     c = (t - operator_time) / (std::max(moves_to_control, 0) + 3);
     if (ponder_enabled) c = Nearest(c * 1.8);
   } else {
-    if (xboard_mode) k = AutomaticUsageCase(t, o, i);
+    if (xboard_mode || uci_mode) k = AutomaticUsageCase(t, o, i);
     const int w = full_move_number < 170 ? 200 - full_move_number : 30;
     if (i == 0) {
       c = Nearest(sudden_death_factor * t / w);
@@ -101,9 +101,9 @@ void AllocateTime(int search_kind) {
       // A short clock lives on half the increment, but never on more than half
       // of what is left: the increment is only added once the move is made. An
       // increment of a fraction of a second is too little to live on; the
-      // clock's own share stands then, a thirtieth of it at most.
+      // clock's own share, a thirtieth of it, stands when that is more.
       if (t < std::max(1000, Saturated(3LL * i))) {
-        const int clock_share = std::min(c, std::max(t, 0) / kShortClockMoves);
+        const int clock_share = std::max(t, 0) / kShortClockMoves;
         c = std::min(std::max(i / 2, clock_share), std::max(t, 0) / 2);
       }
     }
@@ -240,7 +240,7 @@ int TimeUp(int variant) {
   }
   if (ponder_active || analysis_active) return 0;
   // Under a front end a depth limit comes on top of its clock, which keeps running.
-  const bool front_end_move = think_active && (xboard_mode || ics_mode);
+  const bool front_end_move = think_active && (xboard_mode || ics_mode || uci_mode);
   if (front_end_move && elapsed >= FrontEndDeadline()) return 1;
   if (fixed_depth != 0 && !front_end_move) return 0;
   if (obvious_move && fixed_move_time == 0) {

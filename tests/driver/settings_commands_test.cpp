@@ -191,7 +191,9 @@ TEST_F(CommandFixture, TimeControlForms) {
   };
   for (const auto& c : cases) {
     const std::string printed = Run(c.command);
-    if (c.message) EXPECT_EQ(printed, c.message) << c.command;
+    if (c.message) {
+      EXPECT_EQ(printed, c.message) << c.command;
+    }
     EXPECT_EQ(sudden_death_mode, c.mode) << c.command;
     EXPECT_EQ(control_moves, c.moves) << c.command;
     EXPECT_EQ(control_time, c.time) << c.command;

@@ -67,7 +67,7 @@ std::string Normalise(const std::string& text) {
   return std::regex_replace(out, date, "[Date \"TODAY\"]");
 }
 
-Child StartProgram(const std::string& folder) {
+Child StartProgram(const std::string& folder, const char* argument) {
   int to_child[2];
   int from_child[2];
   Child child;
@@ -80,7 +80,7 @@ Child StartProgram(const std::string& folder) {
     close(from_child[0]);
     if (chdir(folder.c_str()) != 0) _exit(127);
     const std::string program = ProgramPath();
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), argument, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(to_child[0]);

@@ -31,8 +31,8 @@ struct Child {
   int output = -1;
   std::string seen;  // everything it has written so far
 };
-// Starts the program in folder.
-Child StartProgram(const std::string& folder);
+// Starts the program in folder, with one command-line argument when given.
+Child StartProgram(const std::string& folder, const char* argument = nullptr);
 // Reads the child's output until text has appeared after position from (or
 // the seconds have passed); true when it did.
 bool WaitFor(Child& child, const std::string& text, double seconds = 10, size_t from = 0);

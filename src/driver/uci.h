@@ -1,0 +1,18 @@
+// The UCI dialogue: "uci" as a command, or "marlix uci" on the command line,
+// hands the program over to a UCI front end for the rest of the run. The search,
+// the time rules and the tables are those of the other modes; only what is read
+// and printed differs.
+#pragma once
+
+// The "uci" command: the dialogue runs until "quit" or the end of the input.
+[[noreturn]] int CommandUci(const char* word);
+// "marlix uci": the same without the log and game files of a normal start.
+[[noreturn]] void RunUciFromCommandLine();
+
+// While a UCI search runs: "stop", "ponderhit", "isready" and "quit" act at
+// once; anything else waits for the search to end.
+void UciSearchInput();
+// At every time check of a UCI search: the node limit of "go nodes".
+void UciSearchCheck();
+// The search's report of a finished iteration or a new best move, as an "info" line.
+void UciSearchInfo(int type, int depth, int time, int value, int flag);

@@ -1,0 +1,314 @@
+#include "driver/xboard2.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "board/attacks.h"
+#include "board/movegen.h"
+#include "board/repetition.h"
+#include "driver/commands.h"
+#include "driver/front_end_output.h"
+#include "driver/globals.h"
+#include "driver/interpreter.h"
+#include "driver/table_memory.h"
+#include "driver/version.h"
+#include "eval/score.h"
+#include "platform/input.h"
+#include "search/commentary.h"
+#include "search/search_output.h"
+#include "search/transposition.h"
+
+namespace {
+
+// Pongs held back while the program thinks on its own move.
+constexpr int kHeldPongs = 16;
+char held_pongs[kHeldPongs][16];
+int held_pong_count = 0;
+
+// The front end sent a clock of some kind since protocol 2 began.
+bool clock_given = false;
+// The fixed time the program gives itself without a clock, and what it replaced.
+constexpr int kNoClockMoveTime = 300;
+int kept_fixed_move_time = 0;
+bool no_clock_limit_set = false;
+
+bool Equal(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+void DropRestOfLine() {
+  char rest[ARGUMENT_SIZE];
+  RestOfLine(rest, sizeof rest);
+}
+
+void SendPong(const char* number) { ProtocolLine("pong %s", number); }
+
+void DeclareFeatures() {
+  ProtocolLine("feature done=0");
+  ProtocolLine("feature myname=\"Marlix %s\" ping=1 setboard=1 usermove=1 san=0 colors=0 time=1 draw=1", kVersion);
+  ProtocolLine("feature sigint=0 sigterm=1 reuse=1 analyze=1 playother=1 memory=1 variants=\"normal\" name=1");
+  ProtocolLine("feature debug=1 done=1");
+}
+
+// Tokens that may be a move the front end meant: coordinates or algebraic text.
+bool LooksLikeMove(const char* token) {
+  const size_t length = std::strlen(token);
+  if (length < 2 || length > 7) return false;
+  if (!std::strncmp(token, "O-O", 3) || !std::strncmp(token, "0-0", 3)) return true;
+  bool has_square = false;
+  for (size_t i = 0; i + 1 < length; i++) {
+    if (token[i] >= 'a' && token[i] <= 'h' && token[i + 1] >= '1' && token[i + 1] <= '8') has_square = true;
+  }
+  return has_square;
+}
+
+int LegalMoveCount(Side side) {
+  Move moves[MAX_MOVES_PER_POSITION];
+  Move* end = GenQuietMoves(0, side, GenCaptures(0, side, moves));
+  int count = 0;
+  for (Move* m = moves; m < end; m++) count += LegalAtRoot(*m, side) ? 1 : 0;
+  return count;
+}
+
+// Neither side can mate: bare kings, a single minor piece, or bishops that all
+// stand on squares of one colour.
+bool InsufficientMaterial() {
+  const BoardStateRecord& b = BoardState;
+  if (b.w_pawn | b.b_pawn | b.w_rook | b.b_rook | b.w_queen | b.b_queen) return false;
+  const Bitboard knights = b.w_knight | b.b_knight;
+  const Bitboard bishops = b.w_bishop | b.b_bishop;
+  if (__builtin_popcountll(knights | bishops) <= 1) return true;
+  if (knights) return false;
+  // Squares are bit 63 - s; a square is light when rank + file is odd.
+  Bitboard light = 0;
+  for (int s = 0; s < 64; s++) {
+    if (((s >> 3) + (s & 7)) % 2 == 1) light |= 1ULL << (63 - s);
+  }
+  return (bishops & light) == 0 || (bishops & ~light) == 0;
+}
+
+int MateMoves(int plies) { return (plies + 1) / 2; }
+
+// The score in the protocol's units: centipawns, mates as 100000 + moves.
+int ProtocolScore(int value) {
+  if (value > MATE_BOUND) return 100000 + MateMoves(MATE - value);
+  if (value < -MATE_BOUND) return -100000 - MateMoves(MATE + value);
+  return value / 10;
+}
+
+// The line without the marks of the console ("<HT>", "<EGTB>") and its lead blank.
+void PlainLine(const char* text, char* out, size_t size) {
+  while (*text == ' ') text++;
+  std::snprintf(out, size, "%s", text);
+  for (const char* mark : {" <HT>", " <EGTB>"}) {
+    if (char* found = std::strstr(out, mark)) *found = '\0';
+  }
+}
+
+int Memory() {
+  char argument[ARGUMENT_SIZE];
+  NextArgument(argument, sizeof argument);
+  const long megabytes = std::strtol(argument, nullptr, 10);
+  if (megabytes < 1) {
+    ProtocolLine("Error (memory must be at least 1 MB): memory %s", argument);
+    return COMMAND_DONE;
+  }
+  // A table size change under a running search would wreck it.
+  if (think_active || ponder_active) return COMMAND_REFUSED;
+  if (!FitTablesWithin(static_cast<uint64_t>(megabytes) << 20))
+    ProtocolLine("Error (not enough memory): memory %s", argument);
+  return COMMAND_DONE;
+}
+
+int Setboard() {
+  if (think_active || ponder_active) return COMMAND_REFUSED;
+  char text[ARGUMENT_SIZE];
+  RestOfLine(text, sizeof text);
+  if (!SetUpPosition(text)) {
+    ProtocolLine("tellusererror Illegal position");
+    return COMMAND_DONE;
+  }
+  // The half-move clock of the text (its fifth field) counts on toward the
+  // fifty-move rule.
+  char fields[6][ARGUMENT_SIZE] = {};
+  const int count = std::sscanf(text, "%255s %255s %255s %255s %255s %255s", fields[0], fields[1], fields[2],
+                                fields[3], fields[4], fields[5]);
+  if (count >= 5) {
+    const long clock = std::strtol(fields[4], nullptr, 10);
+    ply_state[0].fifty_count = static_cast<uint8_t>(clock < 0 ? 0 : clock > 200 ? 200 : clock);
+  }
+  return COMMAND_DONE;
+}
+
+}  // namespace
+
+int CommandProtover() {
+  char argument[ARGUMENT_SIZE];
+  RestOfLine(argument, sizeof argument);
+  if (std::atoi(argument) < 2) return COMMAND_DONE;
+  xboard_protocol = 2;
+  TakeOverStandardOutput();
+  clock_given = false;
+  DeclareFeatures();
+  return COMMAND_DONE;
+}
+
+int Xboard2Command(const char* word) {
+  char argument[ARGUMENT_SIZE];
+  if (Equal(word, "accepted") || Equal(word, "rejected")) {
+    DropRestOfLine();
+    return COMMAND_DONE;
+  }
+  if (Equal(word, "ping")) {
+    NextArgument(argument, sizeof argument);
+    Xboard2Ping(argument);
+    return COMMAND_DONE;
+  }
+  if (Equal(word, "usermove")) return NOT_A_COMMAND;  // the loops read the move themselves
+  if (Equal(word, "result")) {
+    // The game is over; the front end says how. Pondering on stops.
+    DropRestOfLine();
+    game_over = 1;
+    if (ponder_active) search_aborted = 1;
+    return COMMAND_DONE;
+  }
+  if (Equal(word, "ics")) {
+    DropRestOfLine();  // the server's name: no server dialogue follows from it
+    return COMMAND_DONE;
+  }
+  if (Equal(word, "name")) {
+    // The whole line is the name; the command table's "name" then takes it inline.
+    if (HasInlineArgument()) return NOT_A_COMMAND;
+    RestOfLine(argument, sizeof argument);
+    const char* name = argument;
+    while (*name == ' ') name++;
+    ExecuteCommandFormatted("name=%s", name);
+    return COMMAND_DONE;
+  }
+  if (Equal(word, "computer")) {
+    TreatOpponentAsProgram();
+    return COMMAND_DONE;
+  }
+  if (Equal(word, "random") || Equal(word, "draw")) return COMMAND_DONE;
+  if (Equal(word, "hard") || Equal(word, "easy")) {
+    ponder_enabled = word[0] == 'h';
+    if (!ponder_enabled && ponder_active) search_aborted = 1;
+    return COMMAND_DONE;
+  }
+  if (Equal(word, "playother")) {
+    // The program takes the side not to move: it answers the next move.
+    if (think_active || ponder_active) return COMMAND_REFUSED;
+    ClearPonderState();
+    force_mode = 0;
+    return COMMAND_DONE;
+  }
+  if (Equal(word, "memory")) return Memory();
+  if (Equal(word, "setboard")) return Setboard();
+  if (Equal(word, "level") || Equal(word, "st") || Equal(word, "time") || Equal(word, "otim")) {
+    clock_given = true;
+    return NOT_A_COMMAND;  // the command table sets it
+  }
+  if (Equal(word, "nps")) {
+    RestOfLine(argument, sizeof argument);
+    ProtocolLine("Error (not supported): nps %s", argument);
+    return COMMAND_DONE;
+  }
+  if (Equal(word, "variant")) {
+    RestOfLine(argument, sizeof argument);
+    if (!Equal(argument, "normal")) ProtocolLine("Error (not supported): variant %s", argument);
+    return COMMAND_DONE;
+  }
+  if (Equal(word, "hint")) {
+    if (std::strcmp(ponder_san, "none") != 0) ProtocolLine("Hint: %s", ponder_san);
+    return COMMAND_DONE;
+  }
+  if (Equal(word, "protover")) return CommandProtover();
+  // Words of the protocol this program does not act on.
+  if (Equal(word, "bk") || Equal(word, "pause") || Equal(word, "resume") || Equal(word, "cores") ||
+      Equal(word, "egtpath") || Equal(word, "option")) {
+    RestOfLine(argument, sizeof argument);
+    ProtocolLine("Error (not supported): %s", word);
+    return COMMAND_DONE;
+  }
+  return NOT_A_COMMAND;
+}
+
+bool ReadUserMove(char* token, size_t size) { return ReadToken(command_source, token, size) != 0; }
+
+void ReportNoMove(const char* token, bool was_user_move, bool drop_line) {
+  if (Equal(token, "?") || Equal(token, ".")) return;  // a move-now or status request that came late
+  if (was_user_move || LooksLikeMove(token)) {
+    ProtocolLine("Illegal move: %s", token);
+    return;
+  }
+  ProtocolLine("Error (unknown command): %s", token);
+  if (drop_line) DropRestOfLine();
+}
+
+void AnnounceXboard2Move(Move move) { ProtocolLine("move %s", ProtocolMoveText(move)); }
+
+void SendHeldPongs() {
+  for (int i = 0; i < held_pong_count; i++) SendPong(held_pongs[i]);
+  held_pong_count = 0;
+}
+
+bool ReportXboard2Result() {
+  const Side side = side_to_move;
+  const char* result = nullptr;
+  if (LegalMoveCount(side) == 0) {
+    if (InCheck(side)) result = side == WHITE ? "0-1 {Black mates}" : "1-0 {White mates}";
+    else result = "1/2-1/2 {Stalemate}";
+  } else if (ply_state[0].fifty_count >= 100) {
+    result = "1/2-1/2 {50 move rule}";
+  } else if (InsufficientMaterial()) {
+    result = "1/2-1/2 {Insufficient material}";
+  } else {
+    int occurrences = 0;
+    for (int i = 0; i < repetition_fill[side]; i++) occurrences += repetition_keys[side][i] == BoardState.hash_key;
+    if (occurrences >= 3) result = "1/2-1/2 {Draw by repetition}";
+  }
+  if (!result) return false;
+  ProtocolLine("%s", result);
+  game_over = 1;
+  return true;
+}
+
+void Xboard2Ping(const char* number) {
+  if (think_active && held_pong_count < kHeldPongs) {
+    std::snprintf(held_pongs[held_pong_count++], sizeof held_pongs[0], "%s", number);
+    return;
+  }
+  SendPong(number);
+}
+
+void Xboard2Refused(const char* line) { ProtocolLine("Error (command not legal now): %s", line); }
+
+void Xboard2Status() {
+  int left = 0;
+  for (int i = 0; i < RootMoveCount(); i++) left += !root_started[i];
+  ProtocolLine("stat01: %u %llu %d %d %d %s", SearchElapsed(), static_cast<unsigned long long>(SearchNodes()),
+               current_iteration, left, RootMoveCount(), ply_move[1] ? ProtocolMoveText(ply_move[1]) : "");
+}
+
+void Xboard2ThinkingLine(int type, int depth, int time, int value, int flag, const char* text) {
+  if (type != COMMENT_ITERATION && type != COMMENT_NEW_BEST) return;
+  if (flag) return;  // a fail high has no line to show yet
+  char line[LINE_TEXT_SIZE];
+  PlainLine(text, line, sizeof line);
+  ProtocolLine("%d %d %d %llu %s", depth, ProtocolScore(value), time, static_cast<unsigned long long>(SearchNodes()),
+               line);
+}
+
+void Xboard2SearchLimits(bool starting) {
+  if (starting) {
+    if (clock_given || fixed_move_time) return;
+    kept_fixed_move_time = fixed_move_time;
+    fixed_move_time = kNoClockMoveTime;
+    no_clock_limit_set = true;
+  } else if (no_clock_limit_set) {
+    fixed_move_time = kept_fixed_move_time;
+    no_clock_limit_set = false;
+  }
+}
+
+void NoteFrontEndClock() { clock_given = true; }

@@ -1,0 +1,202 @@
+// The modern front-end dialogues through a pipe, as a front end speaks them:
+// xboard protocol 2 (features, usermove, ping while thinking, setboard with its
+// counters, results, errors) and UCI (options, go forms, exactly one bestmove).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "driver/transcript_support.h"
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+struct Session {
+  std::string folder = FreshFolder();
+  Child child;
+  explicit Session(const char* argument = nullptr) { child = StartProgram(folder, argument); }
+  // What the program wrote after mark, and the mark moved past it.
+  std::string Since(size_t* mark) {
+    const std::string text = child.seen.substr(*mark);
+    *mark = child.seen.size();
+    return text;
+  }
+  ~Session() { std::filesystem::remove_all(folder); }
+};
+
+TEST(Xboard2, HandshakeAndAGameInTheProtocolsForms) {
+  Session s;
+  ASSERT_GT(s.child.pid, 0);
+  ASSERT_TRUE(WaitFor(s.child, "White(1): ", 10));  // started: the console prompt of protocol 1
+  size_t mark = s.child.seen.size();
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Send(s.child, "xboard\nprotover 2\n"));
+  ASSERT_TRUE(WaitFor(s.child, "done=1\n", 5, mark));
+  EXPECT_LT(SecondsSince(asked), 0.1);
+  std::string text = s.Since(&mark);
+  for (const char* feature : {"myname=\"Marlix ", "ping=1", "setboard=1", "usermove=1", "san=0", "colors=0",
+                              "time=1", "draw=1", "sigint=0", "sigterm=1", "reuse=1", "analyze=1", "playother=1",
+                              "memory=1", "variants=\"normal\"", "name=1", "debug=1"})
+    EXPECT_NE(text.find(feature), std::string::npos) << feature;
+
+  // A move, and a ping while the program thinks: the pong follows the move. No
+  // echo, time-control chatter or prompt reaches the front end.
+  ASSERT_TRUE(Send(s.child, "accepted usermove\nnew\ncomputer\nname Fairy-Max 5.0b\nlevel 40 0:30 0\npost\n"
+                            "time 3000\notim 3000\n"
+                            "usermove e2e4\nping 7\n"));
+  ASSERT_TRUE(WaitFor(s.child, "pong 7\n", 20, mark));
+  text = s.Since(&mark);
+  const std::regex move("\nmove ([a-h][1-8][a-h][1-8])\n");
+  EXPECT_TRUE(std::regex_search("\n" + text, move)) << text;
+  EXPECT_LT(text.find("\nmove "), text.find("pong 7")) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("(^|\n)[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ [^\n]+\n"))) << text;
+  for (const char* stray : {"moves/", "1. e2e4", "White(", "Black(", "<HT>", "\t", "time control"})
+    EXPECT_EQ(text.find(stray), std::string::npos) << stray << " in:\n" << text;
+
+  // Errors in the protocol's forms, once per line.
+  ASSERT_TRUE(Send(s.child, "force\nfoo bar baz\nusermove e2e5\nnps 1000\nping 8\n"));
+  ASSERT_TRUE(WaitFor(s.child, "pong 8\n", 5, mark));
+  text = s.Since(&mark);
+  EXPECT_EQ(Count(text, "Error (unknown command): foo"), 1u) << text;
+  EXPECT_NE(text.find("Illegal move: e2e5\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Error (not supported): nps"), std::string::npos) << text;
+
+  // A full FEN with its counters: mate in one is played and claimed.
+  ASSERT_TRUE(Send(s.child, "setboard 7k/8/6K1/8/8/8/8/5Q2 w - - 12 40\ngo\n"));
+  ASSERT_TRUE(WaitFor(s.child, "1-0 {White mates}\n", 20, mark));
+  text = s.Since(&mark);
+  EXPECT_NE(text.find("move f1f8\n1-0 {White mates}\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 100001 "), std::string::npos) << text;
+
+  // The fifty-move clock of the FEN counts: one more quiet move is the draw.
+  ASSERT_TRUE(Send(s.child, "new\nforce\nsetboard 8/8/4k3/8/8/3K4/3R4/8 b - - 99 80\nplayother\n"
+                            "usermove e6e5\n"));
+  ASSERT_TRUE(WaitFor(s.child, "1/2-1/2 {50 move rule}\n", 10, mark));
+  ASSERT_TRUE(Send(s.child, "new\nforce\nsetboard 8/8/4k3/8/8/3K4/8/6N1 b - - 0 1\nplayother\nusermove e6e5\n"));
+  ASSERT_TRUE(WaitFor(s.child, "1/2-1/2 {Insufficient material}\n", 10, mark));
+  ASSERT_TRUE(Send(s.child, "new\nforce\nsetboard 7k/8/4Q1K1/8/8/8/8/8 w - - 0 1\nplayother\nusermove e6f7\n"));
+  ASSERT_TRUE(WaitFor(s.child, "1/2-1/2 {Stalemate}\n", 10, mark));
+  s.Since(&mark);
+  // "result" ends the game quietly; nothing is said to it.
+  ASSERT_TRUE(Send(s.child, "result 1/2-1/2 {Stalemate}\nping 9\n"));
+  ASSERT_TRUE(WaitFor(s.child, "pong 9\n", 5, mark));
+  EXPECT_EQ(s.Since(&mark), "pong 9\n");
+  ASSERT_TRUE(Send(s.child, "quit\n"));
+  EXPECT_EQ(Finish(s.child), 0);
+}
+
+TEST(Xboard2, WithoutAClockTheMoveComesWithinSeconds) {
+  Session s;
+  ASSERT_GT(s.child.pid, 0);
+  ASSERT_TRUE(Send(s.child, "xboard\nprotover 2\nnew\nusermove e2e4\n"));
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitFor(s.child, "\nmove ", 20));
+  EXPECT_LT(SecondsSince(asked), 5.0);
+  ASSERT_TRUE(Send(s.child, "quit\n"));
+  EXPECT_EQ(Finish(s.child), 0);
+}
+
+TEST(Xboard2, EndOfInputStopsASearchAtOnce) {
+  Session s;
+  ASSERT_GT(s.child.pid, 0);
+  // Analysis would never end on its own.
+  ASSERT_TRUE(Send(s.child, "xboard\nprotover 2\npost\nanalyze\n"));
+  ASSERT_TRUE(WaitFor(s.child, "done=1\n", 5));
+  close(s.child.input);
+  s.child.input = -1;
+  const auto closed = std::chrono::steady_clock::now();
+  EXPECT_EQ(Finish(s.child), 0);
+  EXPECT_LT(SecondsSince(closed), 2.0);
+}
+
+TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
+  Session s("uci");
+  ASSERT_GT(s.child.pid, 0);
+  size_t mark = 0;
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Send(s.child, "uci\n"));
+  ASSERT_TRUE(WaitFor(s.child, "uciok\n", 5));
+  EXPECT_LT(SecondsSince(asked), 1.0);
+  std::string text = s.Since(&mark);
+  EXPECT_EQ(text.rfind("id name Marlix ", 0), 0u) << text;
+  for (const char* option : {"option name Hash type spin default 16 min 1 max 65536\n",
+                             "option name Clear Hash type button\n", "option name Ponder type check",
+                             "option name Move Overhead type spin", "option name Threads type spin default 1 min 1 max 1\n"})
+    EXPECT_NE(text.find(option), std::string::npos) << option;
+
+  const std::regex best("bestmove ([a-h][1-8][a-h][1-8][qrbn]?)( ponder [a-h][1-8][a-h][1-8][qrbn]?)?\n");
+  ASSERT_TRUE(Send(s.child, "setoption name Hash value 4\nucinewgame\nisready\n"));
+  ASSERT_TRUE(WaitFor(s.child, "readyok\n", 5, mark));
+  s.Since(&mark);
+  // A clock: the move comes well inside it.
+  ASSERT_TRUE(Send(s.child, "position startpos moves e2e4 e7e5\ngo wtime 1000 btime 1000 winc 10 binc 10\n"));
+  const auto clock_start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitFor(s.child, "bestmove", 5, mark));
+  EXPECT_LT(SecondsSince(clock_start), 0.5);
+  ASSERT_TRUE(WaitFor(s.child, "\n", 1, s.child.seen.find("bestmove", mark)));
+  text = s.Since(&mark);
+  EXPECT_TRUE(std::regex_search(text, best)) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("info depth [0-9]+ seldepth [0-9]+ score cp -?[0-9]+ nodes [0-9]+ "
+                                                 "nps [0-9]+ time [0-9]+ hashfull [0-9]+ pv [a-h1-8 ]+\n")))
+      << text;
+
+  // go infinite and go ponder: no bestmove before stop or ponderhit, not even
+  // after a mate is found; exactly one afterwards.
+  for (const char* order : {"go infinite\n", "go ponder wtime 5000 btime 5000\n"}) {
+    ASSERT_TRUE(Send(s.child, std::string("position fen 7k/8/6K1/8/8/8/8/5Q2 w - - 0 1\n") + order));
+    ASSERT_TRUE(WaitFor(s.child, "score mate 1", 5, mark));
+    ASSERT_TRUE(Send(s.child, "isready\n"));
+    ASSERT_TRUE(WaitFor(s.child, "readyok\n", 5, mark));
+    EXPECT_EQ(s.child.seen.find("bestmove", mark), std::string::npos) << order;
+    ASSERT_TRUE(Send(s.child, std::string(order).find("ponder") != std::string::npos ? "ponderhit\n" : "stop\n"));
+    ASSERT_TRUE(WaitFor(s.child, "bestmove f1f8", 5, mark)) << order;
+    ASSERT_TRUE(Send(s.child, "isready\n"));
+    ASSERT_TRUE(WaitFor(s.child, "readyok\n", 5, mark));
+    EXPECT_EQ(Count(s.Since(&mark), "bestmove"), 1u) << order;
+  }
+
+  // An immediate stop still gets its one bestmove; depth and node limits end by themselves.
+  ASSERT_TRUE(Send(s.child, "position startpos\ngo infinite\nstop\n"));
+  ASSERT_TRUE(WaitFor(s.child, "bestmove", 5, mark));
+  const size_t depth_mark = s.child.seen.find("bestmove", mark) + 1;
+  ASSERT_TRUE(Send(s.child, "go depth 4\n"));
+  ASSERT_TRUE(WaitFor(s.child, "bestmove", 10, depth_mark));
+  EXPECT_EQ(s.child.seen.find("info depth 5 ", depth_mark), std::string::npos) << "go depth 4 went deeper";
+  ASSERT_TRUE(Send(s.child, "go nodes 5000 searchmoves a2a3\nisready\n"));
+  ASSERT_TRUE(WaitFor(s.child, "bestmove a2a3", 10, mark));
+  ASSERT_TRUE(WaitFor(s.child, "readyok\n", 5, s.child.seen.find("bestmove a2a3", mark)));
+  text = s.Since(&mark);
+  EXPECT_EQ(Count(text, "bestmove"), 3u) << text;
+
+  ASSERT_TRUE(Send(s.child, "quit\n"));
+  EXPECT_EQ(Finish(s.child), 0);
+  // A front end starts engines in its own folder: nothing is written there.
+  EXPECT_TRUE(std::filesystem::is_empty(s.folder));
+}
+
+TEST(CommandLine, HelpAndVersionExitAtOnceAndWriteNothing) {
+  for (const char* argument : {"--help", "--version"}) {
+    Session s(argument);
+    ASSERT_GT(s.child.pid, 0);
+    EXPECT_EQ(Finish(s.child), 0) << argument;
+    EXPECT_TRUE(std::filesystem::is_empty(s.folder)) << argument;
+    EXPECT_NE(s.child.seen.find("Marlix 0.1"), std::string::npos) << s.child.seen;
+  }
+  Session help("--help");
+  Finish(help.child);
+  for (const char* part : {"uci", "xboard", "protover 2", "bench", "logpath="})
+    EXPECT_NE(help.child.seen.find(part), std::string::npos) << part;
+}
+
+}  // namespace
