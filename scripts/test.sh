@@ -13,8 +13,9 @@ scripts/check-layers.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
-# An independent rules library checks our SAN and PGN output in the Release run.
-npm install --silent --no-audit --no-fund --prefix build/chessjs chess.js@1.4.0 >/dev/null
+# An independent rules library checks our SAN and PGN output in the Release run, and
+# a UCI client from npm plays the UCI mode.
+npm install --silent --no-audit --no-fund --prefix build/chessjs chess.js@1.4.0 node-uci@1.3.4 >/dev/null
 (cd build && MARLIX_CHESSJS="$PWD/chessjs" ctest --output-on-failure -j"$jobs")
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLIX_SANITIZE=ON -DMARLIX_BENCHMARKS=OFF >/dev/null

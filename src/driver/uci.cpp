@@ -50,8 +50,10 @@ struct GoState {
   uint64_t node_limit; // 0 = none
 };
 GoState go = {};
+// A position line carries the whole game: up to a few thousand characters.
+constexpr size_t kLineSize = 16384;
 // A line that arrived during a search and waits for it to end.
-char deferred_line[ARGUMENT_SIZE] = "";
+char deferred_line[kLineSize] = "";
 
 bool Equal(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
@@ -304,7 +306,7 @@ void Go(char* rest) {
   ReportBestMove(side);
   go = {};
   if (deferred_line[0]) {
-    char line[ARGUMENT_SIZE];
+    static char line[kLineSize];
     std::snprintf(line, sizeof line, "%s", deferred_line);
     deferred_line[0] = '\0';
     HandleLine(line);
@@ -317,6 +319,10 @@ void Go(char* rest) {
 }
 
 void RunBenchHere() { RunBench(BENCH_DEPTH); }
+void ShowPosition() {
+  ExecuteCommand("display");
+  ExecuteCommand("savepos");
+}
 
 void HandleLine(char* line) {
   char* rest = line;
@@ -334,15 +340,16 @@ void HandleLine(char* line) {
     // Nothing runs that they could act on; debug output and registration are not needed.
   } else if (Equal(word, "quit")) Quit();
   else if (Equal(word, "bench")) WithFrontEndOutput(RunBenchHere);
+  else if (Equal(word, "d")) WithFrontEndOutput(ShowPosition);
   else ProtocolLine("info string unknown command: %s", word);
 }
 
 void WaitForStop() {
-  char line[ARGUMENT_SIZE];
+  static char line[kLineSize];
   while (!go.stopped) {
     if (!ReadLine(command_source, line, sizeof line)) EndForFrontEnd();
     char* rest = line;
-    char copy[ARGUMENT_SIZE];
+    static char copy[kLineSize];
     std::snprintf(copy, sizeof copy, "%s", line);
     const char* word = NextWord(&rest);
     if (!word) continue;
@@ -373,7 +380,7 @@ void WaitForStop() {
     FitTablesWithin(static_cast<uint64_t>(kLeastHashMb) << 20);
   SetUpPosition(kStartFen);
   if (identify) Identify();
-  char line[ARGUMENT_SIZE];
+  static char line[kLineSize];
   for (;;) {
     if (!ReadLine(command_source, line, sizeof line)) Quit();
     HandleLine(line);
@@ -383,6 +390,8 @@ void WaitForStop() {
 }  // namespace
 
 int CommandUci(const char*) {
+  // The console prompt before the word ends its line: the dialogue starts on a line of its own.
+  std::printf("\n");
   DropStartupFiles();
   command_source = stdin;
   UciLoop(true);
@@ -394,10 +403,10 @@ void RunUciFromCommandLine() {
 }
 
 void UciSearchInput() {
-  char line[ARGUMENT_SIZE];
+  static char line[kLineSize];
   while (InputPending(command_source)) {
     if (!ReadLine(command_source, line, sizeof line)) EndForFrontEnd();
-    char copy[ARGUMENT_SIZE];
+    static char copy[kLineSize];
     std::snprintf(copy, sizeof copy, "%s", line);
     char* rest = line;
     const char* word = NextWord(&rest);
