@@ -12,6 +12,7 @@
 #include "board/movegen.h"
 #include "board/notation_in.h"
 #include "board/position.h"
+#include "book/book.h"
 #include "driver/bench.h"
 #include "driver/commands.h"
 #include "driver/front_end_output.h"
@@ -41,6 +42,8 @@ constexpr int kDefaultOverheadMs = 30;
 constexpr int kMostOverheadMs = 5000;
 int move_overhead_ms = kDefaultOverheadMs;
 bool write_logs = false;
+bool own_book = false;
+char book_path[MAX_PATH_LENGTH + 1] = ".";
 
 // The search that "go" started.
 struct GoState {
@@ -81,6 +84,8 @@ void Identify() {
   ProtocolLine("option name Move Overhead type spin default %d min 0 max %d", kDefaultOverheadMs, kMostOverheadMs);
   ProtocolLine("option name Threads type spin default 1 min 1 max 1");
   ProtocolLine("option name Log type check default false");
+  ProtocolLine("option name OwnBook type check default false");
+  ProtocolLine("option name Book Path type string default %s", book_path);
   ProtocolLine("uciok");
 }
 
@@ -91,6 +96,12 @@ void DropStartupFiles() {
   CloseLogFiles();
   std::remove(log_filename);
   std::remove(history_filename);
+}
+
+// The book plays the first moves only when the front end asks for it.
+void UseOwnBook() {
+  CloseBookFiles();
+  if (own_book && !OpenBookFiles(book_path)) ProtocolLine("info string no book.bin in %s", book_path);
 }
 
 void SetOption(char* rest) {
@@ -121,6 +132,12 @@ void SetOption(char* rest) {
     ponder_enabled = strcasecmp(value, "true") == 0;
   } else if (is("Move Overhead") && value) {
     move_overhead_ms = std::clamp<int>(std::atoi(value), 0, kMostOverheadMs);
+  } else if (is("OwnBook") && value) {
+    own_book = strcasecmp(value, "true") == 0;
+    UseOwnBook();
+  } else if (is("Book Path") && value) {
+    std::snprintf(book_path, sizeof book_path, "%s", value);
+    UseOwnBook();
   } else if (is("Threads")) {
     // One thread is all there is.
   } else if (is("Log") && value) {
@@ -376,6 +393,7 @@ void WaitForStop() {
   // Every iteration and every new best move is reported, however small the search.
   noise_nodes = 0;
   TakeOverStandardOutput();
+  UseOwnBook();
   if (!FitTablesWithin(static_cast<uint64_t>(kDefaultHashMb) << 20))
     FitTablesWithin(static_cast<uint64_t>(kLeastHashMb) << 20);
   SetUpPosition(kStartFen);
