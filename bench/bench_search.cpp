@@ -15,6 +15,7 @@
 #include "search/killers.h"
 #include "search/limits.h"
 #include "search/statistics.h"
+#include "search/style.h"
 #include "search/transposition.h"
 
 namespace {
@@ -76,6 +77,14 @@ BENCHMARK(BM_SearchFixedDepth)
     ->Arg(1 << 21)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+
+// The same positions and depth under the modern search style.
+void BM_SearchFixedDepthModern(benchmark::State& state) {
+  search_style = STYLE_MODERN;
+  BM_SearchFixedDepth(state);
+  search_style = STYLE_CLASSIC;
+}
+BENCHMARK(BM_SearchFixedDepthModern)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

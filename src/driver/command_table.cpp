@@ -87,6 +87,8 @@ constexpr CommandRow kCommands[] = {
     {{"sd", nullptr}, PREFIX, false, CommandSearchDepth},
     {{"show", nullptr}, PREFIX, false, CommandShow},
     {{"st", nullptr}, PREFIX, false, CommandSearchTime},
+    // After "st", which keeps its abbreviation; the style holds until the next search.
+    {{"style", nullptr}, PREFIX, true, CommandStyle},
     {{"test", nullptr}, PREFIX, true, CommandTest},
     {{"time", nullptr}, PREFIX, false, CommandTime},
     {{"timeleft", nullptr}, PREFIX, false, CommandTimeleft},

@@ -70,6 +70,7 @@ int CommandChannel(const char* word);
 int CommandKibitz(const char* word);
 int CommandWhisper(const char* word);
 int CommandNoise(const char* word);
+int CommandStyle(const char* word);
 int CommandVerbose(const char* word);
 int CommandDrawscore(const char* word);
 int CommandResign(const char* word);

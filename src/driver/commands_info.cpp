@@ -12,6 +12,7 @@
 #include "eval/listing.h"
 #include "eval/pawns.h"
 #include "platform/output.h"
+#include "search/style.h"
 #include "search/transposition.h"
 
 int CommandHistory(const char*) {
@@ -50,6 +51,7 @@ int CommandInfo(const char*) {
       break;
   }
   if (clock_increment) LogPrint(0, "increment %d seconds.\n", clock_increment / 100);
+  LogPrint(0, "search style %s.\n", SearchStyleName(search_style));
   return COMMAND_DONE;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/text.h"
 #include "search/limits.h"
 #include "search/search_state.h"
+#include "search/style.h"
 #include "search/transposition.h"
 
 namespace {
@@ -89,6 +90,22 @@ int CommandWhisper(const char*) {
 int CommandNoise(const char*) {
   noise_nodes = NumberArgument();
   LogPrint(0, "noise level set to %d.\n", noise_nodes);
+  return COMMAND_DONE;
+}
+
+int CommandStyle(const char*) {
+  char name[ARGUMENT_SIZE];
+  if (!OptionalArgument(name, sizeof name) || !name[0]) {
+    LogPrint(0, "search style is %s.\n", SearchStyleName(search_style));
+    return COMMAND_DONE;
+  }
+  const int style = SearchStyleFromName(name);
+  if (style < 0) {
+    LogPrint(0, "style: %s is not a search style (classic or modern).\n", name);
+    return COMMAND_DONE;
+  }
+  search_style = style;
+  LogPrint(0, "search style set to %s.\n", SearchStyleName(search_style));
   return COMMAND_DONE;
 }
 

@@ -79,6 +79,7 @@ constexpr Summary kSummaries[] = {
     {"settc", "set the clocks and moves to the time control."},
     {"show book", "toggle book statistics."},
     {"st n", "sets absolute search time (seconds)."},
+    {"style classic|modern", "selects the search style (classic by default)."},
     {"test <file> [n]", "runs a test suite [help test for details]."},
     {"time", "time controls [help time for details]."},
     {"trace n", "sets the trace depth (perft lists n plies)."},

@@ -5,12 +5,11 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/position.h"
-#include "board/random.h"
 #include "eval/evaluate.h"
 #include "search/draw.h"
 #include "search/extensions.h"
-#include "search/input_check.h"
 #include "search/killers.h"
+#include "search/node_checks.h"
 #include "search/limits.h"
 #include "search/quiesce.h"
 #include "search/search_state.h"
@@ -46,15 +45,7 @@ int DrawHere(Side side, int beta, int ply) {
 int AlphaBeta(int alpha, int beta, Side side, int depth, int ply, int do_null) {
   if (ply >= MAXPLY - 1) return beta;
   nodes_full++;
-  if (--nodes_until_check <= 0) {
-    nodes_until_check = check_interval;
-    PollSearchInput(ply);
-    time_stop += TimeUp(TIME_CHECK_INTERIOR);
-    if (time_stop) {
-      search_aborted = 1;
-      return 0;
-    }
-  }
+  if (InteriorCheckStops(ply)) return 0;
   if (BareMinors()) return DrawHere(side, beta, ply);
   if (IsRepetition(side, ply)) return DrawHere(side, beta, ply);
 
@@ -89,20 +80,14 @@ int AlphaBeta(int alpha, int beta, Side side, int depth, int ply, int do_null) {
 
   // Null move: let the opponent move twice; if that still fails high, so will we.
   if (do_null && !ply_in_check[ply] && NonPawnMaterial(side) > 2) {
-    const uint64_t saved_key = BoardState.hash_key;
     ply_move[ply] = 0;
     ply_phase[ply] = 0;
-    ply_state[ply + 1] = ply_state[ply];
-    ply_state[ply + 1].fifty_count++;
-    if (ply_state[ply + 1].ep_target_square) {
-      BoardState.hash_key ^= enpassant_keys[ply_state[ply + 1].ep_target_square];
-      ply_state[ply + 1].ep_target_square = 0;
-    }
+    const uint64_t saved_key = MakeNullMove(ply);
     TransPrefetch(!side, BoardState.hash_key);
     const int null_depth = depth - 180;
     const int v = null_depth >= PLY ? -AlphaBeta(-beta, -alpha, !side, null_depth, ply + 1, 0)
                                     : -QSearch(-beta, -alpha, !side, ply + 1);
-    BoardState.hash_key = saved_key;
+    UnmakeNullMove(saved_key);
     if (search_aborted) return 0;
     if (v >= beta) {
       TransStoreLower(ply, depth, side, beta);

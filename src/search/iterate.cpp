@@ -21,6 +21,7 @@
 #include "search/search_output.h"
 #include "search/search_state.h"
 #include "search/statistics.h"
+#include "search/style.h"
 #include "search/transposition.h"
 
 LineRecord last_line;
@@ -49,6 +50,13 @@ bool IterationSolved() {
   if (solution_count == 0 && !avoid_mode) return false;
   const Move best = principal_line[1].line_end >= 1 ? principal_line[1].path[1] : 0;
   return avoid_mode ? !IsSolution(best) : IsSolution(best);
+}
+
+// A mate found ends the search. The modern style's extensions and check evasions
+// reach mates longer than the iteration's depth, before a shorter mate is seen:
+// there a mate is final once the iteration's depth covers its length.
+bool MateIsFinal(int value) {
+  return search_style == STYLE_CLASSIC || MATE - value - 1 <= current_iteration;
 }
 
 // Time and input checks about once a second, more often for short targets.
@@ -256,7 +264,7 @@ int IterativeDeepen(Side side, int search_kind) {
     root_window_low = root_score = value - kWindow;
     root_window_high = value + kWindow;
 
-    if (current_iteration > 1 && value > MATE_BOUND && value > expected_mate) break;
+    if (current_iteration > 1 && value > MATE_BOUND && value > expected_mate && MateIsFinal(value)) break;
     if (fixed_depth && current_iteration >= fixed_depth) break;
     if (time_stop || search_aborted) break;
     if (think_active && SearchElapsed() >= static_cast<uint32_t>(target_time)) break;

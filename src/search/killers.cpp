@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "search/modern_order.h"
 #include "search/search_state.h"
 
 Move killer_first[PLY_ARRAY_SIZE];
@@ -12,6 +13,7 @@ int killer_second_count[PLY_ARRAY_SIZE];
 int history_score[2][4096];
 
 void ClearKillersAndHistory() {
+  modern::ClearOrdering();
   std::memset(history_score, 0, sizeof history_score);
   std::memset(killer_first, 0, sizeof killer_first);
   std::memset(killer_second, 0, sizeof killer_second);
@@ -50,6 +52,7 @@ void RecordGoodMoveFromLine(int ply, int depth, Side side) {
 }
 
 void AgeHistoryAndKillerCounts() {
+  modern::AgeOrdering();
   for (auto& side : history_score)
     for (int& counter : side) counter >>= 8;
   std::memset(killer_first_count, 0, sizeof killer_first_count);

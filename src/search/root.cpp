@@ -22,12 +22,14 @@
 #include "search/extensions.h"
 #include "search/iterate.h"
 #include "search/killers.h"
+#include "search/modern_search.h"
 #include "search/limits.h"
 #include "search/quiesce.h"
 #include "search/search_output.h"
 #include "search/search_state.h"
 #include "search/select.h"
 #include "search/statistics.h"
+#include "search/style.h"
 #include "search/transposition.h"
 
 int SquareExchangeScore(int square, Side side) {
@@ -227,6 +229,7 @@ int RootSearch(int alpha, int beta, Side side, int depth, int ply) {
     }
     const int d = depth + std::min(ext, 0);
     auto child = [&](int a, int b) {
+      if (search_style == STYLE_MODERN) return -modern::Search(a, b, !side, d, 2, true);
       return d >= PLY ? -AlphaBeta(a, b, !side, d, 2, 1) : -QSearch(a, b, !side, 2);
     };
     int v;

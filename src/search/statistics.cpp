@@ -1,6 +1,7 @@
 #include "search/statistics.h"
 
 #include "board/consistency.h"
+#include "search/modern_search.h"
 
 uint64_t nodes_full = 0;
 uint64_t nodes_quiescence = 0;
@@ -23,4 +24,5 @@ void ResetSearchStatistics() {
   ext_1rep = 0;
   tb_probes = 0;
   tb_probes_successful = 0;
+  modern::ResetRuleCounters();
 }

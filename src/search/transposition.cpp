@@ -163,6 +163,29 @@ void TransStoreLower(int ply, int depth, Side side, int beta) {
   Replace(side, key, entry, depth);
 }
 
+bool TransFind(int ply, Side side, TableHit* hit) {
+  if (trans_table_entries == 0) return false;
+  const uint64_t key = BoardState.hash_key;
+  TransBucket& bucket = BucketOf(side, key);
+  const TransEntry* entry = &bucket.depth;
+  if (!EntryMatches(*entry, key)) {
+    entry = &AlwaysOf(bucket, key);
+    if (!EntryMatches(*entry, key)) return false;
+  }
+  int value = EntryValueField(*entry) - MATE;
+  if (IsMateScore(value)) value = value > 0 ? value - (ply - 1) : value + (ply - 1);
+  *hit = TableHit{EntryMove(*entry), value, EntryType(*entry), EntryDepth(*entry)};
+  return true;
+}
+
+void TransStoreBound(int ply, int depth, Side side, int value, int bound, Move move) {
+  if (trans_table_entries == 0) return;
+  const uint64_t key = BoardState.hash_key;
+  if (IsMateScore(value)) value = value > 0 ? value + (ply - 1) : value - (ply - 1);
+  const TransEntry entry{PackWord1(move, ValueField(value), bound, table_age), PackWord2(key, depth)};
+  Replace(side, key, entry, depth);
+}
+
 void TransStoreMoveOnly(Side side, Move move) {
   if (trans_table_entries == 0) return;
   const uint64_t key = BoardState.hash_key;

@@ -84,6 +84,18 @@ int TransProbe(int ply, int depth, Side side, int* alpha, int beta);
 void TransStore(int ply, int depth, Side side, int value, int alpha0);
 // A fail high at beta with the move in ply_move[ply] (0 after a null-move cut-off).
 void TransStoreLower(int ply, int depth, Side side, int beta);
+// The entry of the current position for side, as the modern search reads it:
+// mate scores of every bound are kept relative to the node that stored them.
+struct TableHit {
+  Move move;
+  int value;
+  int bound;
+  int depth;  // 1/60 ply
+};
+// Fills hit from the first matching table; false on a miss.
+bool TransFind(int ply, Side side, TableHit* hit);
+// Stores a value with its bound type and best move (0 for none).
+void TransStoreBound(int ply, int depth, Side side, int value, int bound, Move move);
 // A move remembered without a score, in the always-replace table only.
 void TransStoreMoveOnly(Side side, Move move);
 // A learned position: the 64-bit data word and key of one position-learning record.

@@ -1,0 +1,354 @@
+#include "search/modern_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/attacks.h"
+#include "board/exchange.h"
+#include "board/make_move.h"
+#include "board/position.h"
+#include "board/tables.h"
+#include "eval/evaluate.h"
+#include "search/draw.h"
+#include "search/extensions.h"
+#include "search/modern_order.h"
+#include "search/modern_tunables.h"
+#include "search/node_checks.h"
+#include "search/search_state.h"
+#include "search/statistics.h"
+#include "search/transposition.h"
+
+namespace modern {
+
+RuleCounters rule_counters;
+
+void ResetRuleCounters() { rule_counters = RuleCounters{}; }
+
+namespace {
+
+constexpr int kNoEval = -MATE - 1;
+constexpr int kMaxTried = 64;
+
+int static_eval[PLY_ARRAY_SIZE];
+
+// Late-move reductions in plies, by depth and move number.
+struct LmrTable {
+  int plies[64][64];
+  LmrTable() {
+    for (int d = 0; d < 64; d++)
+      for (int m = 0; m < 64; m++)
+        plies[d][m] = d && m ? static_cast<int>(kLmrBase + std::log(d) * std::log(m) / kLmrDivisor) : 0;
+  }
+};
+const LmrTable lmr;
+
+inline int FullEval(int ply, Side side) { return EvaluatePosition(ply, side, -MATE, MATE); }
+
+// The move attacks the opposing king from its destination. Discovered checks and
+// castling checks are not seen; the pruning rules that ask lose little by that.
+bool GivesDirectCheck(Move move, Side side) {
+  const Bitboard king = square_bit[KingSquare(!side)];
+  const int to = To(move);
+  switch (Promote(move) ? Promote(move) : Piece(move)) {
+    case PAWN:
+      return (side ? white_pawn_targets[to] : black_pawn_targets[to]) & king;
+    case KNIGHT:
+      return knight_targets[to] & king;
+    case BISHOP:
+      return BishopAttacks(to) & king;
+    case ROOK:
+      return RookAttacks(to) & king;
+    case QUEEN:
+      return QueenAttacks(to) & king;
+    default:
+      return false;
+  }
+}
+
+inline int NonPawnMaterial(Side side) { return side ? BoardState.white_pieces : BoardState.black_pieces; }
+
+// A value that ends the line at this node.
+int EndHere(int value, int beta, int ply) {
+  if (value < beta) EndLineHere(ply);
+  return value;
+}
+
+inline int Child(int alpha, int beta, Side side, int depth, int ply) {
+  return depth >= PLY ? Search(alpha, beta, side, depth, ply, true) : Quiesce(alpha, beta, side, ply);
+}
+
+// A table bound that decides the node at this window, as a fail-hard result.
+bool TableCutoff(const TableHit& hit, int alpha, int beta, int* result) {
+  if ((hit.bound == BOUND_EXACT || hit.bound == BOUND_LOWER) && hit.value >= beta) {
+    *result = beta;
+    return true;
+  }
+  if ((hit.bound == BOUND_EXACT || hit.bound == BOUND_UPPER) && hit.value <= alpha) {
+    *result = alpha;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int Quiesce(int alpha, int beta, Side side, int ply) {
+  if (ply >= MAXPLY - 1) return std::clamp(FullEval(ply, side), alpha, beta);
+  nodes_quiescence++;
+  nodes_until_check--;
+  move_list_start[ply + 1] = move_list_start[ply];
+  const bool pv = beta - alpha > 1;
+  const int alpha0 = alpha;
+
+  // Step Q1: the table, probed and stored here too (stored depth 0).
+  TableHit hit{};
+  const bool found = TransFind(ply, side, &hit);
+  int cut;
+  if (found && !pv && TableCutoff(hit, alpha, beta, &cut)) return cut;
+
+  // Step Q2: stand pat, unless in check: then every evasion is searched.
+  const bool in_check = ply_in_check[ply];
+  int stand = kNoEval;
+  if (!in_check) {
+    stand = EvaluatePosition(ply, side, alpha, beta);
+    if (stand >= beta) return beta;
+    if (stand > alpha) {
+      alpha = stand;
+      LineRecord& line = principal_line[ply];
+      line.line_end = static_cast<uint8_t>(ply - 1);
+      line.line_source = 0;
+      line.line_depth = static_cast<uint8_t>(current_iteration);
+    }
+  }
+
+  // Step Q3: captures that do not lose material (the picker drops the rest),
+  // best victim first, less the ones that cannot reach alpha (delta pruning).
+  Picker picker;
+  StartPicker(picker, ply, side, found ? hit.move : 0, in_check, true);
+  Move best = 0;
+  int legal = 0;
+  int stage;
+  while (const Move move = NextMove(picker, ply, side, &stage)) {
+    if (!in_check && !Promote(move) && stand + PieceValue(Captured(move)) + kQsDeltaMargin <= alpha) continue;
+    ply_move[ply] = move;
+    DoMove(ply, move, side);
+    TransPrefetch(!side, BoardState.hash_key);
+    if (InCheck(side)) {
+      UndoMove(ply, move, side);
+      continue;
+    }
+    legal++;
+    ply_in_check[ply + 1] = static_cast<uint8_t>(InCheck(!side));
+    const int v = -Quiesce(-beta, -alpha, !side, ply + 1);
+    UndoMove(ply, move, side);
+    if (v > alpha) {
+      best = move;
+      if (v >= beta) {
+        TransStoreBound(ply, 0, side, beta, BOUND_LOWER, move);
+        return beta;
+      }
+      alpha = v;
+    }
+  }
+  if (in_check && legal == 0) return EndHere(std::clamp(ply - MATE, alpha, beta), beta, ply);
+  if (alpha == alpha0) {
+    TransStoreBound(ply, 0, side, alpha, BOUND_UPPER, 0);
+    return alpha;
+  }
+  BackUpLine(ply);
+  TransStoreBound(ply, 0, side, alpha, BOUND_EXACT, best);
+  return alpha;
+}
+
+int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
+  if (depth < PLY) return Quiesce(alpha, beta, side, ply);
+  if (ply >= MAXPLY - 1) return std::clamp(FullEval(ply, side), alpha, beta);
+  nodes_full++;
+  if (InteriorCheckStops(ply)) return 0;
+  const bool pv = beta - alpha > 1;
+  const bool in_check = ply_in_check[ply];
+
+  // Step 1: draws by material, repetition and the fifty-move rule.
+  if (BareMinors() || IsRepetition(side, ply)) return EndHere(SideDrawValue(side), beta, ply);
+  if (ply_state[ply].fifty_count >= 100 && !in_check) return EndHere(SideDrawValue(side), beta, ply);
+
+  // Step 2: mate-distance pruning: no line from here beats a mate already in
+  // hand nearer the root. Kept off the principal variation, whose line it would
+  // leave unset.
+  if (!pv) {
+    if (alpha >= MATE - ply - 1) return alpha;
+    if (beta <= ply - MATE) return beta;
+  }
+
+  // Step 3: the transposition table; off the principal variation a deep enough
+  // bound decides the node.
+  TableHit hit{};
+  const bool found = TransFind(ply, side, &hit);
+  const Move table_move_here = found ? hit.move : 0;
+  int cut;
+  if (found && !pv && hit.depth >= depth && TableCutoff(hit, alpha, beta, &cut)) return cut;
+
+  // Step 4: the static value, sharpened by a table bound that lies on its side.
+  int eval = kNoEval;
+  if (!in_check) {
+    eval = FullEval(ply, side);
+    static_eval[ply] = eval;
+    if (found && hit.bound != BOUND_NONE &&
+        (hit.bound == BOUND_EXACT || (hit.bound == BOUND_LOWER ? hit.value > eval : hit.value < eval)))
+      eval = hit.value;
+  } else {
+    static_eval[ply] = kNoEval;
+  }
+  const bool improving = !in_check && ply >= 4 && static_eval[ply - 2] != kNoEval && static_eval[ply] > static_eval[ply - 2];
+
+  const int alpha0 = alpha;
+  ply_in_check[ply + 1] = 0;
+  extension_flags[ply + 1] = 0;
+  move_list_start[ply + 1] = move_list_start[ply];
+  killer_moves[ply + 1][0] = killer_moves[ply + 1][1] = 0;
+  int plies = depth / PLY;
+
+  if (!pv && !in_check) {
+    // Step 5: razoring: far below alpha near the leaves, only captures can help.
+    if (plies <= kRazorDepth && eval + kRazorMargin < alpha) return Quiesce(alpha, beta, side, ply);
+
+    // Step 6: reverse futility: far enough above beta, the node fails high.
+    if (plies <= kBetaPruneDepth && eval - kBetaMargin * std::max(plies - improving, 1) >= beta &&
+        beta > -MATE_BOUND && eval < MATE_BOUND)
+      return beta;
+
+    // Step 7: null move, with a reduction by depth and margin, never in pawn-only
+    // endings (zugzwang is the rule there), verified at high depth.
+    if (do_null && plies >= kNullMoveMinDepth && eval >= beta && NonPawnMaterial(side) > 0 &&
+        beta < MATE_BOUND && beta > -MATE_BOUND) {
+      const int reduction = kNullMoveBaseReduction + plies / kNullMoveDepthDivisor +
+                            std::min((eval - beta) / kNullMoveEvalDivisor, kNullMoveEvalMaxReduction);
+      const int null_depth = depth - reduction * PLY;
+      ply_move[ply] = 0;
+      ply_phase[ply] = 0;
+      const uint64_t saved_key = MakeNullMove(ply);
+      rule_counters.null_tries++;
+      const int v = -Child(-beta, -beta + 1, !side, null_depth, ply + 1);
+      UnmakeNullMove(saved_key);
+      if (search_aborted) return 0;
+      if (v >= beta) {
+        if (plies < kNullMoveVerifyDepth) {
+          rule_counters.null_cutoffs++;
+          return beta;
+        }
+        rule_counters.null_verifications++;
+        const int verified = Search(beta - 1, beta, side, null_depth, ply, false);
+        if (search_aborted) return 0;
+        if (verified >= beta) {
+          rule_counters.null_cutoffs++;
+          return beta;
+        }
+        rule_counters.null_refuted++;
+        move_list_start[ply + 1] = move_list_start[ply];
+      }
+    }
+  }
+
+  // Step 8: internal iterative reduction: a deep node without a table move.
+  if (plies >= kIirDepth && !table_move_here) {
+    depth -= PLY;
+    plies--;
+  }
+
+  // Step 9: the moves, best first by the staged picker.
+  Picker picker;
+  StartPicker(picker, ply, side, table_move_here, in_check, false);
+  Move tried_quiets[kMaxTried];
+  int tried_count = 0;
+  int legal = 0;
+  int best_value = -MATE - 1;
+  Move best_move = 0;
+  int stage;
+  while (const Move move = NextMove(picker, ply, side, &stage)) {
+    const bool quiet = !IsNoisy(move);
+    const int history = quiet ? QuietHistory(move, side, ply) : 0;
+
+    // Step 10: pruning near the leaves, once a move has saved the node from mate.
+    // Checks are kept: near the leaves they are the mates.
+    if (best_value > -MATE_BOUND && !in_check && !GivesDirectCheck(move, side)) {
+      if (quiet && plies <= kFutilityDepth &&
+          eval + kFutilityMarginBase + kFutilityMarginPerPly * plies <= alpha) {
+        continue;
+      }
+      if (quiet && plies <= kLmpDepth && tried_count >= (kLmpBase + plies * plies) / (improving ? 1 : 2)) continue;
+      if (plies <= kSeePruneDepth && stage != STAGE_TABLE) {
+        const int threshold = quiet ? kSeeQuietMarginPerPly * plies : kSeeCaptureMarginPerPly2 * plies * plies;
+        if (ExchangeScore(From(move), To(move), side) < threshold) continue;
+      }
+    }
+
+    ply_move[ply] = move;
+    ply_phase[ply] = static_cast<uint8_t>(stage);
+    DoMove(ply, move, side);
+    TransPrefetch(!side, BoardState.hash_key);
+    if (InCheck(side)) {
+      UndoMove(ply, move, side);
+      continue;
+    }
+    legal++;
+    const bool gives_check = InCheck(!side);
+    ply_in_check[ply + 1] = static_cast<uint8_t>(gives_check);
+    extension_flags[ply + 1] = static_cast<uint8_t>(gives_check);
+    if (quiet && tried_count < kMaxTried) tried_quiets[tried_count++] = move;
+
+    // Step 11: a check is extended by one ply.
+    if (gives_check) ext_checks++;
+    const int new_depth = depth - PLY + (gives_check ? PLY : 0);
+
+    int v;
+    if (legal == 1) {
+      v = -Child(-beta, -alpha, !side, new_depth, ply + 1);
+    } else {
+      // Step 12: late-move reductions of quiet moves, re-searched at full depth
+      // when the reduced search beats alpha.
+      int reduction = 0;
+      if (quiet && plies >= kLmrMinDepth && !in_check && !gives_check) {
+        reduction = lmr.plies[std::min(plies, 63)][std::min(legal, 63)];
+        reduction += !improving;
+        reduction -= pv;
+        reduction -= stage == STAGE_KILLER_1 || stage == STAGE_KILLER_2 || stage == STAGE_COUNTER;
+        reduction -= history / kLmrHistoryDivisor;
+        reduction = std::clamp(reduction, 0, new_depth / PLY - 1);
+      }
+      if (reduction > 0) rule_counters.reductions++;
+      v = -Child(-alpha - 1, -alpha, !side, new_depth - reduction * PLY, ply + 1);
+      if (!search_aborted && v > alpha && reduction > 0) {
+        rule_counters.researches++;
+        v = -Child(-alpha - 1, -alpha, !side, new_depth, ply + 1);
+      }
+      if (!search_aborted && v > alpha && v < beta) v = -Child(-beta, -alpha, !side, new_depth, ply + 1);
+    }
+    UndoMove(ply, move, side);
+    if (search_aborted) return 0;
+
+    if (v > best_value) best_value = v;
+    if (v > alpha) {
+      best_move = move;
+      if (v >= beta) {
+        if (quiet) UpdateQuietHistories(move, tried_quiets, tried_count, side, ply, plies);
+        TransStoreBound(ply, depth, side, beta, BOUND_LOWER, move);
+        return beta;
+      }
+      alpha = v;
+    }
+  }
+
+  if (legal == 0) {
+    const int v = std::clamp(in_check ? ply - MATE : SideDrawValue(side), alpha, beta);
+    return alpha <= v && v < beta ? EndHere(v, beta, ply) : v;
+  }
+  if (alpha > alpha0) {
+    BackUpLine(ply);
+    TransStoreBound(ply, depth, side, alpha, BOUND_EXACT, best_move);
+  } else {
+    TransStoreBound(ply, depth, side, alpha, BOUND_UPPER, 0);
+  }
+  return alpha;
+}
+
+}  // namespace modern

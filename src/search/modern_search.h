@@ -1,0 +1,32 @@
+// The modern search style below the root: principal-variation alpha-beta with
+// the pruning and reduction rules of today's open engines, each a named step,
+// and a quiescence search with the table, exchange pruning and check evasions.
+#pragma once
+
+#include <cstdint>
+
+#include "board/types.h"
+
+namespace modern {
+
+// What the rules did in the current search (reset with the other statistics).
+struct RuleCounters {
+  uint64_t null_tries;          // null moves searched
+  uint64_t null_cutoffs;        // null moves that failed high (verified where due)
+  uint64_t null_verifications;  // fail highs checked by a search without the null move
+  uint64_t null_refuted;        // of those, the ones the verification did not confirm
+  uint64_t reductions;          // late moves searched reduced
+  uint64_t researches;          // reduced moves re-searched at full depth after a fail high
+};
+extern RuleCounters rule_counters;
+void ResetRuleCounters();
+
+// Searches side's position at ply (>= 2) to depth (1/60 ply). The result lies in
+// [alpha, beta] (0 when the search is abandoned); like the classic search it
+// leaves the line from this node in principal_line[ply - 1] when the result is
+// strictly inside the window. do_null = false forbids a null move here.
+int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null);
+// The capture search of the modern style, with the same result rules.
+int Quiesce(int alpha, int beta, Side side, int ply);
+
+}  // namespace modern

@@ -1,0 +1,59 @@
+// Every constant of the modern search style in one place. Depths are in plies
+// unless a name says otherwise; scores are in 1/1000 pawn, like the evaluation.
+#pragma once
+
+namespace modern {
+
+// Step: razoring. A node this shallow whose static value lies this far below
+// alpha drops straight into the capture search.
+constexpr int kRazorDepth = 1;
+constexpr int kRazorMargin = 4000;
+
+// Step: reverse futility (static null move). A node whose static value beats
+// beta by this margin per ply of remaining depth is taken to fail high.
+constexpr int kBetaPruneDepth = 8;
+constexpr int kBetaMargin = 850;
+
+// Step: null move. The reduction grows with the depth and with how far the static
+// value lies above beta; at this depth or more a fail high is verified by a
+// reduced search without the null move, so that zugzwang cannot fake a cut-off.
+constexpr int kNullMoveMinDepth = 2;
+constexpr int kNullMoveBaseReduction = 4;
+constexpr int kNullMoveDepthDivisor = 6;
+constexpr int kNullMoveEvalDivisor = 2000;
+constexpr int kNullMoveEvalMaxReduction = 3;
+constexpr int kNullMoveVerifyDepth = 8;
+
+// Step: internal iterative reduction. A node this deep without a table move is
+// searched one ply shallower: its first iteration will find the move.
+constexpr int kIirDepth = 4;
+
+// Step: futility pruning of quiet moves near the leaves.
+constexpr int kFutilityDepth = 8;
+constexpr int kFutilityMarginBase = 920;
+constexpr int kFutilityMarginPerPly = 590;
+
+// Step: late-move pruning. At this depth or less, quiet moves after the first
+// kLmpBase + depth^2 (halved when the position is not improving) are skipped.
+constexpr int kLmpDepth = 8;
+constexpr int kLmpBase = 3;
+
+// Step: exchange pruning near the leaves: moves that lose more than this.
+constexpr int kSeePruneDepth = 8;
+constexpr int kSeeQuietMarginPerPly = -640;
+constexpr int kSeeCaptureMarginPerPly2 = -190;
+
+// Step: late-move reductions, from log(depth) * log(move number) / kLmrDivisor.
+constexpr int kLmrMinDepth = 3;
+constexpr double kLmrBase = 0.75;
+constexpr double kLmrDivisor = 2.25;
+constexpr int kLmrHistoryDivisor = 5000;
+
+// Quiescence: captures whose gain cannot bring the score this close to alpha.
+constexpr int kQsDeltaMargin = 2000;
+
+// History tables: each counter stays within +-kHistoryMax.
+constexpr int kHistoryMax = 16384;
+constexpr int kHistoryBonusCap = 400;
+
+}  // namespace modern

@@ -1,0 +1,143 @@
+// The modern search style: each rule where it must and must not apply, the
+// composed mate problems, and both styles staying deterministic.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "board/consistency.h"
+#include "board/notation_in.h"
+#include "board/notation_out.h"
+#include "mate_oracle.h"
+#include "search/modern_search.h"
+#include "search/style.h"
+#include "search_fixture.h"
+
+namespace {
+
+class ModernTest : public SearchTest {
+ protected:
+  void SetUp() override {
+    SearchTest::SetUp();
+    search_style = STYLE_MODERN;
+  }
+  void TearDown() override {
+    search_style = STYLE_CLASSIC;
+    SearchTest::TearDown();
+  }
+
+  static uint64_t Nodes() { return nodes_full + nodes_quiescence; }
+};
+
+constexpr const char* kMiddleGame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ";
+
+TEST_F(ModernTest, ClassicIsTheDefaultAndBothStylesRepeatTheirSearches) {
+  search_style = STYLE_CLASSIC;
+  EXPECT_EQ(SearchStyleFromName("classic"), STYLE_CLASSIC);
+  EXPECT_EQ(SearchStyleFromName("modern"), STYLE_MODERN);
+  EXPECT_EQ(SearchStyleFromName("Modern"), -1);
+  uint64_t nodes[2][2];
+  Move moves[2][2];
+  for (int round = 0; round < 2; round++) {
+    for (int style : {STYLE_CLASSIC, STYLE_MODERN}) {
+      search_style = style;
+      ResetSearchState();
+      SearchToDepth(kMiddleGame, 7);
+      nodes[round][style] = Nodes();
+      moves[round][style] = BestMove();
+    }
+  }
+  EXPECT_EQ(nodes[0][STYLE_CLASSIC], nodes[1][STYLE_CLASSIC]);
+  EXPECT_EQ(nodes[0][STYLE_MODERN], nodes[1][STYLE_MODERN]);
+  EXPECT_EQ(moves[0][STYLE_MODERN], moves[1][STYLE_MODERN]);
+  // The modern rules prune the same tree much harder.
+  EXPECT_LT(nodes[0][STYLE_MODERN] * 4, nodes[0][STYLE_CLASSIC]);
+}
+
+TEST_F(ModernTest, NullMoveNeedsAPieceAndIsVerifiedDeep) {
+  // King and pawns only on both sides: zugzwang is the rule, no null move.
+  SearchToDepth("8/5pk1/6p1/3P4/1p3P2/1P4P1/6K1/8 w", 12);
+  EXPECT_EQ(modern::rule_counters.null_tries, 0u);
+  // A knight for White: White may pass, Black (pawns only) still may not.
+  ResetSearchState();
+  SearchToDepth("8/5pk1/6p1/3P4/1p3P2/1P4P1/4N1K1/8 w", 12);
+  EXPECT_GT(modern::rule_counters.null_tries, 0u);
+  // Deep enough, a null move's fail high is checked by a search without it.
+  ResetSearchState();
+  SearchToDepth(kMiddleGame, 12);
+  EXPECT_GT(modern::rule_counters.null_verifications, 0u);
+  EXPECT_GE(modern::rule_counters.null_verifications, modern::rule_counters.null_refuted);
+}
+
+TEST_F(ModernTest, LateMovesAreReducedAndReSearchedWhenTheyFailHigh) {
+  SearchToDepth(kMiddleGame, 10);
+  EXPECT_GT(modern::rule_counters.reductions, 0u);
+  EXPECT_GT(modern::rule_counters.researches, 0u);
+  EXPECT_LT(modern::rule_counters.researches, modern::rule_counters.reductions);
+  // Too shallow for a reduction: every move is searched to the full depth.
+  ResetSearchState();
+  SearchToDepth(kMiddleGame, 2);
+  EXPECT_EQ(modern::rule_counters.reductions, 0u);
+  EXPECT_GT(nodes_full, 30u);
+}
+
+struct SuiteProblem {
+  std::string title;
+  std::string fen;
+  std::string solution;
+  int moves = 0;  // mate in this many moves, read from the title
+};
+
+std::vector<SuiteProblem> ReadMateProblems() {
+  const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "mate_problems.suite";
+  std::ifstream in(path);
+  std::vector<SuiteProblem> problems;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("title ", 0) == 0) {
+      problems.push_back({line.substr(6), "", "", 0});
+      const size_t at = line.find("mate in ");
+      if (at != std::string::npos) problems.back().moves = line[at + 8] - '0';
+    } else if (line.rfind("setboard ", 0) == 0 && !problems.empty()) {
+      problems.back().fen = line.substr(9);
+    } else if (line.rfind("solution ", 0) == 0 && !problems.empty()) {
+      problems.back().solution = line.substr(9);
+    }
+  }
+  return problems;
+}
+
+TEST_F(ModernTest, ComposedMateProblemsHaveOneKeyAndModernFindsIt) {
+  const std::vector<SuiteProblem> problems = ReadMateProblems();
+  ASSERT_GE(problems.size(), 20u);
+  int zugzwang = 0;
+  for (const SuiteProblem& p : problems) {
+    SCOPED_TRACE(p.title + ": " + p.fen);
+    ASSERT_TRUE(p.moves == 2 || p.moves == 3);
+    ResetSearchState();
+    const int side = Load(p.fen);
+    const Move key = ParseMove(p.solution.c_str(), side, 1);
+    ASSERT_NE(key, 0u) << p.solution;
+    // The board layer alone confirms the key and that there is no shorter mate.
+    EXPECT_TRUE(mate_oracle::MoveMatesWithin(key, side, p.moves, 1));
+    EXPECT_FALSE(mate_oracle::MatesWithin(side, p.moves - 1, 1));
+    if (p.moves == 2) {
+      for (Move other : mate_oracle::LegalMoves(side, 1)) {
+        if (other != key) EXPECT_FALSE(mate_oracle::MoveMatesWithin(other, side, 2, 1)) << FormatMove(other, side);
+      }
+    }
+    if (p.title.find("zugzwang") != std::string::npos) zugzwang++;
+    const int plies = 2 * p.moves - 1;
+    // The iterations go on past the first mate until their depth covers it.
+    const int score = SearchToDepth(p.fen, 30);
+    EXPECT_EQ(score, MATE - plies - 1);
+    Load(p.fen);
+    EXPECT_EQ(BestMove(), key) << FormatMove(BestMove(), side);
+    CheckPosition(0, 0, "mate problems", NodesSearched());
+  }
+  EXPECT_GE(zugzwang, 8);
+}
+
+}  // namespace
