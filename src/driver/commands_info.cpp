@@ -51,7 +51,8 @@ int CommandInfo(const char*) {
       break;
   }
   if (clock_increment) LogPrint(0, "increment %d seconds.\n", clock_increment / 100);
-  LogPrint(0, "search style %s.\n", SearchStyleName(search_style));
+  // The default style keeps the report as it always was.
+  if (search_style != STYLE_CLASSIC) LogPrint(0, "search style %s.\n", SearchStyleName(search_style));
   return COMMAND_DONE;
 }
 

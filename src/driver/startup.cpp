@@ -28,6 +28,7 @@
 #include "platform/output.h"
 #include "platform/signals.h"
 #include "search/statistics.h"
+#include "search/style.h"
 #include "search/transposition.h"
 
 namespace {
@@ -196,8 +197,15 @@ void StartupWithoutFiles() {
 }
 
 void ProgramEntry(int argc, char** argv) {
-  // "marlix bench" prints the search's signature and leaves, opening no file.
-  if (argc == 2 && std::strcmp(argv[1], "bench") == 0) {
+  // "marlix bench [classic|modern]" prints the signature of the search style
+  // (classic by default) and leaves, opening no file.
+  if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "bench") == 0) {
+    const int style = argc == 3 ? SearchStyleFromName(argv[2]) : STYLE_CLASSIC;
+    if (style < 0) {
+      std::printf("bench: %s is not a search style (classic or modern).\n", argv[2]);
+      std::exit(1);
+    }
+    search_style = style;
     BuildTables();
     SetUpGameStart();
     std::exit(RunBench(BENCH_DEPTH) ? 0 : 1);

@@ -5,7 +5,8 @@
 constexpr int STYLE_CLASSIC = 0;
 constexpr int STYLE_MODERN = 1;
 
-// The style the next search uses; set by the style command.
+// The style the next search uses; set by the style command (console and xboard
+// mode). A UCI mode sets it through its option Style, with the same two names.
 extern int search_style;
 
 // The style's name ("classic" or "modern").

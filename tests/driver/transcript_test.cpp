@@ -28,6 +28,7 @@ const Scenario kScenarios[] = {
     {"console_game", "", {}, {"game.001", "saved.pgn"}, 0},
     {"command_prefixes", "", {}, {}, 0},
     {"xboard_session", "", {}, {}, 0},
+    {"search_style", "", {}, {}, 0},
     {"takebacks", "", {}, {"game.001"}, 0},
     {"read_pgn", "", {"opera.pgn", "two.pgn"}, {"replayed.pgn"}, 0},
     {"positions", "", {}, {"pos.txt"}, 0},

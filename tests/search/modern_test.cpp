@@ -125,7 +125,8 @@ TEST_F(ModernTest, ComposedMateProblemsHaveOneKeyAndModernFindsIt) {
     EXPECT_FALSE(mate_oracle::MatesWithin(side, p.moves - 1, 1));
     if (p.moves == 2) {
       for (Move other : mate_oracle::LegalMoves(side, 1)) {
-        if (other != key) EXPECT_FALSE(mate_oracle::MoveMatesWithin(other, side, 2, 1)) << FormatMove(other, side);
+        if (other == key) continue;
+        EXPECT_FALSE(mate_oracle::MoveMatesWithin(other, side, 2, 1)) << FormatMove(other, side);
       }
     }
     if (p.title.find("zugzwang") != std::string::npos) zugzwang++;
