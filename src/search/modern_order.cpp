@@ -45,6 +45,30 @@ Move* BestSlot(Move* begin, Move* end) {
   return best;
 }
 
+// Sorts [begin, end) by key, highest first; equal keys keep their order.
+void SortByKeys(Move* begin, Move* end) {
+  for (Move* m = begin + 1; m < end; m++) {
+    const Move move = *m;
+    const int key = KeyOf(m);
+    Move* j = m;
+    for (; j > begin && KeyOf(j - 1) < key; j--) {
+      *j = *(j - 1);
+      KeyOf(j) = KeyOf(j - 1);
+    }
+    *j = move;
+    KeyOf(j) = key;
+  }
+}
+
+// The next nonzero slot from the cursor, or nullptr at the end.
+Move* NextSlot(Move*& cursor, Move* end) {
+  while (cursor < end) {
+    Move* slot = cursor++;
+    if (*slot) return slot;
+  }
+  return nullptr;
+}
+
 Move Take(Move* slot) {
   const Move move = *slot;
   *slot = 0;
@@ -119,7 +143,6 @@ void StartPicker(Picker& p, int ply, Side side, Move table, bool in_check, bool 
   p.stage = STAGE_TABLE;
   p.in_check = in_check;
   p.captures_only = captures_only;
-  p.skip_quiets = false;
   p.table = table;
   p.killer1 = killer_moves[ply][0];
   p.killer2 = killer_moves[ply][1];
@@ -146,6 +169,8 @@ Move NextMove(Picker& p, int ply, Side side, int* stage_out) {
           else key = QuietHistory(move, side, ply);
           KeyOf(m) = key;
         }
+        SortByKeys(start, p.end);
+        p.cursor = start;
         p.stage = STAGE_EVASIONS;
         return NextMove(p, ply, side, stage_out);
       }
@@ -183,47 +208,47 @@ Move NextMove(Picker& p, int ply, Side side, int* stage_out) {
       [[fallthrough]];
     case STAGE_KILLER_1:
       p.stage = STAGE_KILLER_2;
-      if (!p.skip_quiets && Usable(p, p.killer1, ply, side)) {
+      if (Usable(p, p.killer1, ply, side)) {
         *stage_out = STAGE_KILLER_1;
         return p.killer1;
       }
       [[fallthrough]];
     case STAGE_KILLER_2:
       p.stage = STAGE_COUNTER;
-      if (!p.skip_quiets && p.killer2 != p.killer1 && Usable(p, p.killer2, ply, side)) {
+      if (p.killer2 != p.killer1 && Usable(p, p.killer2, ply, side)) {
         *stage_out = STAGE_KILLER_2;
         return p.killer2;
       }
       [[fallthrough]];
     case STAGE_COUNTER:
       p.stage = STAGE_GEN_QUIETS;
-      if (!p.skip_quiets && p.counter != p.killer1 && p.counter != p.killer2 && Usable(p, p.counter, ply, side)) {
+      if (p.counter != p.killer1 && p.counter != p.killer2 && Usable(p, p.counter, ply, side)) {
         *stage_out = STAGE_COUNTER;
         return p.counter;
       }
       [[fallthrough]];
     case STAGE_GEN_QUIETS:
       p.stage = STAGE_QUIETS;
-      if (!p.skip_quiets) {
-        p.end = GenQuietMoves(ply, side, p.captures_end);
-        move_list_start[ply + 1] = p.end;
-        for (Move* m = p.captures_end; m < p.end; m++) {
-          const Move move = *m;
-          if (move == p.table || move == p.killer1 || move == p.killer2 || move == p.counter) {
-            *m = 0;
-            continue;
-          }
-          // Under-promotions come last among the quiet moves.
-          KeyOf(m) = Promote(move) ? kBadCaptureBase : QuietHistory(move, side, ply);
+      p.end = GenQuietMoves(ply, side, p.captures_end);
+      move_list_start[ply + 1] = p.end;
+      for (Move* m = p.captures_end; m < p.end; m++) {
+        const Move move = *m;
+        if (move == p.table || move == p.killer1 || move == p.killer2 || move == p.counter) {
+          *m = 0;
+          KeyOf(m) = kBadCaptureBase;
+          continue;
         }
+        // Under-promotions come last among the quiet moves.
+        KeyOf(m) = Promote(move) ? kBadCaptureBase : QuietHistory(move, side, ply);
       }
+      // Sorted once: late-move pruning lets the loop walk past many of them.
+      SortByKeys(p.captures_end, p.end);
+      p.cursor = p.captures_end;
       [[fallthrough]];
     case STAGE_QUIETS:
-      if (!p.skip_quiets) {
-        if (Move* best = BestSlot(p.captures_end, p.end)) {
-          *stage_out = STAGE_QUIETS;
-          return Take(best);
-        }
+      if (Move* best = NextSlot(p.cursor, p.end)) {
+        *stage_out = STAGE_QUIETS;
+        return Take(best);
       }
       p.stage = STAGE_BAD_CAPTURES;
       [[fallthrough]];
@@ -235,7 +260,7 @@ Move NextMove(Picker& p, int ply, Side side, int* stage_out) {
       p.stage = STAGE_DONE;
       return 0;
     case STAGE_EVASIONS:
-      if (Move* best = BestSlot(start, p.end)) {
+      if (Move* best = NextSlot(p.cursor, p.end)) {
         *stage_out = IsNoisy(*best) ? STAGE_GOOD_CAPTURES : STAGE_QUIETS;
         return Take(best);
       }

@@ -46,11 +46,11 @@ struct Picker {
   int stage;
   bool in_check;
   bool captures_only;  // the quiescence search: table move and captures only
-  bool skip_quiets;    // set by late-move pruning: no further quiet move is wanted
   Move table;
   Move killer1, killer2, counter;
   Move* captures_end;
   Move* end;
+  Move* cursor;  // next slot of the sorted quiet moves or evasions
 };
 
 // Starts the picker of ply; table is the table move (0 for none).
