@@ -266,8 +266,7 @@ Move NextMove(Picker& p, int ply, Side side, int* stage_out) {
       }
       p.stage = STAGE_DONE;
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

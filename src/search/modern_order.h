@@ -10,10 +10,10 @@
 namespace modern {
 
 // Ordering memory kept between nodes.
-extern int16_t butterfly_history[2][4096];                  // [side][from + 64 * to]
-extern int16_t continuation_history[2][16][64][16][64];     // [plies back - 1][piece][to][piece][to]
+extern int16_t butterfly_history[2][4096];               // [side][from + 64 * to]
+extern int16_t continuation_history[2][16][64][16][64];  // [plies back - 1][piece][to][piece][to]
 extern Move killer_moves[PLY_ARRAY_SIZE][2];
-extern Move counter_moves[16][64];                          // reply to [piece][to] of the last move
+extern Move counter_moves[16][64];  // reply to [piece][to] of the last move
 
 // Forgets all of it (a new game); halves the histories (after a move of the game).
 void ClearOrdering();

@@ -50,18 +50,12 @@ bool GivesDirectCheck(Move move, Side side) {
   const Bitboard king = square_bit[KingSquare(!side)];
   const int to = To(move);
   switch (Promote(move) ? Promote(move) : Piece(move)) {
-    case PAWN:
-      return (side ? white_pawn_targets[to] : black_pawn_targets[to]) & king;
-    case KNIGHT:
-      return knight_targets[to] & king;
-    case BISHOP:
-      return BishopAttacks(to) & king;
-    case ROOK:
-      return RookAttacks(to) & king;
-    case QUEEN:
-      return QueenAttacks(to) & king;
-    default:
-      return false;
+    case PAWN: return (side ? white_pawn_targets[to] : black_pawn_targets[to]) & king;
+    case KNIGHT: return knight_targets[to] & king;
+    case BISHOP: return BishopAttacks(to) & king;
+    case ROOK: return RookAttacks(to) & king;
+    case QUEEN: return QueenAttacks(to) & king;
+    default: return false;
   }
 }
 
@@ -199,7 +193,8 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
   } else {
     static_eval[ply] = kNoEval;
   }
-  const bool improving = !in_check && ply >= 4 && static_eval[ply - 2] != kNoEval && static_eval[ply] > static_eval[ply - 2];
+  const bool improving =
+      !in_check && ply >= 4 && static_eval[ply - 2] != kNoEval && static_eval[ply] > static_eval[ply - 2];
 
   const int alpha0 = alpha;
   ply_in_check[ply + 1] = 0;
@@ -275,7 +270,8 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
           eval + kFutilityMarginBase + kFutilityMarginPerPly * plies <= alpha) {
         continue;
       }
-      if (quiet && plies <= kLmpDepth && tried_count >= (kLmpBase + plies * plies) / (improving ? 1 : 2)) continue;
+      if (quiet && plies <= kLmpDepth && tried_count >= (kLmpBase + plies * plies) / (improving ? 1 : 2))
+        continue;
       if (plies <= kSeePruneDepth && stage != STAGE_TABLE) {
         const int threshold = quiet ? kSeeQuietMarginPerPly * plies : kSeeCaptureMarginPerPly2 * plies * plies;
         if (ExchangeScore(From(move), To(move), side) < threshold) continue;

@@ -91,7 +91,8 @@ struct SuiteProblem {
 };
 
 std::vector<SuiteProblem> ReadMateProblems() {
-  const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "mate_problems.suite";
+  const auto path =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "mate_problems.suite";
   std::ifstream in(path);
   std::vector<SuiteProblem> problems;
   std::string line;
