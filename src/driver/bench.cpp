@@ -10,6 +10,7 @@
 #include "board/repetition.h"
 #include "book/book.h"
 #include "book/book_file.h"
+#include "book/learn.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "eval/evaluate.h"
@@ -175,6 +176,8 @@ uint64_t RunBench(int depth) {
     // The opening book would answer the opening positions without a search.
     const Pin<FILE*> book(book_file.file, nullptr);
     const Pin<FILE*> small_book(books_file.file, nullptr);
+    // Learned positions would enter the searches through the transposition table.
+    const Pin<FILE*> learned_positions(position_bin_file, nullptr);
     const Pin<int> increment(clock_increment, 0);
     const Pin<int> opponent(opponent_clock, 180000);
     const Pin<int> only_move(search_only_move, 0);

@@ -36,7 +36,9 @@ class BookProbeTest : public SearchTest {
   void Books(const std::string& book, const std::string& books = "") {
     testing::internal::CaptureStdout();
     ASSERT_TRUE(BuildTestBook(folder_, book));
-    if (!books.empty()) ASSERT_TRUE(BuildTestBook(folder_, books, BOOK_DEFAULT_MAXPLY, "books.bin"));
+    if (!books.empty()) {
+      ASSERT_TRUE(BuildTestBook(folder_, books, BOOK_DEFAULT_MAXPLY, "books.bin"));
+    }
     OpenBookFiles(folder_.path.c_str());
     testing::internal::GetCapturedStdout();
   }

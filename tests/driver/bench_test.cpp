@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "board/make_move.h"
+#include "board/notation_in.h"
 #include "board/repetition.h"
 #include "board/test_support.h"
+#include "book/learn.h"
+#include "book/learn_position.h"
 #include "driver/globals.h"
 #include "eval/pawns.h"
 #include "platform/output.h"
@@ -99,6 +103,29 @@ TEST(Bench, CountIgnoresTheSessionAndTheGameComesBack) {
   search_only_move = last_search_score = 0;
   SetTransTableEntries(DEFAULT_TRANS_TABLE_ENTRIES);
   ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES);
+}
+
+// Positions the session has learned would enter the bench's searches through
+// the transposition table: the bench keeps them out, as it keeps the book out.
+TEST(Bench, LearnedPositionsDoNotChangeTheCount) {
+  SetPosition(kStartFen);
+  SetTransTableEntries(DEFAULT_TRANS_TABLE_ENTRIES);
+  ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES);
+  verbose_level = 0;
+  std::string output;
+  const uint64_t fresh = Bench(&output);
+  // After 1. e4 Black is learned to be a queen up, from a search far deeper than the bench's.
+  const Move e4 = ParseMove("e4", WHITE, 1);
+  DoMove(0, e4, WHITE);
+  const uint64_t after_e4 = BoardState.hash_key;
+  UndoMove(0, e4, WHITE);
+  FILE* learned = std::tmpfile();
+  ASSERT_TRUE(learned && WriteEmptyPositionFile(learned));
+  ASSERT_TRUE(StorePositionEntry(learned, PositionData(60 * 30, 0, 9000, BLACK), after_e4, true));
+  position_bin_file = learned;
+  EXPECT_EQ(Bench(&output), fresh);
+  position_bin_file = nullptr;
+  std::fclose(learned);
 }
 
 }  // namespace
