@@ -54,6 +54,8 @@ bool AttackedOnBoard(const int8_t* board, int square, int sign) {
   return false;
 }
 
+int TypeOnBoard(const int8_t* board, int square) { return board[square] < 0 ? -board[square] : board[square]; }
+
 int KingSquare(const int8_t* board, int sign) {
   for (int square = 0; square < 64; square++) {
     if (board[square] == sign * KING) return square;
@@ -71,6 +73,12 @@ const char* WhyImpossible(const int8_t* board, Side side) {
     black_kings += board[square] == -KING;
   }
   if (white_kings != 1 || black_kings != 1) return "each side must have exactly one king";
+  // A pawn on its first rank never stood there; one on its last has promoted. The
+  // move generator would move either along the edge.
+  for (int file = 0; file < 8; file++) {
+    if (TypeOnBoard(board, file) == PAWN || TypeOnBoard(board, 56 + file) == PAWN)
+      return "a pawn stands on the first or last rank";
+  }
   if (!MenCountsPossible(board, 1) || !MenCountsPossible(board, -1)) return "more men than a game can have";
   const int waiting = side ? -1 : 1;
   if (AttackedOnBoard(board, KingSquare(board, waiting), -waiting)) return "the side not to move is in check";

@@ -1,6 +1,7 @@
 // Positions the program refuses to play from: the search, the evaluation and the
 // material counters assume one king a side, no more men than a game can produce,
-// and no king that the side to move could capture.
+// no pawn on the first or last rank, and no king that the side to move could
+// capture.
 #pragma once
 
 #include <cstdint>

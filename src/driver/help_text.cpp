@@ -179,8 +179,9 @@ constexpr const char* kEditHelp[] = {
     "   d       displays the board.\n",
     "   end     (or \".\") ends editing; castling is allowed where king and rook\n",
     "           stand on their original squares, and white is to move.  a board\n",
-    "           without exactly one king of each color is refused and the\n",
-    "           position before editing is kept.\n",
+    "           without exactly one king of each color, or with a pawn on the\n",
+    "           first or last rank, is refused and the position before editing\n",
+    "           is kept.\n",
     "",
 };
 

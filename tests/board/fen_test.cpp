@@ -79,6 +79,11 @@ TEST(LoadFen, ImpossiblePositionsAreRefusedAndChangeNothing) {
       {"QQQQQQQQ/QQQQQQQQ/k7/8/8/8/8/K7 w", "more men than a game can have\n"},
       {"k7/8/8/8/8/8/PPPPPPP1/QQQQQQQK w", "more men than a game can have\n"},
       {"k7/pppppppp/p7/8/8/8/8/K7 w", "more men than a game can have\n"},
+      // A pawn where none can stand: either colour, first or last rank.
+      {"k7/8/8/8/8/8/8/P6K w", "a pawn stands on the first or last rank\n"},
+      {"k6P/8/8/8/8/8/8/7K w", "a pawn stands on the first or last rank\n"},
+      {"k7/8/8/8/8/8/8/K6p b", "a pawn stands on the first or last rank\n"},
+      {"p6k/8/8/8/8/8/8/7K b", "a pawn stands on the first or last rank\n"},
       // The side to move could capture the king: by a rook, a pawn, a knight, a king.
       {"4k3/8/8/8/8/8/4R3/4K3 w", "the side not to move is in check\n"},
       {"4k3/3P4/8/8/8/8/8/4K3 w", "the side not to move is in check\n"},

@@ -82,13 +82,24 @@ TEST(EditBoard, RejectsBadWordsAndLeavesTheBoard) {
   EXPECT_NE(Edit((long_word + " .").c_str()).find("unrecognized square"), std::string::npos);
 }
 
-TEST(EditBoard, RefusesABoardWithoutOneKingEachAndKeepsThePosition) {
-  const char* const boards[] = {"# .", "# Ke1 .", "# Ke1 Kd1 c ke8 .", "c xe8 end"};
-  for (const char* words : boards) {
+TEST(EditBoard, RefusesImpossibleBoardsAndKeepsThePosition) {
+  struct Case {
+    const char* words;
+    const char* message;
+  };
+  const Case boards[] = {
+      {"# .", "each side must have exactly one king\n"},
+      {"# Ke1 .", "each side must have exactly one king\n"},
+      {"# Ke1 Kd1 c ke8 .", "each side must have exactly one king\n"},
+      {"c xe8 end", "each side must have exactly one king\n"},
+      {"Pa8 .", "a pawn stands on the first or last rank\n"},
+      {"black pb1 .", "a pawn stands on the first or last rank\n"},
+  };
+  for (const auto& [words, message] : boards) {
     SetPosition("r3k2r/8/8/8/8/8/8/R3K2R b KQkq");
     const BoardStateRecord before = BoardState;
     int result = -1;
-    EXPECT_EQ(Edit(words, &result), "each side must have exactly one king\n") << words;
+    EXPECT_EQ(Edit(words, &result), message) << words;
     EXPECT_EQ(result, 0) << words;
     EXPECT_EQ(std::memcmp(BoardState.board, before.board, sizeof before.board), 0) << words;
     EXPECT_EQ(BoardState.hash_key, before.hash_key) << words;
