@@ -360,17 +360,30 @@ int CommandEcho(const char*) {
   return COMMAND_DONE;
 }
 
-int CommandHash(const char*) {
+namespace {
+
+// The size argument of hash and hashp; a text that is no size is refused with
+// the forms that are, and the tables stay as they are.
+bool SizeArgument(const char* command, uint64_t* bytes) {
   char argument[ARGUMENT_SIZE];
   NextArgument(argument, sizeof argument);
-  ResizeHashTables(ReadMemorySize(argument));
+  if (ReadMemorySize(argument, bytes)) return true;
+  LogPrint(0, "ERROR.  %s size \"%s\" not understood: give bytes as a whole number, or with K, M, G or T (as in 65536, 96K, 3M, 2G).\n",
+           command, argument);
+  return false;
+}
+
+}  // namespace
+
+int CommandHash(const char*) {
+  uint64_t bytes = 0;
+  if (SizeArgument("hash", &bytes)) ResizeHashTables(bytes);
   return COMMAND_DONE;
 }
 
 int CommandHashPawn(const char*) {
-  char argument[ARGUMENT_SIZE];
-  NextArgument(argument, sizeof argument);
-  const uint64_t bytes = ReadMemorySize(argument);
+  uint64_t bytes = 0;
+  if (!SizeArgument("hashp", &bytes)) return COMMAND_DONE;
   if (bytes == 0) {
     LogPrint(0, "ERROR:  pawn hash table size must be > 0\n");
     return COMMAND_DONE;

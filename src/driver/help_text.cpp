@@ -41,7 +41,7 @@ constexpr Summary kSummaries[] = {
     {"help [command]", "displays help [or help for one command]."},
     {"history", "display game moves."},
     {"hash n", "sets transposition table size"},
-    {"", "(n bytes, nK bytes or nM bytes)"},
+    {"", "(n bytes, or nK, nM, nG or nT bytes)"},
     {"hashp n", "sets pawn hash table size"},
     {nullptr, nullptr},
     {"info", "displays program settings."},

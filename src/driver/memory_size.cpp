@@ -1,18 +1,26 @@
 #include "driver/memory_size.h"
 
 #include <cctype>
-#include <cstring>
 
-uint64_t ReadMemorySize(const char* text) {
+bool ReadMemorySize(const char* text, uint64_t* bytes) {
   while (*text == ' ' || *text == '\t') text++;
-  if (*text == '+') text++;
-  uint64_t bytes = 0;
+  if (!std::isdigit(static_cast<unsigned char>(*text))) return false;
+  uint64_t number = 0;
   for (; std::isdigit(static_cast<unsigned char>(*text)); text++) {
-    bytes = bytes * 10 + static_cast<uint64_t>(*text - '0');
-    if (bytes > MAX_MEMORY_SIZE) bytes = MAX_MEMORY_SIZE;
+    number = number * 10 + static_cast<uint64_t>(*text - '0');
+    if (number > MAX_MEMORY_SIZE) number = MAX_MEMORY_SIZE;
   }
-  uint64_t scale = 1;
-  if (std::strpbrk(text, "Kk")) scale = 1024;
-  if (std::strpbrk(text, "Mm")) scale = 1048576;
-  return bytes > MAX_MEMORY_SIZE / scale ? MAX_MEMORY_SIZE : bytes * scale;
+  int shift = 0;
+  switch (std::toupper(static_cast<unsigned char>(*text))) {
+    case 'K': shift = 10; break;
+    case 'M': shift = 20; break;
+    case 'G': shift = 30; break;
+    case 'T': shift = 40; break;
+    default: break;
+  }
+  if (shift) text++;
+  if (shift && (*text == 'B' || *text == 'b')) text++;
+  if (*text) return false;
+  *bytes = number > (MAX_MEMORY_SIZE >> shift) ? MAX_MEMORY_SIZE : number << shift;
+  return true;
 }

@@ -78,15 +78,38 @@ TEST(MemorySize, SuffixesAndBadText) {
   // clang-format off
   const struct {
     const char* text;
+    bool read;
     uint64_t bytes;
   } cases[] = {
-      {"65536", 65536},   {"64K", 65536},          {"64k", 65536},   {"3M", 3145728},
-      {"3mb", 3145728},   {"", 0},                 {"-5", 0},        {"M", 0},
-      {"hash", 0},        {"99999999999999999999999", MAX_MEMORY_SIZE},
-      {"999999999999M", MAX_MEMORY_SIZE},
+      {"65536", true, 65536},
+      {"64K", true, 65536},
+      {"64k", true, 65536},
+      {"3M", true, 3145728},
+      {"3mb", true, 3145728},
+      {"2G", true, 2ULL << 30},
+      {"1g", true, 1ULL << 30},
+      {"1T", true, 1ULL << 40},
+      {"0", true, 0},
+      {"99999999999999999999999", true, MAX_MEMORY_SIZE},
+      {"999999999999M", true, MAX_MEMORY_SIZE},
+      // Anything else is no size: never a small number read from its front.
+      {"", false, 0},
+      {"-5", false, 0},
+      {"+5", false, 0},
+      {"M", false, 0},
+      {"hash", false, 0},
+      {"1e9", false, 0},
+      {"1.5G", false, 0},
+      {"2P", false, 0},
+      {"3MM", false, 0},
+      {"64 K", false, 0},
   };
   // clang-format on
-  for (const auto& c : cases) EXPECT_EQ(ReadMemorySize(c.text), c.bytes) << c.text;
+  for (const auto& c : cases) {
+    uint64_t bytes = 12345;
+    EXPECT_EQ(ReadMemorySize(c.text, &bytes), c.read) << c.text;
+    EXPECT_EQ(bytes, c.read ? c.bytes : 12345u) << c.text;
+  }
 }
 
 TEST_F(CommandFixture, HashCommandsResizeAndReport) {
@@ -96,6 +119,13 @@ TEST_F(CommandFixture, HashCommandsResizeAndReport) {
   EXPECT_EQ(Run("hash=1M"), "hash table memory = 768K bytes.\n");
   EXPECT_EQ(trans_table_entries, 8192u);
   EXPECT_EQ(Run("hash=60K"), "ERROR.  Minimum hash table size is 64K bytes.\n");
+  EXPECT_EQ(trans_table_entries, 8192u);
+  // A size not understood changes nothing and says which forms are.
+  for (const char* command : {"hash=1e9", "hash=2X", "hashp=1e9", "hashp=-1"}) {
+    EXPECT_NE(Run(command).find("not understood: give bytes as a whole number, or with K, M, G or T"),
+              std::string::npos)
+        << command;
+  }
   EXPECT_EQ(trans_table_entries, 8192u);
 
   EXPECT_EQ(Run("hashp=1M"), "pawn hash table memory = 1M bytes.\n");
