@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "book/game_moves.h"
 #include "driver/globals.h"
 #include "platform/output.h"
@@ -21,10 +23,10 @@ void BuildLogNames() {
 
 bool LogNumberTaken() {
   BuildLogNames();
-  FILE* probe = std::fopen(log_filename, "r");
-  if (!probe) return false;
-  std::fclose(probe);
-  return true;
+  // Either file of the pair takes the number: a game record whose log was
+  // removed is a game all the same. Anything of that name counts, a folder too.
+  struct stat status {};
+  return stat(log_filename, &status) == 0 || stat(history_filename, &status) == 0;
 }
 
 void ChooseFreeLogNumber() {

@@ -22,9 +22,9 @@ inline int HalfMoveIndex(int move_number, Side side) { return 2 * (move_number -
 
 // Builds both file names from log_directory and log_number.
 void BuildLogNames();
-// Builds the names for log_number; true when its log already exists.
+// Builds the names for log_number; true when its log or its game record exists.
 bool LogNumberTaken();
-// The first number from 1 whose log file does not exist yet (stops before 300).
+// The first number from 1 whose pair does not exist yet (stops before 300).
 void ChooseFreeLogNumber();
 // Opens the current pair: the log with log_mode (none when log_mode is null) and
 // the game record with record_mode. Each failure is reported and left unopened.

@@ -47,7 +47,7 @@ const Scenario kScenarios[] = {
     {"bad_input", "", {}, {}, 0},
     {"autoplayer", "", {}, {"PRN"}, 0},
     {"log_command", "", {}, {"game.002", "shown.txt"}, 0, {"log.001", "log.002"}},
-    {"log_renumber", "", {}, {"game.001", "game.002", "log.002"}, 0},
+    {"log_renumber", "", {}, {"game.001", "game.002", "game.003", "log.003"}, 0, {"log.001"}},
     {"settings", "", {"cmds.txt"}, {"tags.pgn"}, 0},
     {"time_controls", "", {}, {"log.001"}, 0},
     {"info_help", "", {}, {}, 0},
