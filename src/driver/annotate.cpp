@@ -17,6 +17,7 @@
 #include "driver/interpreter.h"
 #include "driver/pgn.h"
 #include "driver/version.h"
+#include "driver/written_file.h"
 #include "eval/phase.h"
 #include "eval/score.h"
 #include "platform/input.h"
@@ -353,7 +354,7 @@ void AnnotateGame() {
   Replay(game, out, settings);
   std::fprintf(out, "\n");
   std::fclose(game);
-  std::fclose(out);
+  CloseWrittenFile(out, output_name);
   fixed_move_time = 0;
   fixed_draw_score = saved_fixed_draw_score;
   annotation_active = 0;

@@ -18,6 +18,7 @@
 #include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "driver/pgn.h"
+#include "driver/written_file.h"
 #include "eval/phase.h"
 #include "platform/input.h"
 #include "platform/output.h"
@@ -133,11 +134,8 @@ int CommandSavegame(const char* word) {
   // The autoplayer's SR always names its file; savegame's name is optional.
   const bool named = word[0] == 'S' ? NextArgument(name, sizeof name) : OptionalArgument(name, sizeof name);
   if (named && name[0]) {
-    out = std::fopen(name, "w");
-    if (!out) {
-      std::printf("unable to open %s for write.\n", name);
-      return COMMAND_DONE;
-    }
+    out = OpenWrittenFile(name);
+    if (!out) return COMMAND_DONE;
   }
   const std::time_t now = std::time(nullptr);
   const std::tm* today = std::localtime(&now);
@@ -171,7 +169,7 @@ int CommandSavegame(const char* word) {
   }
   std::strncat(line, PgnResult(result), sizeof line - std::strlen(line) - 1);
   std::fprintf(out, "%s\n", line);
-  if (out != stdout) std::fclose(out);
+  if (out != stdout && !CloseWrittenFile(out, name)) return COMMAND_DONE;
   std::printf("PGN save complete.\n");
   return COMMAND_DONE;
 }
@@ -190,15 +188,11 @@ int CommandSavepos(const char*) {
     std::printf("setboard %s\n", fen);
     return COMMAND_DONE;
   }
-  FILE* out = std::fopen(name, "w");
-  if (!out) {
-    std::printf("unable to open %s for write.\n", name);
-    return COMMAND_DONE;
-  }
+  FILE* out = OpenWrittenFile(name);
+  if (!out) return COMMAND_DONE;
   std::fprintf(out, "setboard %s\n", fen);
   std::fprintf(out, "exit\n");
-  std::fclose(out);
-  std::printf("FEN save complete.\n");
+  if (CloseWrittenFile(out, name)) std::printf("FEN save complete.\n");
   return COMMAND_DONE;
 }
 
@@ -262,9 +256,8 @@ int CommandLog(const char*) {
   while (std::fgets(line, sizeof line, log)) lines++;
   FILE* out = stdout;
   if (name[0]) {
-    out = std::fopen(name, "w");
+    out = OpenWrittenFile(name);
     if (!out) {
-      std::printf("unable to open %s for write.\n", name);
       std::fclose(log);
       return COMMAND_DONE;
     }
@@ -274,7 +267,7 @@ int CommandLog(const char*) {
     if (i >= lines - wanted) std::fputs(line, out);
   }
   std::fclose(log);
-  if (out != stdout) std::fclose(out);
+  if (out != stdout) CloseWrittenFile(out, name);
   return COMMAND_DONE;
 }
 

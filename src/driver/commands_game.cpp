@@ -132,6 +132,7 @@ int CommandNew(const char*) {
   }
   BuildLogNames();
   OpenLogFiles(log_was_open ? "w+" : nullptr, "w+");
+  ClearGameRecord();
   return COMMAND_DONE;
 }
 

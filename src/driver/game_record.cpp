@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -15,6 +16,28 @@ char log_filename[64];
 char history_filename[64];
 FILE* game_record_file = nullptr;
 int startup_files_opened = 0;
+
+namespace {
+
+// The moves of the game, one SAN a slot ("" for a slot left blank): the game's
+// own record. The file is a copy of it for continue mode and for the user, so
+// that no take-back depends on a write that may have failed.
+std::vector<std::string> recorded_moves;
+
+// Writes slot index of the kept moves into the record file. A failed write is
+// reported once and the file is given up; the game goes on from memory.
+void CopySlotToFile(size_t index) {
+  if (!game_record_file) return;
+  const bool written =
+      std::fseek(game_record_file, static_cast<long>(GAME_SLOT_SIZE * index), SEEK_SET) == 0 &&
+      std::fprintf(game_record_file, "%10s ", recorded_moves[index].c_str()) > 0 && std::fflush(game_record_file) == 0;
+  if (written) return;
+  std::fclose(game_record_file);
+  game_record_file = nullptr;
+  LogPrint(0, "unable to write game record file [%s]; the game goes on without it.\n", history_filename);
+}
+
+}  // namespace
 
 void BuildLogNames() {
   std::snprintf(log_filename, sizeof log_filename, "%s/log.%03d", log_directory, log_number);
@@ -53,55 +76,32 @@ void CloseLogFiles() {
 }
 
 void RenumberLogFiles() {
-  std::string moves;
-  if (game_record_file) {
-    std::fflush(game_record_file);
-    std::rewind(game_record_file);
-    char block[512];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, game_record_file)) > 0) moves.append(block, got);
-  }
-  // The free number may be the current one (after "log off" deleted its log), so
-  // the moves are held before the new record replaces the old.
   CloseLogFiles();
   ChooseFreeLogNumber();
   OpenLogFiles("w", "w+");
-  if (game_record_file && !moves.empty()) {
-    std::fwrite(moves.data(), 1, moves.size(), game_record_file);
-    std::fflush(game_record_file);
-  }
+  // The game goes on in the new pair: its record starts with the moves so far.
+  for (size_t i = 0; i < recorded_moves.size(); i++) CopySlotToFile(i);
 }
 
 void ClearGameRecord() {
+  recorded_moves.clear();
   if (!game_record_file) return;
   game_record_file = std::freopen(history_filename, "w+", game_record_file);
   if (!game_record_file) std::printf("unable to open game record file [%s].\n", history_filename);
 }
 
 void WriteGameSlot(int move_number, Side side, const char* san) {
-  if (!game_record_file || move_number < 1) return;
-  std::fseek(game_record_file, static_cast<long>(GAME_SLOT_SIZE) * HalfMoveIndex(move_number, side), SEEK_SET);
-  std::fprintf(game_record_file, "%10s ", san);
-  std::fflush(game_record_file);
+  if (move_number < 1) return;
+  const size_t index = static_cast<size_t>(HalfMoveIndex(move_number, side));
+  if (index >= recorded_moves.size()) recorded_moves.resize(index + 1);
+  recorded_moves[index] = san;
+  CopySlotToFile(index);
 }
 
 int ReadGameSlot(int index, char* buffer, size_t size) {
   buffer[0] = '\0';
-  if (!game_record_file || index < 0) return 0;
-  std::fflush(game_record_file);
-  if (std::fseek(game_record_file, static_cast<long>(GAME_SLOT_SIZE) * index, SEEK_SET) != 0) return 0;
-  char raw[GAME_SLOT_SIZE + 1];
-  const size_t got = std::fread(raw, 1, GAME_SLOT_SIZE, game_record_file);
-  // Every written slot is whole; the blank that follows the last one is none.
-  if (got < GAME_SLOT_SIZE) return 0;
-  // A slot holds its SAN right-aligned; a slot never written reads as zero bytes.
-  size_t length = 0;
-  for (size_t i = 0; i < got; i++) {
-    const char c = raw[i];
-    if (c == ' ' || c == '\0' || c == '\n') continue;
-    if (length + 1 < size) buffer[length++] = c;
-  }
-  buffer[length] = '\0';
+  if (index < 0 || static_cast<size_t>(index) >= recorded_moves.size()) return 0;
+  std::snprintf(buffer, size, "%s", recorded_moves[static_cast<size_t>(index)].c_str());
   return 1;
 }
 
@@ -111,7 +111,7 @@ void LogOnly(const char* format, ...) {
   va_start(args, format);
   std::vfprintf(log_stream, format, args);
   va_end(args);
-  std::fflush(log_stream);
+  FlushLog();
 }
 
 int GameMoveText(int index, char* buffer, size_t size) { return ReadGameSlot(index, buffer, size); }

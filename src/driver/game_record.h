@@ -1,6 +1,7 @@
-// The numbered log and game-record files. The game record keeps every half-move
-// of the game as its SAN in a ten-byte slot, so take-backs, "history", "savegame"
-// and continue mode can read the game back.
+// The numbered log and game-record files, and the game's moves. The moves are
+// kept in memory, one SAN a half-move, for the take-backs, "history" and
+// "savegame"; the game-record file holds a copy in ten-byte slots for continue
+// mode. A record that cannot be written is reported once and the game goes on.
 #pragma once
 
 #include <cstddef>
@@ -41,7 +42,7 @@ void ClearGameRecord();
 // Writes san into the slot of the half-move (move_number, side).
 void WriteGameSlot(int move_number, Side side, const char* san);
 // Reads the slot with index into buffer; an empty slot (never written) gives "".
-// Returns 0 when the slot lies beyond the end of the record.
+// Returns 0 when the slot lies beyond the last one written.
 int ReadGameSlot(int index, char* buffer, size_t size);
 
 // Writes one line of text to the log file only, when it is open.

@@ -22,6 +22,15 @@ void LogPrint(int level, const char* format, ...) {
     va_start(args, format);
     std::vfprintf(log_stream, format, args);
     va_end(args);
-    std::fflush(log_stream);
+    FlushLog();
   }
+}
+
+void FlushLog() {
+  if (!log_stream) return;
+  // The error mark stays set, so a failed write anywhere in the log shows here.
+  if (std::fflush(log_stream) == 0 && !std::ferror(log_stream)) return;
+  std::fclose(log_stream);
+  log_stream = nullptr;
+  std::printf("unable to write the log file; the program goes on without it.\n");
 }

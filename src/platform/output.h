@@ -9,6 +9,9 @@ extern int trace_depth;    // plies of the tree that perft and the search list a
 
 // Prints when level <= verbose_level; always writes the log when it is open.
 void LogPrint(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Flushes the log. When a write to it has failed (a full disk), the log is
+// closed and that is said once; the program carries on without it.
+void FlushLog();
 
 // Interface modes, set by the commands that start them; they decide what the
 // output shows (prompts, thinking lines, announcements).

@@ -3,6 +3,9 @@
 // that fail. The game itself never depends on a write.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +17,96 @@ namespace {
 RunResult RunOn(const std::string& folder, const std::string& input, const std::string& arguments = "") {
   WriteWholeFile(folder + "/input.txt", input);
   return RunProgram(folder, arguments, folder + "/input.txt");
+}
+
+// Runs the program in folder on a disk that is full: no file can grow by a byte
+// (the file-size limit is 0), while standard output, a pipe, works.
+RunResult RunOnFullDisk(const std::string& folder, const std::string& input) {
+  WriteWholeFile(folder + "/input.txt", input);
+  const std::string command = "cd '" + folder + "' && sh -c \"trap '' XFSZ; ulimit -f 0; exec timeout 60 '" +
+                              ProgramPath() + "' < input.txt\" 2>&1";
+  RunResult result{"", "", -1};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char block[4096];
+  size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) result.output.append(block, got);
+  const int raw = pclose(pipe);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return result;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+  return count;
+}
+
+// The game lives in memory: take-backs after a record that could not be written
+// rebuild the game, not the starting position, and the failure is said once.
+TEST(RecordFiles, TheGameGoesOnWhenItsRecordCannotBeWritten) {
+  // The input ends with the search: a line after "go" would be read during it.
+  const std::string moves = "xboard\nforce\ne2e4\ne7e5\ng1f3\nb8c6\nf1b5\nundo\nhistory\nst 1\ngo\n";
+  const std::string history = "  1  e4          e5        \n  2  Nf3         Nc6       \nsearch";
+  {
+    const std::string folder = FreshFolder();
+    const RunResult run = RunOnFullDisk(folder, moves);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "unable to write game record file [./game.001]"), 1u) << run.output;
+    EXPECT_EQ(Count(run.output, "unable to write the log file"), 1u) << run.output;
+    EXPECT_NE(run.output.find(history), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("3. ... "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("illegal"), std::string::npos) << run.output;
+    std::filesystem::remove_all(folder);
+  }
+  {
+    // A log folder that does not exist: neither file opens, the game goes on.
+    const std::string folder = FreshFolder();
+    const RunResult run = RunOn(folder, moves, "logpath=missing");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("unable to open game record file [missing/game.001]"), std::string::npos);
+    EXPECT_NE(run.output.find(history), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("3. ... "), std::string::npos) << run.output;
+    std::filesystem::remove_all(folder);
+  }
+  {
+    // A record name taken by a folder: nothing to continue, a fresh pair.
+    const std::string folder = FreshFolder();
+    WriteWholeFile(folder + "/log.001", "White(1): e4\n");
+    std::filesystem::create_directory(folder + "/game.001");
+    const RunResult run = RunOn(folder, moves, "c");
+    EXPECT_NE(run.output.find("sorry.  nothing to continue."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(history), std::string::npos) << run.output;
+    EXPECT_NE(ReadWholeFile(folder + "/game.002").find("Nc6"), std::string::npos);
+    std::filesystem::remove_all(folder);
+  }
+}
+
+// A write that fails is never reported as a save; a partial file is removed.
+TEST(RecordFiles, FailedWritesAreReportedAndLeaveNoPartialFile) {
+  const std::string saves = "savegame /dev/full\nsavepos /dev/full\nlog 5 /dev/full\n";
+  {
+    const std::string folder = FreshFolder();
+    const RunResult run = RunOn(folder, "xboard\nforce\ne2e4\n" + saves + "savegame ok.pgn\nquit\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "unable to write /dev/full.\n"), 3u) << run.output;
+    EXPECT_EQ(Count(run.output, "PGN save complete."), 1u) << run.output;
+    EXPECT_EQ(run.output.find("FEN save complete."), std::string::npos) << run.output;
+    EXPECT_NE(ReadWholeFile(folder + "/ok.pgn").find("1. e4"), std::string::npos);
+    std::filesystem::remove_all(folder);
+  }
+  {
+    const std::string folder = FreshFolder();
+    const RunResult run = RunOnFullDisk(folder, "xboard\nforce\ne2e4\nsavegame g.pgn\nsavepos p.pos\nquit\n");
+    EXPECT_NE(run.output.find("unable to write g.pgn; the incomplete file was removed."), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("unable to write p.pos; the incomplete file was removed."), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("save complete."), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/g.pgn"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/p.pos"));
+    std::filesystem::remove_all(folder);
+  }
 }
 
 TEST(RecordFiles, AGameRecordWithoutItsLogKeepsItsNumber) {
