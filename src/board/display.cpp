@@ -24,11 +24,13 @@ const char* CellText(int code) {
 
 }  // namespace
 
-void PrintBoard(FILE* out) {
+void PrintBoard(FILE* out) { PrintBoardFrom(out, BoardState.board); }
+
+void PrintBoardFrom(FILE* out, const int8_t* board) {
   std::fprintf(out, "\n       +---+---+---+---+---+---+---+---+\n");
   for (int rank = 7; rank >= 0; rank--) {
     std::fprintf(out, "   %2d  ", rank + 1);
-    for (int file = 0; file < 8; file++) std::fprintf(out, "| %s", CellText(BoardState.board[8 * rank + file]));
+    for (int file = 0; file < 8; file++) std::fprintf(out, "| %s", CellText(board[8 * rank + file]));
     std::fprintf(out, "|\n");
     std::fprintf(out, "       +---+---+---+---+---+---+---+---+\n");
   }

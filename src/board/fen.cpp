@@ -219,12 +219,16 @@ int SetUpFenQuietly(const char* text) {
 }
 
 int WriteFen(char* out, Side side, int blank_before_target) {
+  return WriteFenFrom(BoardState.board, ply_state[0], out, side, blank_before_target);
+}
+
+int WriteFenFrom(const int8_t* board, const PlyState& root, char* out, Side side, int blank_before_target) {
   constexpr char kLetters[] = "qrb*knp PNK*BRQ";
   char* p = out;
   for (int rank = 7; rank >= 0; rank--) {
     int empty = 0;
     for (int file = 0; file < 8; file++) {
-      const int code = BoardState.board[8 * rank + file];
+      const int code = board[8 * rank + file];
       if (code == 0) {
         empty++;
         continue;
@@ -239,13 +243,13 @@ int WriteFen(char* out, Side side, int blank_before_target) {
   *p++ = ' ';
   *p++ = side ? 'w' : 'b';
   *p++ = ' ';
-  const int white_rights = ply_state[0].white_castle_rights;
-  const int black_rights = ply_state[0].black_castle_rights;
+  const int white_rights = root.white_castle_rights;
+  const int black_rights = root.black_castle_rights;
   if (white_rights > 0 && (white_rights & 1)) *p++ = 'K';
   if (white_rights > 0 && (white_rights & 2)) *p++ = 'Q';
   if (black_rights > 0 && (black_rights & 1)) *p++ = 'k';
   if (black_rights > 0 && (black_rights & 2)) *p++ = 'q';
-  const int target = ply_state[0].ep_target_square;
+  const int target = root.ep_target_square;
   if (target) {
     if (blank_before_target) *p++ = ' ';
     *p++ = static_cast<char>('a' + File(target));

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "board/position.h"
 #include "board/types.h"
 
 // Reads one line (at most 79 characters) from stream, or when use_initial_text is 1
@@ -25,3 +26,6 @@ int SetUpFenQuietly(const char* text);
 // castling letters and the en-passant target square (after a blank when asked).
 // Returns the number of characters written; the buffer must hold at least 100.
 int WriteFen(char* out, Side side, int blank_before_target);
+// The same for a board (64 piece codes, a1 first) and root record of its own,
+// such as the game's position kept while a search moves the board.
+int WriteFenFrom(const int8_t* board, const PlyState& root, char* out, Side side, int blank_before_target);

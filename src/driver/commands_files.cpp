@@ -14,6 +14,7 @@
 #include "board/setup.h"
 #include "book/book.h"
 #include "driver/commands.h"
+#include "driver/game_position.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
@@ -178,12 +179,21 @@ int CommandSavepos(const char*) {
   char name[ARGUMENT_SIZE];
   char fen[128];
   const bool named = OptionalArgument(name, sizeof name) && name[0];
+  // During a search the board is somewhere in its tree: the game's position
+  // is the one written.
+  const GamePosition* game = GamePositionNow();
+  if (!game) return COMMAND_REFUSED;
   if (named && !std::strcmp(name, "*")) {
-    WriteFen(fen, side_to_move, 0);
+    // The game starts anew from here: the moves recorded before no longer lead
+    // from its start.
+    WriteFenFrom(game->board, game->root, fen, game->side, 0);
     std::snprintf(initial_position_text, sizeof initial_position_text, "%s\n", fen);
+    full_move_number = 1;
+    ClearGameRecord();
+    if (!game->side) WriteGameSlot(1, 1, "");
     return COMMAND_DONE;
   }
-  WriteFen(fen, side_to_move, 1);
+  WriteFenFrom(game->board, game->root, fen, game->side, 1);
   if (!named) {
     std::printf("setboard %s\n", fen);
     return COMMAND_DONE;

@@ -247,9 +247,7 @@ namespace {
 void StartGameFromPosition() {
   ClearPonderState();
   game_over = 0;
-  full_move_number = 1;
-  ClearGameRecord();
-  if (!side_to_move) WriteGameSlot(1, 1, "");
+  // Stores the position as the game's start and restarts the record at move 1.
   ExecuteCommand("savepos=*");
 }
 

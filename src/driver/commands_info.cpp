@@ -5,6 +5,7 @@
 #include "board/display.h"
 #include "board/position.h"
 #include "driver/commands.h"
+#include "driver/game_position.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
@@ -59,7 +60,10 @@ int CommandInfo(const char*) {
 int CommandDisplayBoard(const char*) {
   char table[ARGUMENT_SIZE];
   if (!OptionalArgument(table, sizeof table) || !table[0]) {
-    PrintBoard(stdout);
+    // During a search the board is somewhere in its tree: the game's is shown.
+    const GamePosition* game = GamePositionNow();
+    if (!game) return COMMAND_REFUSED;
+    PrintBoardFrom(stdout, game->board);
     return COMMAND_DONE;
   }
   // The tables are rebuilt for the position, which must not happen under a search.

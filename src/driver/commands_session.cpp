@@ -9,6 +9,7 @@
 #include "board/position.h"
 #include "book/book.h"
 #include "driver/commands.h"
+#include "driver/game_position.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
@@ -75,7 +76,9 @@ int CommandAnalyze(const char*) {
     last_line.line_end = 0;
     last_line.line_depth = 0;
     ponder_active = 1;
+    KeepGamePosition();
     IterativeDeepen(side_to_move, SEARCH_NORMAL);
+    ForgetGamePosition();
     ponder_active = 0;
     if (last_move_from_book) moves_since_book = 0;
     // The token that stopped the search is the first one to take.

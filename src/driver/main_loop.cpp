@@ -15,6 +15,7 @@
 #include "book/learn_book.h"
 #include "book/learn_position.h"
 #include "driver/commands.h"
+#include "driver/game_position.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
@@ -103,8 +104,11 @@ bool IsSearchWord(const char* token) {
 // move now.
 Move ReadOpponentMove() {
   for (;;) {
-    if (ponder_enabled && !ponder_completed && !game_over && !force_mode && !position_just_set)
+    if (ponder_enabled && !ponder_completed && !game_over && !force_mode && !position_just_set) {
+      KeepGamePosition();
       RunPonder(side_to_move);
+      ForgetGamePosition();
+    }
     if (predicted_move_made) return expected_reply;
     // A token that stopped pondering is taken over; otherwise one is read now.
     const bool from_search = pending_input != 0;
@@ -244,7 +248,9 @@ int PlayProgramMove(Move entered) {
     // An interrupt from the wait for the opponent is no order to move at once.
     interrupt_signalled = 0;
     if (xboard_protocol >= 2) Xboard2SearchLimits(true);
+    KeepGamePosition();
     value = IterativeDeepen(side_to_move, SEARCH_NORMAL);
+    ForgetGamePosition();
     if (xboard_protocol >= 2) Xboard2SearchLimits(false);
     position_just_set = 0;
   }

@@ -8,7 +8,13 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "board/display.h"
+#include "board/fen.h"
+#include "board/make_move.h"
+#include "board/notation_in.h"
+#include "board/test_support.h"
 #include "driver/globals.h"
 #include "driver/search_input.h"
 #include "driver/transcript_support.h"
@@ -88,6 +94,59 @@ TEST_F(SearchInput, ConsoleMoveNowOtherMoveAndQuitDuringSearches) {
   // quit is obeyed at once, in the middle of a 30 s search.
   mark = Say("quit\n");
   ASSERT_TRUE(WaitFor(child_, "execution complete.\n", 5, mark)) << After(mark);
+  EXPECT_EQ(Finish(child_), 0);
+}
+
+// The text "display" prints for the position after the moves from the start.
+std::string BoardText(const std::vector<std::string>& moves) {
+  SetPosition(kStartFen);
+  Side side = 1;
+  for (const std::string& san : moves) {
+    PlayGameMove(ParseMove(san.c_str(), side, 1), side);
+    side = !side;
+  }
+  FILE* out = std::tmpfile();
+  PrintBoard(out);
+  std::rewind(out);
+  std::string text;
+  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) text += static_cast<char>(c);
+  std::fclose(out);
+  return text;
+}
+
+// savepos and display read the game's position, never a board of the search
+// tree, and "savepos *" starts the game from it.
+TEST_F(SearchInput, PositionCommandsSeeTheGameWhileSearching) {
+  Say("st 2\ne4\n");
+  ASSERT_TRUE(WaitFor(child_, "time limit", 5));
+  size_t mark = Say("savepos thinking.pos\ndisplay\n");
+  ASSERT_TRUE(WaitFor(child_, "FEN save complete.\n", 5, mark)) << After(mark);
+  ASSERT_TRUE(WaitFor(child_, "a   b   c", 5, child_.seen.find("FEN save complete.\n", mark)));
+  EXPECT_NE(After(mark).find(BoardText({"e4"})), std::string::npos) << After(mark);
+  EXPECT_EQ(ReadWholeFile(folder_ + "/thinking.pos"),
+            "setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq\nexit\n");
+
+  // Its reply made, the program ponders: the game is White to move after it.
+  ASSERT_TRUE(WaitFor(child_, "Black(1): ", 10, mark));
+  const size_t reply_at = child_.seen.find("Black(1): ", mark) + 10;
+  ASSERT_FALSE(PonderedMove(child_, reply_at).empty()) << After(mark);
+  const std::string reply = child_.seen.substr(reply_at, child_.seen.find(' ', reply_at) - reply_at);
+  mark = Say("savepos pondering.pos\ndisplay\n");
+  ASSERT_TRUE(WaitFor(child_, "FEN save complete.\n", 5, mark)) << After(mark);
+  ASSERT_TRUE(WaitFor(child_, "a   b   c", 5, child_.seen.find("FEN save complete.\n", mark)));
+  EXPECT_NE(After(mark).find(BoardText({"e4", reply})), std::string::npos) << reply << After(mark);
+  char fen[128];
+  WriteFen(fen, 1, 1);
+  const std::string pondering = std::string("setboard ") + fen + "\n";
+  EXPECT_EQ(ReadWholeFile(folder_ + "/pondering.pos"), pondering + "exit\n");
+
+  // The game then starts from there, at move 1, with nothing to take back.
+  mark = Say("savepos *\nremove\n");
+  ASSERT_TRUE(WaitFor(child_, "no move to take back.\n", 5, mark)) << After(mark);
+  mark = Say("ponder off\nsavepos\n");
+  ASSERT_TRUE(WaitFor(child_, pondering, 5, mark)) << After(mark);
+  EXPECT_EQ(child_.seen.find("illegal"), std::string::npos) << child_.seen;
+  Say("quit\n");
   EXPECT_EQ(Finish(child_), 0);
 }
 
