@@ -56,6 +56,10 @@ void SetUpGameStart();
 // Plays a game move at the root and writes it into the game record: the
 // shared step of the main loop, force, read and the analysis loop.
 void RecordAndPlay(Move move, Side side);
+// Rebuilds the game from its recorded moves up to move_number (1 or more), with
+// the side to move kept: the shared step of reset, undo, remove, force and the
+// analysis loop's "back".
+void RebuildGame(int move_number);
 // Passes the move to the other side without a move: the skipped half-move stays
 // an empty slot of the game record, so the record keeps every move at its place
 // (passing straight back after a skip takes the skip back).

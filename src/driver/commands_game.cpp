@@ -1,5 +1,6 @@
 // Game-flow commands: sides and modes, new game, take-backs, position set-up,
 // pondering control and the interface switches.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,17 +137,11 @@ int CommandNew(const char*) {
   return COMMAND_DONE;
 }
 
-int CommandReset(const char*) {
-  int target = 0;
-  if (!WholeNumberArgument(&target)) target = 0;
+void RebuildGame(int move_number) {
   ClearPonderState();
   expected_mate = 0;
   game_over = 0;
-  if (target <= 0) {
-    full_move_number = 1;
-    return COMMAND_DONE;
-  }
-  const int replay = 2 * target - side_to_move - 1;
+  const int replay = 2 * move_number - side_to_move - 1;
   SetUpGameStart();
   for (int i = 0; i < replay; i++) {
     char text[ARGUMENT_SIZE];
@@ -176,6 +171,20 @@ int CommandReset(const char*) {
   moves_to_control = control_moves - full_move_number + 1;
   while (moves_to_control < 0 && secondary_moves > 0) moves_to_control += secondary_moves;
   std::printf("NOTICE: %d moves to next time control\n", moves_to_control);
+}
+
+int CommandReset(const char*) {
+  // Only a move number of the game: anything else would keep the board while
+  // the record starts again, and the next moves would overwrite the game.
+  char argument[ARGUMENT_SIZE];
+  const bool given = OptionalArgument(argument, sizeof argument) && argument[0];
+  char* end = nullptr;
+  const long target = given ? std::strtol(argument, &end, 10) : 0;
+  if (!given || *end || target < 1 || !std::isdigit(static_cast<unsigned char>(argument[0]))) {
+    std::printf("usage: reset <n>, where n is the move number (1 or more) to go back to.\n");
+    return COMMAND_DONE;
+  }
+  RebuildGame(ClampedNumber(argument));
   return COMMAND_DONE;
 }
 
@@ -186,7 +195,7 @@ int CommandUndo(const char*) {
   }
   side_to_move = !side_to_move;
   if (!side_to_move) full_move_number--;
-  ExecuteCommandFormatted("reset=%d", full_move_number);
+  RebuildGame(full_move_number);
   return COMMAND_DONE;
 }
 
@@ -196,7 +205,7 @@ int CommandRemove(const char*) {
     return COMMAND_DONE;
   }
   full_move_number--;
-  ExecuteCommandFormatted("reset=%d", full_move_number);
+  RebuildGame(full_move_number);
   return COMMAND_DONE;
 }
 
@@ -210,8 +219,15 @@ int CommandForce(const char*) {
   // in its place, so that the program is to move again afterwards.
   const int saved_move_number = full_move_number;
   const int saved_side = side_to_move;
+  if (saved_side && saved_move_number <= 1) {
+    // White to move at move 1: no move of the program's to replace.
+    char argument[ARGUMENT_SIZE];
+    OptionalArgument(argument, sizeof argument);
+    std::printf("no move to take back.\n");
+    return COMMAND_DONE;
+  }
   side_to_move = !side_to_move;
-  ExecuteCommandFormatted("reset=%d", saved_side ? saved_move_number - 1 : saved_move_number);
+  RebuildGame(saved_side ? saved_move_number - 1 : saved_move_number);
   if (command_source == stdin && !HasInlineArgument()) {
     const int c = ReadChar(command_source);
     if (c != ' ' && c != '\t') {
@@ -233,7 +249,7 @@ int CommandForce(const char*) {
     // Nothing replaces the program's move: the game is rebuilt as it was.
     side_to_move = saved_side;
     full_move_number = saved_move_number;
-    ExecuteCommandFormatted("reset=%d", full_move_number);
+    RebuildGame(full_move_number);
   }
   return COMMAND_DONE;
 }

@@ -107,7 +107,7 @@ int CommandAnalyze(const char*) {
       int count = 1;
       if (PeekArgument(count_text, sizeof count_text) && count_text[0]) count = ClampedNumber(count_text);
       if (count < 1) count = 1;
-      ExecuteCommandFormatted("reset=%d", StepBack(count));
+      RebuildGame(StepBack(count));
       continue;
     }
     const uint8_t saved_ponder = ponder_active;

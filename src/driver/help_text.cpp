@@ -67,7 +67,7 @@ constexpr Summary kSummaries[] = {
     {"reada [filename]", "read moves in [from <filename>]"},
     {"", "and append them to the current game."},
     {nullptr, nullptr},
-    {"reset n", "reset game to move n."},
+    {"reset n", "reset game to move n (1 or more)."},
     {"resign n", "resign when losing by more than n pawns"},
     {"", "(0 = never resign)."},
     {"savegame [filename]", "saves game in PGN format [to <filename>]."},
