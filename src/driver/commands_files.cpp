@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <sys/stat.h>
+
 #include "board/fen.h"
 #include "board/notation_in.h"
 #include "board/notation_out.h"
@@ -206,6 +208,48 @@ int CommandSavepos(const char*) {
   return COMMAND_DONE;
 }
 
+namespace {
+
+// The command files read since input last came from standard input, by their
+// device and file number: a file that hands over to one of them (itself, or one
+// that led to it) would start the chain again, for ever.
+constexpr size_t kMostChainedFiles = 16;
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+};
+FileIdentity chained_files[kMostChainedFiles];
+size_t chained_count = 0;
+
+bool Identify(FILE* stream, FileIdentity* identity) {
+  struct stat status {};
+  if (fstat(fileno(stream), &status) != 0) return false;
+  *identity = {status.st_dev, status.st_ino};
+  return true;
+}
+
+// Why the file may not be read next, or nullptr when it may.
+const char* RefusedCommandFile(FILE* file) {
+  if (command_source == stdin) chained_count = 0;
+  auto chained = [](const FileIdentity& identity) {
+    for (size_t i = 0; i < chained_count; i++) {
+      if (chained_files[i].device == identity.device && chained_files[i].inode == identity.inode) return true;
+    }
+    return false;
+  };
+  FileIdentity current{};
+  if (command_source != stdin && Identify(command_source, &current) && !chained(current) &&
+      chained_count < kMostChainedFiles)
+    chained_files[chained_count++] = current;
+  FileIdentity wanted{};
+  if (!Identify(file, &wanted)) return nullptr;
+  if (chained(wanted)) return "is already being read";
+  if (chained_count >= kMostChainedFiles) return "would chain more than 16 command files";
+  return nullptr;
+}
+
+}  // namespace
+
 int CommandInput(const char*) {
   char name[ARGUMENT_SIZE];
   const bool inline_name = HasInlineArgument();
@@ -213,6 +257,14 @@ int CommandInput(const char*) {
   char title[ARGUMENT_SIZE] = "";
   if (!inline_name) PeekArgument(title, sizeof title);
   FILE* file = name[0] ? std::fopen(name, "r") : nullptr;
+  if (file) {
+    if (const char* reason = RefusedCommandFile(file)) {
+      // The file being read goes on after the refused line.
+      std::fclose(file);
+      std::printf("input: %s %s; not read again.\n", name, reason);
+      return COMMAND_DONE;
+    }
+  }
   if (command_source != stdin) std::fclose(command_source);
   command_source = stdin;
   if (!file) {

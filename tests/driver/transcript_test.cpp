@@ -55,6 +55,7 @@ const Scenario kScenarios[] = {
     {"analysis_tools", "", {"empty.suite"}, {}, 0},
     {"game_record_edges", "", {}, {}, 0},
     {"extreme_settings", "", {}, {}, 0},
+    {"input_loops", "", {"marlix.rc", "a.txt", "b.txt"}, {}, 0},
     {"epd_glue", "", {"recs.epd", "two.epd", "bad.epd"}, {"saved.pgn"}, 0},
     {"epd_tablebase_count", "tbpath=.", {"KQK.tbw", "KQK.tbb"}, {}, 0},
     {"book_commands", "", {"games.pgn"}, {}, 0},
