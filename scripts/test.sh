@@ -21,3 +21,9 @@ npm install --silent --no-audit --no-fund --prefix build/chessjs chess.js@1.4.0 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLIX_SANITIZE=ON -DMARLIX_BENCHMARKS=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure -j"$jobs")
+
+# The libFuzzer targets, built with clang and the sanitizers: a few seconds each.
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLIX_SANITIZE=ON \
+  -DMARLIX_FUZZ=ON -DMARLIX_TESTS=OFF -DMARLIX_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs"
+(cd build-fuzz && ctest --output-on-failure -j"$jobs")

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A short run of one fuzzing target from a seed corpus made of the tests' data:
+#   scripts/fuzz-smoke.sh TARGET KIND [SECONDS]
+# KIND is position_text, move_text, pgn_reader or command_stream. Prints the
+# fuzzer's figures; fails on any finding (crash, sanitizer report, leak, timeout).
+set -euo pipefail
+target="$1"
+kind="$2"
+seconds="${3:-${MARLIX_FUZZ_SECONDS:-4}}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+data="$root/tests/data"
+transcripts="$root/tests/transcripts"
+corpus="$(mktemp -d)"
+log="$corpus.log"
+trap 'rm -rf "$corpus" "$log"' EXIT
+
+n=0
+seed() { n=$((n + 1)); printf '%s' "$1" > "$corpus/seed$n"; }
+case "$kind" in
+  position_text)
+    # Every position text of the suites and transcripts.
+    while IFS= read -r line; do seed "${line#*setboard }"; done < <(grep -h "setboard " "$data"/* "$transcripts"/*.in)
+    ;;
+  move_text)
+    # Every word of the game file, against each of the target's positions.
+    for word in $(tr -s ' \n{}()' '\n' < "$data/annotated_games.pgn" | sort -u | head -300); do
+      seed "$(printf '\x%02x' $((n % 6)))$word"
+    done
+    ;;
+  pgn_reader)
+    cp "$data/annotated_games.pgn" "$corpus/games.pgn"
+    for file in "$transcripts"/*.pgn "$transcripts"/read*.in; do [ -f "$file" ] && cp "$file" "$corpus/"; done
+    ;;
+  command_stream)
+    cp "$transcripts"/*.in "$corpus/"
+    ;;
+  *) echo "unknown kind $kind" >&2; exit 2 ;;
+esac
+
+# A huge allocation is an answer the program handles, not a finding.
+export ASAN_OPTIONS="allocator_may_return_null=1:${ASAN_OPTIONS:-}"
+"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
+  "$corpus" > "$log" 2>&1 || { cat "$log"; exit 1; }
+grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss_mb)" "$log" || true
