@@ -26,8 +26,8 @@ int CommandEnd(const char*) {
   LogPrint(0, "execution complete.\n");
   CloseProgramFiles();
   EpdGlueTerm();
-  std::fflush(stdout);
-  std::exit(0);
+  // Output that never arrived is a failed run, whatever the commands did.
+  std::exit(StandardOutputFailed() ? 1 : 0);
 }
 
 int CommandExit(const char*) {

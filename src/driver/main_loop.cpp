@@ -21,6 +21,7 @@
 #include "driver/interpreter.h"
 #include "driver/resign.h"
 #include "driver/search_input.h"
+#include "driver/shutdown.h"
 #include "driver/xboard2.h"
 #include "eval/evaluate.h"
 #include "eval/score.h"
@@ -80,7 +81,7 @@ void ReadTurnToken() {
       std::printf("%s(%d): ", SideName(side_to_move), full_move_number);
       prompted = true;
     }
-    std::fflush(stdout);
+    EndIfStandardOutputFailed();
     input_buffer[0] = '\0';
     if (ReadToken(command_source, input_buffer, sizeof input_buffer)) break;
     if (command_source != stdin) {

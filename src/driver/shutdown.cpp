@@ -18,6 +18,16 @@ void CloseProgramFiles() {
   auto232_port = nullptr;
 }
 
+bool StandardOutputFailed() { return std::fflush(stdout) != 0 || std::ferror(stdout); }
+
+void EndIfStandardOutputFailed() {
+  if (!StandardOutputFailed()) return;
+  std::fprintf(stderr, "marlix: standard output cannot be written; ending.\n");
+  EndOfGameLearning();
+  CloseProgramFiles();
+  std::exit(1);
+}
+
 void TerminateOnSignal() {
   EndOfGameLearning();
   CloseProgramFiles();

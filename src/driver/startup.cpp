@@ -221,6 +221,7 @@ void ProgramEntry(int argc, char** argv) {
     std::exit(0);
   }
   if (argc == 2 && std::strcmp(argv[1], "uci") == 0) RunUciFromCommandLine();
+  IgnoreWriteSignals();
   const int continue_mode = argc > 1 && std::strcmp(argv[1], "c") == 0;
   const int first = continue_mode ? 2 : 1;
   const QuietInput quiet = OpenQuietInput();

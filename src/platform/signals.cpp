@@ -29,6 +29,13 @@ void HandleSignal(int signal_number) {
 
 }  // namespace
 
+void IgnoreWriteSignals() {
+  // A closed pipe or a file grown past its limit then fails the write, which the
+  // program reports, instead of ending it on the spot with its files open.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 void InstallSignalHandlers() {
   struct sigaction action = {};
   action.sa_handler = HandleSignal;

@@ -18,6 +18,9 @@ extern volatile std::sig_atomic_t interrupt_only_stops_search;
 // Installs the handler for interrupt (2) and termination (15), without restarting
 // interrupted reads, so that a termination request is seen while the program waits.
 void InstallSignalHandlers();
+// Writes to a closed pipe or past the file-size limit fail instead of ending the
+// program; called first thing.
+void IgnoreWriteSignals();
 
 // Ends the program when a termination signal has arrived; otherwise returns.
 void ActOnSignals();

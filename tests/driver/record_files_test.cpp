@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -105,6 +106,36 @@ TEST(RecordFiles, FailedWritesAreReportedAndLeaveNoPartialFile) {
     EXPECT_EQ(run.output.find("save complete."), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(folder + "/g.pgn"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/p.pos"));
+    std::filesystem::remove_all(folder);
+  }
+}
+
+// Standard output that cannot be written ends the run with status 1, its files
+// closed: on a full device and on a pipe nobody reads any more.
+TEST(RecordFiles, FailedStandardOutputEndsWithStatusOne) {
+  {
+    const std::string folder = FreshFolder();
+    WriteWholeFile(folder + "/input.txt", "info\nhistory\nquit\n");
+    const std::string command =
+        "cd '" + folder + "' && timeout 60 '" + ProgramPath() + "' < input.txt > /dev/full 2> stderr.txt";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_NE(ReadWholeFile(folder + "/stderr.txt").find("standard output cannot be written"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/log.001"));
+    std::filesystem::remove_all(folder);
+  }
+  {
+    const std::string folder = FreshFolder();
+    Child child = StartProgram(folder);
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(WaitFor(child, "White(1): "));
+    close(child.output);
+    Send(child, "info\nhistory\ninfo\n");
+    close(child.input);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_NE(ReadWholeFile(folder + "/log.001").find("info"), std::string::npos);
     std::filesystem::remove_all(folder);
   }
 }
