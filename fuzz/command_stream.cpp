@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kPassedOver[] = {
     "end",     "exit",  "analyze", "annotate", "test", "perf",  "perft", "help",     "input",
     "read",    "log",   "savegame", "savepos", "book", "books", "import", "logpath", "hash",
-    "hashp",   "settc", "auto232",
+    "hashp",   "settc", "auto232", "bench",
 };
 
 bool PassedOver(const char* token) {
