@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -81,6 +82,29 @@ void RenumberLogFiles() {
   OpenLogFiles("w", "w+");
   // The game goes on in the new pair: its record starts with the moves so far.
   for (size_t i = 0; i < recorded_moves.size(); i++) CopySlotToFile(i);
+}
+
+void ClearRecordedMoves() { recorded_moves.clear(); }
+
+namespace {
+
+std::vector<std::string> set_aside_moves;
+FILE* set_aside_file = nullptr;
+
+}  // namespace
+
+void SetAsideGameRecord() {
+  set_aside_moves = std::move(recorded_moves);
+  recorded_moves.clear();
+  set_aside_file = game_record_file;
+  game_record_file = nullptr;
+}
+
+void RestoreGameRecord() {
+  recorded_moves = std::move(set_aside_moves);
+  set_aside_moves.clear();
+  game_record_file = set_aside_file;
+  set_aside_file = nullptr;
 }
 
 void ClearGameRecord() {

@@ -39,6 +39,13 @@ void RenumberLogFiles();
 // Empties the game record: a new starting position begins a new game, and the
 // old game's moves must never be replayed onto it.
 void ClearGameRecord();
+// Forgets the game's moves in memory only; the record file is left as it is.
+void ClearRecordedMoves();
+// Sets the game's moves and its record file aside for a game played in between
+// (the referee mode's), leaving an empty record; RestoreGameRecord brings them
+// back.
+void SetAsideGameRecord();
+void RestoreGameRecord();
 // Writes san into the slot of the half-move (move_number, side).
 void WriteGameSlot(int move_number, Side side, const char* san);
 // Reads the slot with index into buffer; an empty slot (never written) gives "".

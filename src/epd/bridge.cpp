@@ -113,7 +113,7 @@ char* GameRecordToPgn() {
   game->result = glue_game->result;
   EPDSetInitial(game->start);
   EPDPosition pos = game->start;
-  if (game_record_file) {
+  {
     char slot[GAME_SLOT_SIZE + 1];
     for (int index = 0; ReadGameSlot(index, slot, sizeof slot); index++) {
       // A slot holds one SAN word, padded; an empty one holds none.

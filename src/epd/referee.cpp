@@ -111,6 +111,7 @@ bool RefereeHandler(const EPDRecord& record, EPDRecord& reply, int& keep_going) 
     side_to_move = 1;
     full_move_number = 1;
     EndRefereeGame();
+    ClearRecordedMoves();
     game_record_file = std::fopen(ProcessName("h%05hd.pml").c_str(), "w+");
     glue_game = EPDGameCreate();
     return false;
@@ -249,14 +250,13 @@ bool EpdRefereeMode() {
   if (!EpdWordCountIs(2)) return false;
   std::printf("Tandor slave mode begin\n");
   std::fflush(stdout);
-  std::FILE* const kept_record = game_record_file;
+  SetAsideGameRecord();
   EPDGame* const kept_game = glue_game;
-  game_record_file = nullptr;
   glue_game = nullptr;
   const bool ok = RefereeLoop(glue_tokens[1]);
   std::printf("Tandor slave mode end\n");
   EndRefereeGame();
-  game_record_file = kept_record;
+  RestoreGameRecord();
   glue_game = kept_game;
   think_active = 0;
   return ok;
