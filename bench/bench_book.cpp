@@ -147,7 +147,8 @@ void BM_BuildBook(benchmark::State& state) {
     if (!built) state.SkipWithError("the book was not built");
   }
   std::remove(target.c_str());
-  state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["moves/s"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["games/s"] = benchmark::Counter(kGames, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["moves"] = static_cast<double>(moves);
   state.counters["peak_MB"] = PeakKilobytes() / 1024.0;

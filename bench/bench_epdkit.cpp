@@ -15,7 +15,8 @@ void RunPerft(benchmark::State& state, const char* fields, int depth) {
     last = EPDPerft(record.position, depth);
     nodes += last;
   }
-  state.counters["nodes_per_second"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+  state.counters["nodes_per_second"] =
+      benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
   state.counters["nodes"] = static_cast<double>(last);
 }
 

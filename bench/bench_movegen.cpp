@@ -32,7 +32,8 @@ void RunPerft(benchmark::State& state, const char* fen, int depth) {
     Perft(1, depth, side_to_move);
     nodes += total_moves;
   }
-  state.counters["nodes_per_second"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+  state.counters["nodes_per_second"] =
+      benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
   state.counters["nodes"] = static_cast<double>(total_moves);
 }
 
@@ -49,7 +50,8 @@ void BM_GenerateAll(benchmark::State& state) {
     benchmark::DoNotOptimize(end);
     moves += static_cast<uint64_t>(end - list);
   }
-  state.counters["moves_per_second"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+  state.counters["moves_per_second"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
 }
 
 void BM_MakeUnmake(benchmark::State& state) {
@@ -65,7 +67,8 @@ void BM_MakeUnmake(benchmark::State& state) {
     }
     moves += static_cast<uint64_t>(end - list);
   }
-  state.counters["moves_per_second"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+  state.counters["moves_per_second"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
 }
 
 }  // namespace

@@ -7,9 +7,8 @@ scripts/install-deps.sh
 jobs="$(nproc)"
 # No layer includes a header of a layer above it.
 scripts/check-layers.sh
-# The sources are formatted as .clang-format says. Enabled (uncommented) by the
-# commit that formats the whole tree with scripts/check-format.sh --apply.
-# scripts/check-format.sh
+# The sources are formatted as .clang-format says.
+scripts/check-format.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"

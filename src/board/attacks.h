@@ -7,9 +7,7 @@
 #include "board/tables.h"
 
 // Occupancy bytes of the four lines through a square.
-inline int RankByte(int square) {
-  return static_cast<int>((Occupied() >> (56 - 8 * Rank(square))) & 255);
-}
+inline int RankByte(int square) { return static_cast<int>((Occupied() >> (56 - 8 * Rank(square))) & 255); }
 inline int FileByte(int square) {
   return static_cast<int>((BoardState.rotated_occ_l90 >> (56 - 8 * File(square))) & 255);
 }
@@ -47,8 +45,8 @@ inline Bitboard AttackSetOf(int square, Side side) {
 inline Bitboard AttackersOf(int square) {
   const BoardStateRecord& b = BoardState;
   return (b.b_pawn & white_pawn_targets[square]) | (b.w_pawn & black_pawn_targets[square]) |
-         ((b.w_knight | b.b_knight) & knight_targets[square]) |
-         (BishopAttacks(square) & b.bishops_queens) | (RookAttacks(square) & b.rooks_queens) |
+         ((b.w_knight | b.b_knight) & knight_targets[square]) | (BishopAttacks(square) & b.bishops_queens) |
+         (RookAttacks(square) & b.rooks_queens) |
          ((square_bit[b.white_king] | square_bit[b.black_king]) & king_targets[square]);
 }
 
@@ -102,8 +100,8 @@ inline int IsPinnedToKing(Side side, int square) {
 inline Bitboard PinnedMen(Side side) {
   const BoardStateRecord& b = BoardState;
   const int king = KingSquare(side);
-  Bitboard snipers = ((rook_empty[king] & b.rooks_queens) | (bishop_empty[king] & b.bishops_queens)) &
-                     SideOccupied(!side);
+  Bitboard snipers =
+      ((rook_empty[king] & b.rooks_queens) | (bishop_empty[king] & b.bishops_queens)) & SideOccupied(!side);
   const Bitboard occupied = Occupied();
   Bitboard pinned = 0;
   while (snipers) {

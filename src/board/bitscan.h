@@ -4,14 +4,10 @@
 #include "board/types.h"
 
 // Square of the most significant set bit: the lowest-numbered square; 64 when empty.
-inline int LowestSquare(Bitboard b) {
-  return b ? __builtin_clzll(b) : NO_SQUARE;
-}
+inline int LowestSquare(Bitboard b) { return b ? __builtin_clzll(b) : NO_SQUARE; }
 
 // Square of the least significant set bit: the highest-numbered square; 64 when empty.
-inline int HighestSquare(Bitboard b) {
-  return b ? 63 - __builtin_ctzll(b) : NO_SQUARE;
-}
+inline int HighestSquare(Bitboard b) { return b ? 63 - __builtin_ctzll(b) : NO_SQUARE; }
 
 inline int CountSquares(Bitboard b) { return __builtin_popcountll(b); }
 

@@ -139,10 +139,10 @@ int CountPositionFaults(int ply) {
     faults++;
   }
 
-  const int count_w[8] = {0, CountSquares(b.w_pawn), CountSquares(b.w_knight), 0, 0,
-                          CountSquares(b.w_bishop), CountSquares(b.w_rook), CountSquares(b.w_queen)};
-  const int count_b[8] = {0, CountSquares(b.b_pawn), CountSquares(b.b_knight), 0, 0,
-                          CountSquares(b.b_bishop), CountSquares(b.b_rook), CountSquares(b.b_queen)};
+  const int count_w[8] = {0, CountSquares(b.w_pawn),   CountSquares(b.w_knight), 0,
+                          0, CountSquares(b.w_bishop), CountSquares(b.w_rook),   CountSquares(b.w_queen)};
+  const int count_b[8] = {0, CountSquares(b.b_pawn),   CountSquares(b.b_knight), 0,
+                          0, CountSquares(b.b_bishop), CountSquares(b.b_rook),   CountSquares(b.b_queen)};
   const int material = 1000 * (count_w[1] - count_b[1]) + 3200 * (count_w[2] - count_b[2]) +
                        3200 * (count_w[5] - count_b[5]) + 5000 * (count_w[6] - count_b[6]) +
                        9000 * (count_w[7] - count_b[7]);
@@ -183,11 +183,12 @@ int CountPositionFaults(int ply) {
       const int type = s.code < 0 ? -s.code : s.code;
       if (type == BISHOP || type == QUEEN) {
         const Bitboard table = type == BISHOP ? BishopAttacks(square) : QueenAttacks(square);
-        const Bitboard rays = type == BISHOP ? TrueBishopAttacks(square)
-                                             : TrueBishopAttacks(square) | TrueRookAttacks(square);
+        const Bitboard rays =
+            type == BISHOP ? TrueBishopAttacks(square) : TrueBishopAttacks(square) | TrueRookAttacks(square);
         if (table != rays) {
-          LogPrint(1, type == BISHOP ? "ERROR!  bishop attacks wrong, square=%d\n"
-                                     : "ERROR!  queen attacks wrong, square=%d\n",
+          LogPrint(1,
+                   type == BISHOP ? "ERROR!  bishop attacks wrong, square=%d\n"
+                                  : "ERROR!  queen attacks wrong, square=%d\n",
                    square);
           DumpBitboards(rays, table);
           faults++;

@@ -6,8 +6,8 @@
 #include "board/bitscan.h"
 
 // Indexed by code + 7: queen, rook, bishop, unused, king, knight, pawn, empty, ...
-const int piece_value_table[15] = {9000, 5000, 3200, 0, 400000, 3200, 1000, 0,
-                                   1000, 3200, 400000, 0, 3200, 5000, 9000};
+const int piece_value_table[15] = {9000, 5000, 3200,   0, 400000, 3200, 1000, 0,
+                                   1000, 3200, 400000, 0, 3200,   5000, 9000};
 
 namespace {
 
@@ -24,8 +24,8 @@ inline Bitboard XrayBehind(int to, int square) {
   const Bitboard beyond = squares_beyond[to][square] & Occupied();
   if (!beyond) return 0;
   const int first = d > 0 ? LowestSquare(beyond) : HighestSquare(beyond);
-  const Bitboard sliders = (d == 1 || d == -1 || d == 8 || d == -8) ? BoardState.rooks_queens
-                                                                    : BoardState.bishops_queens;
+  const Bitboard sliders =
+      (d == 1 || d == -1 || d == 8 || d == -8) ? BoardState.rooks_queens : BoardState.bishops_queens;
   return square_bit[first] & sliders;
 }
 
@@ -65,8 +65,12 @@ int ExchangeScore(int from, int to, Side side) {
   }
   // Each side stops capturing where going on would cost it.
   for (int k = n - 1; k > 0; k--) {
-    if (k % 2 == 0) exchange_gains[k - 1] = exchange_gains[k - 1] > exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];
-    else exchange_gains[k - 1] = exchange_gains[k - 1] < exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];
+    if (k % 2 == 0)
+      exchange_gains[k - 1] =
+          exchange_gains[k - 1] > exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];
+    else
+      exchange_gains[k - 1] =
+          exchange_gains[k - 1] < exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];
   }
   return exchange_gains[0];
 }

@@ -26,10 +26,9 @@ inline Bitboard XrayAttacker(int square, int d) {
 // queens, king, lowest square first within a type. 64 when there is none.
 inline int CheapestAttacker(Bitboard attackers, Side side) {
   const BoardStateRecord& b = BoardState;
-  const Bitboard sets[6] = {
-      side ? b.w_pawn : b.b_pawn, side ? b.w_knight : b.b_knight, side ? b.w_bishop : b.b_bishop,
-      side ? b.w_rook : b.b_rook, side ? b.w_queen : b.b_queen,
-      square_bit[side ? b.white_king : b.black_king]};
+  const Bitboard sets[6] = {side ? b.w_pawn : b.b_pawn,     side ? b.w_knight : b.b_knight,
+                            side ? b.w_bishop : b.b_bishop, side ? b.w_rook : b.b_rook,
+                            side ? b.w_queen : b.b_queen,   square_bit[side ? b.white_king : b.black_king]};
   for (Bitboard set : sets) {
     if (attackers & set) return LowestSquare(attackers & set);
   }
@@ -60,8 +59,12 @@ int ExchangeScoreByLines(int from, int to, Side side) {
     capturer = !capturer;
   }
   for (int k = n - 1; k > 0; k--) {
-    if (k % 2 == 0) exchange_gains[k - 1] = exchange_gains[k - 1] > exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];
-    else exchange_gains[k - 1] = exchange_gains[k - 1] < exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];
+    if (k % 2 == 0)
+      exchange_gains[k - 1] =
+          exchange_gains[k - 1] > exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];
+    else
+      exchange_gains[k - 1] =
+          exchange_gains[k - 1] < exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];
   }
   return exchange_gains[0];
 }

@@ -206,12 +206,8 @@ void DoMoveT(int ply, Move move) {
     case PAWN:
       captured = DoPawnMove<W>(ply, from, to, captured, promote, captured == PAWN && b.board[to] == 0);
       break;
-    case KNIGHT:
-      MoveMan<W, KNIGHT>(from, to);
-      break;
-    case BISHOP:
-      MoveMan<W, BISHOP>(from, to);
-      break;
+    case KNIGHT: MoveMan<W, KNIGHT>(from, to); break;
+    case BISHOP: MoveMan<W, BISHOP>(from, to); break;
     case ROOK:
       MoveMan<W, ROOK>(from, to);
       if (S::CastleByte(ply + 1) > 0) {
@@ -220,14 +216,9 @@ void DoMoveT(int ply, Move move) {
         else if (from == home + 7) DropCastleRight<W>(ply + 1, 1);
       }
       break;
-    case QUEEN:
-      MoveMan<W, QUEEN>(from, to);
-      break;
-    case KING:
-      DoKingMove<W>(ply, from, to);
-      break;
-    default:
-      break;
+    case QUEEN: MoveMan<W, QUEEN>(from, to); break;
+    case KING: DoKingMove<W>(ply, from, to); break;
+    default: break;
   }
 
   if (!captured) return;
@@ -321,18 +312,10 @@ void UndoMoveT(int ply, Move move) {
         return;
       }
       break;
-    case KNIGHT:
-      UnmoveMan<W, KNIGHT>(from, to);
-      break;
-    case BISHOP:
-      UnmoveMan<W, BISHOP>(from, to);
-      break;
-    case ROOK:
-      UnmoveMan<W, ROOK>(from, to);
-      break;
-    case QUEEN:
-      UnmoveMan<W, QUEEN>(from, to);
-      break;
+    case KNIGHT: UnmoveMan<W, KNIGHT>(from, to); break;
+    case BISHOP: UnmoveMan<W, BISHOP>(from, to); break;
+    case ROOK: UnmoveMan<W, ROOK>(from, to); break;
+    case QUEEN: UnmoveMan<W, QUEEN>(from, to); break;
     case KING:
       UnmoveMan<W, KING>(from, to);
       if (to - from == 2 || from - to == 2) {
@@ -341,8 +324,7 @@ void UndoMoveT(int ply, Move move) {
         else UnmoveMan<W, ROOK>(home, home + 3);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (!captured) return;
   b.TotalPieces++;
@@ -358,8 +340,7 @@ void UndoMoveT(int ply, Move move) {
       b.board[to] = static_cast<int8_t>(E::Code(KING));
       ReportKingCapture(ply, from, to, piece);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -106,8 +106,7 @@ Move* GenQuietMovesT(int ply, Move* list) {
       *list++ = W ? WHITE_SHORT_CASTLE : BLACK_SHORT_CASTLE;
     }
     if ((rights & 2) && !board[base + 1] && !board[base + 2] && !board[base + 3] &&
-        !IsSquareAttacked(base + 2, !W) && !IsSquareAttacked(base + 3, !W) &&
-        !IsSquareAttacked(base + 4, !W)) {
+        !IsSquareAttacked(base + 2, !W) && !IsSquareAttacked(base + 3, !W) && !IsSquareAttacked(base + 4, !W)) {
       *list++ = W ? WHITE_LONG_CASTLE : BLACK_LONG_CASTLE;
     }
   }
@@ -207,8 +206,8 @@ int IsMoveValid(int ply, Side side, Move move) {
     if (captured == 0) return 0;
     if (board[to] == 0) {
       const int behind = side ? to - 8 : to + 8;
-      if (captured == PAWN && board[behind] == (side ? -PAWN : PAWN) &&
-          to == ply_state[ply].ep_target_square && (AttackSetOf(from, side) & square_bit[to])) {
+      if (captured == PAWN && board[behind] == (side ? -PAWN : PAWN) && to == ply_state[ply].ep_target_square &&
+          (AttackSetOf(from, side) & square_bit[to])) {
         return 1;
       }
       return 0;

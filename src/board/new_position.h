@@ -4,5 +4,5 @@
 // (driver/new_position.cpp).
 #pragma once
 
-void ResetEvaluationState(int opening);   // game-phase flags and lazy-evaluation margins
-void ResetGameStateForNewPosition();      // killers, history, remembered lines, book count
+void ResetEvaluationState(int opening);  // game-phase flags and lazy-evaluation margins
+void ResetGameStateForNewPosition();     // killers, history, remembered lines, book count

@@ -8,9 +8,9 @@
 #include <cstdio>
 
 enum PgnItem {
-  PGN_END,   // "exit" or the end of the file
-  PGN_TAG,   // a tag line, whole
-  PGN_MOVE,  // a word that may be a move, without its number and marks
+  PGN_END,     // "exit" or the end of the file
+  PGN_TAG,     // a tag line, whole
+  PGN_MOVE,    // a word that may be a move, without its number and marks
   PGN_RESULT,  // the game's end marker: "1-0", "0-1", "1/2-1/2" or "*"
 };
 

@@ -18,12 +18,12 @@ struct BoardStateRecord {
   int32_t material_evaluation;  // White's material minus Black's, in 1/1000 pawn
   uint8_t white_king;
   uint8_t black_king;
-  int8_t board[64];      // mailbox of signed piece codes
-  int8_t white_pieces;   // knights 2, bishops 3, rooks 5, queens 9
+  int8_t board[64];     // mailbox of signed piece codes
+  int8_t white_pieces;  // knights 2, bishops 3, rooks 5, queens 9
   int8_t white_pawns;
   int8_t black_pieces;
   int8_t black_pawns;
-  int8_t TotalPieces;    // occupied squares, kings included
+  int8_t TotalPieces;  // occupied squares, kings included
 };
 
 // Castling byte: bit 1 king side, bit 2 queen side; -4 once castled, 0 once lost.
@@ -31,24 +31,22 @@ struct PlyState {
   uint8_t ep_target_square;  // square skipped by a double step that can be taken, else 0
   int8_t white_castle_rights;
   int8_t black_castle_rights;
-  uint8_t fifty_count;       // plies since the last capture or pawn move
+  uint8_t fifty_count;  // plies since the last capture or pawn move
 };
 
-extern BoardStateRecord BoardState;           // the current position
-extern PlyState ply_state[PLY_ARRAY_SIZE];    // per ply, 0 = the root
+extern BoardStateRecord BoardState;                    // the current position
+extern PlyState ply_state[PLY_ARRAY_SIZE];             // per ply, 0 = the root
 extern uint64_t key_before_move[PLY_ARRAY_SIZE];       // hash_key before the move of each ply
 extern uint64_t pawn_key_before_move[PLY_ARRAY_SIZE];  // pawn_hash_key likewise
-extern Side side_to_move;                     // 1 White, 0 Black: the side to move in the game
-extern int full_move_number;                  // the game's full-move number, shown in prompts and records
+extern Side side_to_move;                              // 1 White, 0 Black: the side to move in the game
+extern int full_move_number;  // the game's full-move number, shown in prompts and records
 
 inline int8_t& CastleRights(int ply, Side side) {
   return side ? ply_state[ply].white_castle_rights : ply_state[ply].black_castle_rights;
 }
 
 inline Bitboard Occupied() { return BoardState.white_occupied | BoardState.black_occupied; }
-inline Bitboard SideOccupied(Side side) {
-  return side ? BoardState.white_occupied : BoardState.black_occupied;
-}
+inline Bitboard SideOccupied(Side side) { return side ? BoardState.white_occupied : BoardState.black_occupied; }
 inline int KingSquare(Side side) { return side ? BoardState.white_king : BoardState.black_king; }
 // Type of the man on square (its code without colour), 0 when empty.
 inline int TypeOn(int square) {

@@ -140,7 +140,8 @@ int BuildBook(BookFile& slot, const char* target, FILE* input, int maxply, int p
   int move_number = 1;
   int ply = 0;
   for (;;) {
-    if (in_game && !in_tags && !skipping) Prompt(prompts, side ? "WhitePieces(%d): " : "BlackPieces(%d): ", move_number);
+    if (in_game && !in_tags && !skipping)
+      Prompt(prompts, side ? "WhitePieces(%d): " : "BlackPieces(%d): ", move_number);
     const PgnItem kind = NextPgnItem(input, item, sizeof item, word, sizeof word);
     if (kind == PGN_END) {
       LogPrint(0, "end-of-file reached\n");

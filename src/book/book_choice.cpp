@@ -78,8 +78,7 @@ int CutRarelyPlayed(const BookCandidate* candidates, int count, int mode) {
   const long long first = static_cast<long long>(candidates[0].wins) + candidates[0].draws;
   for (int k = 1; k < count; k++) {
     const BookCandidate& c = candidates[k];
-    if ((static_cast<long long>(c.wins) + c.draws) * 5 < first && c.weight < 100 && !FlaggedGood(c))
-      return k;
+    if ((static_cast<long long>(c.wins) + c.draws) * 5 < first && c.weight < 100 && !FlaggedGood(c)) return k;
   }
   return count;
 }

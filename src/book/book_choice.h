@@ -14,13 +14,13 @@ constexpr int BOOK_MAX_CANDIDATES = MAX_MOVES_PER_POSITION;
 struct BookCandidate {
   Move move;
   int flags;
-  int wins;           // games won by the side to move
+  int wins;  // games won by the side to move
   int draws;
   int losses;
-  int learned;        // learned value
+  int learned;  // learned value
   int learn_count;
-  int development;    // change of the development term the move makes
-  int score;          // positional score after the move
+  int development;  // change of the development term the move makes
+  int score;        // positional score after the move
   double weight;
 };
 

@@ -38,8 +38,8 @@ void CloseBookFile(BookFile& book) {
   book.file = nullptr;
 }
 
-BookClusterRead ReadBookCluster(BookFile& book, int cluster, BookRecord* records, int capacity,
-                                int* count, long* offset) {
+BookClusterRead ReadBookCluster(BookFile& book, int cluster, BookRecord* records, int capacity, int* count,
+                                long* offset) {
   *count = 0;
   *offset = 0;
   if (!book.file || cluster < 0 || cluster >= BOOK_INDEX_ENTRIES) return BOOK_CLUSTER_EMPTY;
@@ -59,8 +59,7 @@ BookClusterRead ReadBookCluster(BookFile& book, int cluster, BookRecord* records
   }
   const long n = static_cast<int32_t>(GetLittle32(word));
   if (n < 0 || n > (size - start - 4) / BOOK_RECORD_BYTES) {
-    LogPrint(0, "book file [%s] is damaged: cluster %d runs past the end of the file.\n", book.path,
-             cluster);
+    LogPrint(0, "book file [%s] is damaged: cluster %d runs past the end of the file.\n", book.path, cluster);
     return BOOK_CLUSTER_DAMAGED;
   }
   if (n > capacity) {
@@ -90,9 +89,11 @@ int WriteBookCluster(BookFile& book, long offset, const BookRecord* records, int
 int OpenBookFiles(const char* directory) {
   char path[sizeof book_file.path];
   std::snprintf(path, sizeof path, "%s/book.bin", directory);
-  if (!OpenBookFile(book_file, path, "rb+")) LogPrint(0, "unable to open book file [%s/book.bin].\n", directory);
+  if (!OpenBookFile(book_file, path, "rb+"))
+    LogPrint(0, "unable to open book file [%s/book.bin].\n", directory);
   std::snprintf(path, sizeof path, "%s/books.bin", directory);
-  if (!OpenBookFile(books_file, path, "rb")) LogPrint(0, "unable to open book file [%s/books.bin].\n", directory);
+  if (!OpenBookFile(books_file, path, "rb"))
+    LogPrint(0, "unable to open book file [%s/books.bin].\n", directory);
   return book_file.file != nullptr;
 }
 

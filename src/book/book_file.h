@@ -12,8 +12,8 @@
 constexpr int BOOK_CLUSTER_CAPACITY = 8192;
 
 struct BookFile {
-  FILE* file;       // nullptr when the book is not open
-  char path[300];   // the name it was opened under, for messages
+  FILE* file;      // nullptr when the book is not open
+  char path[300];  // the name it was opened under, for messages
 };
 
 extern BookFile book_file;   // book.bin: the book built from master games
@@ -30,8 +30,8 @@ enum BookClusterRead { BOOK_CLUSTER_EMPTY, BOOK_CLUSTER_READ, BOOK_CLUSTER_DAMAG
 // offset receives the file offset of the cluster's count word. A cluster whose
 // offset or length leaves the file, or that holds more than capacity records,
 // is reported and comes back as BOOK_CLUSTER_DAMAGED with count 0.
-BookClusterRead ReadBookCluster(BookFile& book, int cluster, BookRecord* records, int capacity,
-                                int* count, long* offset);
+BookClusterRead ReadBookCluster(BookFile& book, int cluster, BookRecord* records, int capacity, int* count,
+                                long* offset);
 
 // Writes count records back over the cluster whose count word is at offset, and
 // flushes. Returns 1 when every byte was written.

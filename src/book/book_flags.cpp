@@ -47,6 +47,7 @@ void BookFlagText(int flags, char* out) {
   size_t length = std::strlen(out);
   out[length++] = '/';
   for (int bit = 0; bit < 16; bit++)
-    if (user & (1 << bit)) out[length++] = bit < 10 ? static_cast<char>('0' + bit) : static_cast<char>('A' + bit - 10);
+    if (user & (1 << bit))
+      out[length++] = bit < 10 ? static_cast<char>('0' + bit) : static_cast<char>('A' + bit - 10);
   out[length] = '\0';
 }

@@ -6,9 +6,9 @@
 
 #include "board/random.h"
 
-constexpr int BOOK_INDEX_ENTRIES = 32768;      // one per top-15-bit value of hash_key
+constexpr int BOOK_INDEX_ENTRIES = 32768;  // one per top-15-bit value of hash_key
 constexpr long BOOK_INDEX_BYTES = 4L * BOOK_INDEX_ENTRIES;
-constexpr long BOOK_CLUSTER_START = 131072;    // the first cluster's count word
+constexpr long BOOK_CLUSTER_START = 131072;  // the first cluster's count word
 constexpr int BOOK_RECORD_BYTES = 24;
 constexpr uint32_t BOOK_LEARN_ZERO = 8388607;  // book_learn of a record never learned
 constexpr int BOOK_COUNT_LIMIT = 65535;        // game counts saturate here

@@ -129,9 +129,8 @@ int ProbeBook(int side) {
   int override_count = 0;
   int books_records = 0;
   long offset = 0;
-  if (books_file.file &&
-      ReadBookCluster(books_file, index, override_cluster, BOOK_CLUSTER_CAPACITY, &books_records, &offset) ==
-          BOOK_CLUSTER_READ) {
+  if (books_file.file && ReadBookCluster(books_file, index, override_cluster, BOOK_CLUSTER_CAPACITY,
+                                         &books_records, &offset) == BOOK_CLUSTER_READ) {
     for (int i = 0; i < root_count; i++) {
       if (!MakeBookMove(root[i], side)) return 0;
       const BookRecord* found =

@@ -79,9 +79,7 @@ struct RunMerger {
   std::vector<std::unique_ptr<RunReader>> runs;
   std::vector<std::pair<uint64_t, int>> heap;  // smallest key on top
 
-  static bool Later(const std::pair<uint64_t, int>& a, const std::pair<uint64_t, int>& b) {
-    return a > b;
-  }
+  static bool Later(const std::pair<uint64_t, int>& a, const std::pair<uint64_t, int>& b) { return a > b; }
   void Push(int run) {
     heap.emplace_back(runs[run]->records[runs[run]->next].key, run);
     std::push_heap(heap.begin(), heap.end(), Later);
@@ -190,7 +188,8 @@ struct BookWriter {
     unsigned char index_bytes[BOOK_INDEX_BYTES];
     for (int i = 0; i < BOOK_INDEX_ENTRIES; i++)
       PutLittle32(index_bytes + 4 * i, static_cast<uint32_t>(index[i]));
-    if (std::fseek(out, 0, SEEK_SET) || std::fwrite(index_bytes, 1, sizeof index_bytes, out) != sizeof index_bytes)
+    if (std::fseek(out, 0, SEEK_SET) ||
+        std::fwrite(index_bytes, 1, sizeof index_bytes, out) != sizeof index_bytes)
       failed = true;
     return !failed && std::fflush(out) == 0 && !std::ferror(out);
   }

@@ -16,9 +16,9 @@ constexpr int BOOK_SORT_MAX_RUNS = 9999;  // runs are numbered below 10000
 struct BookSort {
   char folder[320];  // the private folder of the scratch and run files; empty when none
   FILE* scratch;
-  int64_t records;   // records added
-  int buffered;      // records waiting in buffer
-  int failed;        // a write failed; the build cannot succeed
+  int64_t records;  // records added
+  int buffered;     // records waiting in buffer
+  int failed;       // a write failed; the build cannot succeed
   unsigned char buffer[100 * BOOK_RECORD_BYTES];
 };
 

@@ -8,15 +8,15 @@
 constexpr int LEARN_BOOK = 1;      // learning_mode bit: learn the book line's result
 constexpr int LEARN_POSITION = 2;  // learning_mode bit: learn positions whose score fell
 
-extern int learning_mode;          // LEARN_BOOK | LEARN_POSITION by default
-extern int rating_own;             // ratings given by "rating"; only their difference counts
+extern int learning_mode;  // LEARN_BOOK | LEARN_POSITION by default
+extern int rating_own;     // ratings given by "rating"; only their difference counts
 extern int rating_opponent;
 constexpr int OPPONENT_NAME_SIZE = 64;
 extern char opponent_name[OPPONENT_NAME_SIZE];  // as given to "name", in lower case
 
-extern FILE* book_learn_file;      // book.lrn, opened for appending, or nullptr
-extern FILE* position_bin_file;    // position.bin, the ring of learned positions, or nullptr
-extern FILE* position_lrn_file;    // position.lrn, their text records, or nullptr
+extern FILE* book_learn_file;    // book.lrn, opened for appending, or nullptr
+extern FILE* position_bin_file;  // position.bin, the ring of learned positions, or nullptr
+extern FILE* position_lrn_file;  // position.lrn, their text records, or nullptr
 
 // Opens the learning files of directory at start-up, each failure reported and
 // the program going on without that file: book.lrn always, position.bin and

@@ -11,8 +11,8 @@
 #include "board/setup.h"
 #include "book/book.h"
 #include "book/book_file.h"
-#include "book/game_snapshot.h"
 #include "book/game_moves.h"
+#include "book/game_snapshot.h"
 #include "book/learn.h"
 #include "eval/phase.h"
 #include "platform/output.h"
@@ -81,7 +81,8 @@ bool LearnRecord(Move move, Side side, int share) {
 
 // Appends the line's record to book.lrn: the players, the date, the moves in
 // lines of at most 60 characters, and the learned value, depth and rating difference.
-void WriteLearnRecord(const LearnLine& line, int plies, Side side, int value, int depth, int rating_difference) {
+void WriteLearnRecord(const LearnLine& line, int plies, Side side, int value, int depth,
+                      int rating_difference) {
   if (!book_learn_file) return;
   FILE* f = book_learn_file;
   int ok = std::fprintf(f, "[White \"%s\"]\n", side ? ProgramTag() : opponent_name) > 0;

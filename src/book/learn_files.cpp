@@ -50,7 +50,8 @@ void OpenPositionLearningFiles() {
       std::fclose(position_bin_file);
       position_bin_file = nullptr;
     }
-    if (!position_bin_file) std::printf("unable to open position learning file [%s/position.bin].\n", directory);
+    if (!position_bin_file)
+      std::printf("unable to open position learning file [%s/position.bin].\n", directory);
   }
   if (position_lrn_file) return;
   if (FILE* existing = OpenIn(directory, "position.lrn", "r")) {
@@ -58,7 +59,8 @@ void OpenPositionLearningFiles() {
     position_lrn_file = OpenIn(directory, "position.lrn", "a");
   } else {
     position_lrn_file = OpenIn(directory, "position.lrn", "a");
-    if (position_lrn_file && (std::fprintf(position_lrn_file, "position\n") < 0 || std::fflush(position_lrn_file))) {
+    if (position_lrn_file &&
+        (std::fprintf(position_lrn_file, "position\n") < 0 || std::fflush(position_lrn_file))) {
       std::fclose(position_lrn_file);
       position_lrn_file = nullptr;
     }

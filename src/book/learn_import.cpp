@@ -92,11 +92,13 @@ bool ClearPositionFiles() {
   char path[400];
   std::snprintf(path, sizeof path, "%s/position.lrn", LearningDirectory());
   position_lrn_file = std::fopen(path, "w");
-  if (position_lrn_file && (std::fprintf(position_lrn_file, "position\n") < 0 || std::fflush(position_lrn_file))) {
+  if (position_lrn_file &&
+      (std::fprintf(position_lrn_file, "position\n") < 0 || std::fflush(position_lrn_file))) {
     std::fclose(position_lrn_file);
     position_lrn_file = nullptr;
   }
-  if (!position_lrn_file) std::printf("unable to open position learning file [%s/position.lrn].\n", LearningDirectory());
+  if (!position_lrn_file)
+    std::printf("unable to open position learning file [%s/position.lrn].\n", LearningDirectory());
   std::snprintf(path, sizeof path, "%s/position.bin", LearningDirectory());
   position_bin_file = std::fopen(path, "wb+");
   if (position_bin_file && !WriteEmptyPositionFile(position_bin_file)) {
@@ -114,7 +116,8 @@ void ClearBookLearning() {
   for (int i = 0; i < BOOK_INDEX_ENTRIES; i++) {
     int count = 0;
     long offset = 0;
-    if (ReadBookCluster(book_file, i, records, BOOK_CLUSTER_CAPACITY, &count, &offset) != BOOK_CLUSTER_READ) continue;
+    if (ReadBookCluster(book_file, i, records, BOOK_CLUSTER_CAPACITY, &count, &offset) != BOOK_CLUSTER_READ)
+      continue;
     for (int r = 0; r < count; r++) records[r].book_learn = BOOK_LEARN_ZERO;
     if (!WriteBookCluster(book_file, offset, records, count)) {
       LogPrint(0, "unable to write book file [%s]; its learning is not cleared.\n", book_file.path);
@@ -192,7 +195,8 @@ void ImportPositions(const char* file_name, bool clear) {
     } else if (!SetUpFenQuietly(position.c_str())) {
       Skipped(file_name, position_line, "not a position");
     } else {
-      if (!StorePositionEntry(position_bin_file, PositionData(depth, static_cast<Move>(move), value, side_to_move),
+      if (!StorePositionEntry(position_bin_file,
+                              PositionData(depth, static_cast<Move>(move), value, side_to_move),
                               BoardState.hash_key, false))
         break;
       AppendPositionRecord(side_to_move, value, move, depth);
@@ -279,9 +283,9 @@ void ImportBookLines(const char* file_name, bool clear) {
 
   static LearnLine line;
   int added = 0;
-  bool in_record = false;    // tags seen, the numbers not yet
+  bool in_record = false;  // tags seen, the numbers not yet
   int record_line = 0;
-  int program_side = -1;     // the side the tags give the program
+  int program_side = -1;  // the side the tags give the program
   std::vector<std::string> words;
   bool done = false;
   for (size_t i = 0; i < lines.size() && !done; i++) {

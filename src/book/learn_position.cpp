@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int kLearnFall = 333;       // a fall of the score this large is learned
-constexpr int kLearnFloor = -2000;    // from a score no lower than this
-constexpr int kLearnMoves = 10;       // within this many program moves of the book
+constexpr int kLearnFall = 333;     // a fall of the score this large is learned
+constexpr int kLearnFloor = -2000;  // from a score no lower than this
+constexpr int kLearnMoves = 10;     // within this many program moves of the book
 
 // A damaged header is reported once per file.
 FILE* reported_file = nullptr;
@@ -49,8 +49,7 @@ bool ReadPositionHeader(FILE* file, PositionHeader* header) {
       fault = "a slot that does not follow its count";
     else if (size < POSITION_HEADER_BYTES + POSITION_ENTRY_BYTES * count)
       fault = "fewer entries than its header counts";
-    else
-      *header = PositionHeader{count, last};
+    else *header = PositionHeader{count, last};
   }
   if (!fault) return true;
   if (reported_file != file) {
@@ -80,8 +79,9 @@ int StorePositionEntry(FILE* file, uint64_t data, uint64_t key, bool flush) {
   unsigned char head[POSITION_HEADER_BYTES];
   PutLittle32(head, static_cast<uint32_t>(header.entry_count));
   PutLittle32(head + 4, static_cast<uint32_t>(header.last_slot));
-  const bool ok = WriteAt(file, POSITION_HEADER_BYTES + POSITION_ENTRY_BYTES * header.last_slot, entry, sizeof entry) &&
-                  WriteAt(file, 0, head, sizeof head) && (!flush || std::fflush(file) == 0);
+  const bool ok =
+      WriteAt(file, POSITION_HEADER_BYTES + POSITION_ENTRY_BYTES * header.last_slot, entry, sizeof entry) &&
+      WriteAt(file, 0, head, sizeof head) && (!flush || std::fflush(file) == 0);
   if (ok) reported_file = nullptr;
   else LogPrint(0, "unable to write position learning file [%s/position.bin].\n", LearningDirectory());
   return ok;
@@ -148,8 +148,9 @@ void LearnPositionScore(Side side, int previous, int value) {
   const LineRecord& line = principal_line[0];
   const int iteration = line.line_depth > 0 ? line.line_depth : 1;
   const Move move = line.line_end >= 1 ? line.path[1] : 0;
-  if (position_bin_file) StorePositionEntry(position_bin_file, PositionData(60 * iteration - 60, move, value, side),
-                                            BoardState.hash_key, true);
+  if (position_bin_file)
+    StorePositionEntry(position_bin_file, PositionData(60 * iteration - 60, move, value, side),
+                       BoardState.hash_key, true);
   AppendPositionRecord(side, value, static_cast<int>(move), 60 * iteration);
 }
 

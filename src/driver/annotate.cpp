@@ -116,10 +116,8 @@ void WriteHeader(FILE* out, const AnnotationSettings& settings) {
   const char* colors = settings.colors;
   if (!std::strcmp(colors, "bw") || !std::strcmp(colors, "wb"))
     std::fprintf(out, "{annotating both black and white moves.}\n");
-  else if (std::strchr(colors, 'b'))
-    std::fprintf(out, "{annotating only black moves.}\n");
-  else if (std::strchr(colors, 'w'))
-    std::fprintf(out, "{annotating only white moves.}\n");
+  else if (std::strchr(colors, 'b')) std::fprintf(out, "{annotating only black moves.}\n");
+  else if (std::strchr(colors, 'w')) std::fprintf(out, "{annotating only white moves.}\n");
   std::fprintf(out, "{using a scoring margin of %s pawns.}\n", FormatScore(settings.margin));
   std::fprintf(out, "{search time limit is %s}\n\n", FormatTime(static_cast<uint32_t>(settings.time_per_move)));
 }
@@ -132,7 +130,8 @@ void WriteLine(FILE* out, const char* label, const ScoredLine& scored, Side side
   ply_state[1] = ply_state[0];
   char text[LINE_TEXT_SIZE];
   BuildRootLineText(side, false, false, text);
-  std::fprintf(out, "                {%s%d:%s%s}\n", label, scored.line.line_depth, FormatScore(scored.score), text);
+  std::fprintf(out, "                {%s%d:%s%s}\n", label, scored.line.line_depth, FormatScore(scored.score),
+               text);
 }
 
 // A search of the prepared root list; the result line is kept in result.
@@ -221,15 +220,16 @@ void AnalyseMove(Side side, Move played, const AnnotationSettings& settings, Mov
 
 bool WorthComment(Move played, const AnnotationSettings& settings, const MoveAnalysis& analysis) {
   const ScoredLine& played_line = analysis.played;
-  if (analysis.searched == 0 || played_line.line.line_depth <= 1 || played_line.line.line_end == 0) return false;
+  if (analysis.searched == 0 || played_line.line.line_depth <= 1 || played_line.line.line_end == 0)
+    return false;
   if (played_line.score + settings.margin >= analysis.best[0].score) return false;
   return FirstMove(analysis.best[0].line) != played || settings.margin < 0 || settings.alternatives != 1;
 }
 
 // Searches the moves a brace comment right after the played move suggests, each
 // alone, in the position before the played move.
-void SearchSuggestions(FILE* game, FILE* out, Side side, int reference_depth, const AnnotationSettings& settings,
-                       bool* comment_after_white) {
+void SearchSuggestions(FILE* game, FILE* out, Side side, int reference_depth,
+                       const AnnotationSettings& settings, bool* comment_after_white) {
   int c = ReadChar(game);
   while (c != EOF && std::isspace(c)) c = ReadChar(game);
   if (c != '{') {

@@ -35,7 +35,8 @@ int ReadClockText(const char* text) {
 int BaseTimeHundredths(const char* text) {
   char* rest = nullptr;
   const long long minutes = std::clamp<long long>(std::strtoll(text, &rest, 10), 0, kLimit);
-  const long long seconds = *rest == ':' ? std::clamp<long long>(std::strtoll(rest + 1, nullptr, 10), 0, kLimit * 60) : 0;
+  const long long seconds =
+      *rest == ':' ? std::clamp<long long>(std::strtoll(rest + 1, nullptr, 10), 0, kLimit * 60) : 0;
   return static_cast<int>(std::min(minutes * 6000 + seconds * 100, kLimit * 6000));
 }
 

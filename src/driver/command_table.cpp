@@ -111,8 +111,7 @@ bool RowAccepts(const CommandRow& row, const char* word) {
         if (name && std::strcmp(name, word) == 0) return true;
       }
       return false;
-    case CONTAINS_PATH:
-      return std::strstr(word, "path") != nullptr;
+    case CONTAINS_PATH: return std::strstr(word, "path") != nullptr;
     case PREFIX_NOT_ED:
       if (std::strcmp(word, "ed") == 0) return false;
       [[fallthrough]];
@@ -132,8 +131,7 @@ int XboardExtra(const char* word) {
   char argument[ARGUMENT_SIZE];
   if (!std::strcmp(word, "random") || !std::strcmp(word, "computer")) return COMMAND_DONE;
   // These carry the rest of their line: a feature name, a version, a result.
-  if (!std::strcmp(word, "accepted") || !std::strcmp(word, "rejected") ||
-      !std::strcmp(word, "result")) {
+  if (!std::strcmp(word, "accepted") || !std::strcmp(word, "rejected") || !std::strcmp(word, "result")) {
     RestOfLine(argument, sizeof argument);
     return COMMAND_DONE;
   }

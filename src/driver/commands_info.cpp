@@ -38,14 +38,12 @@ int CommandInfo(const char*) {
   LogPrint(0, "pawn hash table memory = %lld 64-bit words.\n", 2LL * static_cast<long long>(pawn_hash_entries));
   switch (sudden_death_mode) {
     case 0:
-      LogPrint(0, "%d moves/%d minutes %d seconds primary time control\n", control_moves, control_time / kMinute,
-               control_time / 100 % 60);
+      LogPrint(0, "%d moves/%d minutes %d seconds primary time control\n", control_moves,
+               control_time / kMinute, control_time / 100 % 60);
       LogPrint(0, "%d moves/%d minutes %d seconds secondary time control\n", secondary_moves,
                secondary_time / kMinute, secondary_time / 100 % 60);
       break;
-    case 1:
-      LogPrint(0, " game/%d minutes primary time control\n", control_time / kMinute);
-      break;
+    case 1: LogPrint(0, " game/%d minutes primary time control\n", control_time / kMinute); break;
     default:
       LogPrint(0, "%d moves/%d minutes primary time control\n", control_moves, control_time / kMinute);
       LogPrint(0, "game/%d minutes secondary time control\n", secondary_time / kMinute);

@@ -13,10 +13,10 @@
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
-#include "epd/glue.h"
 #include "driver/resign.h"
 #include "driver/search_input.h"
 #include "driver/shutdown.h"
+#include "epd/glue.h"
 #include "platform/input.h"
 #include "platform/output.h"
 #include "search/iterate.h"
@@ -88,7 +88,8 @@ int CommandAnalyze(const char*) {
         std::printf("analyze.%s(%d): ", side_to_move ? "White" : "Black", full_move_number);
         std::fflush(stdout);
       }
-      have_token = (first && TakePendingInput(token, sizeof token)) || ReadToken(command_source, token, sizeof token);
+      have_token =
+          (first && TakePendingInput(token, sizeof token)) || ReadToken(command_source, token, sizeof token);
       if (!have_token || !std::strstr(token, "timeleft")) break;
     }
     if (!have_token || !std::strcmp(token, "exit")) break;

@@ -1,12 +1,12 @@
 // Settings that shape the program's behaviour without driving the game, the
 // player lists, the PGN tags and the hash table sizes.
+#include <strings.h>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "book/book.h"
 #include "driver/commands.h"
@@ -247,7 +247,7 @@ namespace {
 struct NamedList {
   const char* selector;  // as typed after "list"
   PlayerList* list;
-  const char* name;      // in the messages
+  const char* name;  // in the messages
   const char* heading;
 };
 
@@ -284,12 +284,8 @@ void EditList(const NamedList& target, const char* word) {
     return;
   }
   switch (AddPlayer(target.list, name)) {
-    case PLAYER_ADDED:
-      LogPrint(0, "%s added to %s.\n", name, target.name);
-      break;
-    case PLAYER_PRESENT:
-      LogPrint(0, "Warning: %s is already in %s.\n", name, target.name);
-      break;
+    case PLAYER_ADDED: LogPrint(0, "%s added to %s.\n", name, target.name); break;
+    case PLAYER_PRESENT: LogPrint(0, "Warning: %s is already in %s.\n", name, target.name); break;
     case PLAYER_LIST_FULL:
       LogPrint(0, "error, %s is full (%d names); %s not added.\n", target.name, MAX_LIST_NAMES, name);
       break;
@@ -336,8 +332,8 @@ int CommandPgn(const char*) {
     const char* name;
     char* value;
   };
-  const Tag kTags[] = {{"Event", tag_event}, {"Site", tag_site},         {"Round", tag_round},
-                       {"White", tag_white}, {"WhiteElo", tag_white_elo}, {"Black", tag_black},
+  const Tag kTags[] = {{"Event", tag_event},       {"Site", tag_site},          {"Round", tag_round},
+                       {"White", tag_white},       {"WhiteElo", tag_white_elo}, {"Black", tag_black},
                        {"BlackElo", tag_black_elo}};
   char tag[ARGUMENT_SIZE];
   NextArgument(tag, sizeof tag);
@@ -368,7 +364,9 @@ bool SizeArgument(const char* command, uint64_t* bytes) {
   char argument[ARGUMENT_SIZE];
   NextArgument(argument, sizeof argument);
   if (ReadMemorySize(argument, bytes)) return true;
-  LogPrint(0, "ERROR.  %s size \"%s\" not understood: give bytes as a whole number, or with K, M, G or T (as in 65536, 96K, 3M, 2G).\n",
+  LogPrint(0,
+           "ERROR.  %s size \"%s\" not understood: give bytes as a whole number, or with K, M, G or T (as in "
+           "65536, 96K, 3M, 2G).\n",
            command, argument);
   return false;
 }

@@ -67,8 +67,7 @@ void ReportTimeControl() {
     LogPrint(0, "%d moves/%s primary time control\n", control_moves, ControlTimeText(control_time));
     if (sudden_death_mode == 2)
       LogPrint(0, "game/%s secondary time control\n", ControlTimeText(secondary_time));
-    else
-      LogPrint(0, "%d moves/%s secondary time control\n", secondary_moves, ControlTimeText(secondary_time));
+    else LogPrint(0, "%d moves/%s secondary time control\n", secondary_moves, ControlTimeText(secondary_time));
   }
   if (clock_increment % 100 == 0) {
     if (clock_increment) LogPrint(0, "increment %d seconds.\n", clock_increment / 100);
@@ -200,7 +199,8 @@ int CommandClock(const char*) {
   char argument[ARGUMENT_SIZE];
   if (OptionalArgument(argument, sizeof argument) && argument[0]) {
     own_clock = ClockArgumentText(argument);
-    if (OptionalArgument(argument, sizeof argument) && argument[0]) opponent_clock = ClockArgumentText(argument);
+    if (OptionalArgument(argument, sizeof argument) && argument[0])
+      opponent_clock = ClockArgumentText(argument);
   }
   LogPrint(0, "time remaining %s (Marlix)", FormatClock(static_cast<uint32_t>(own_clock)));
   LogPrint(0, "  %s (opponent).\n", FormatClock(static_cast<uint32_t>(opponent_clock)));

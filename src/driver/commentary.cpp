@@ -17,8 +17,7 @@ constexpr unsigned int kSmallSearchNodes = 5001;
 
 }  // namespace
 
-void PrintCommentary(int type, int depth, int time, int value, unsigned int nodes, int flag,
-                     const char* text) {
+void PrintCommentary(int type, int depth, int time, int value, unsigned int nodes, int flag, const char* text) {
   if (puzzle_active) return;
   char prefix[TAG_SIZE + 32];
   if (channel_number && channel_label[0]) {
@@ -45,7 +44,9 @@ void PrintCommentary(int type, int depth, int time, int value, unsigned int node
       if (k >= 1 && value < 0) std::printf("%s%s mated in %d moves.\n\n", star, prefix, -value);
       break;
     case COMMENT_MOVE: {
-      const int nps = time ? static_cast<int>(static_cast<uint64_t>(nodes) * 100 / static_cast<unsigned int>(time)) : static_cast<int>(nodes);
+      const int nps =
+          time ? static_cast<int>(static_cast<uint64_t>(nodes) * 100 / static_cast<unsigned int>(time))
+               : static_cast<int>(nodes);
       if (k >= 2) {
         std::printf("%skibitz depth %d; score %s; nodes %u; nps %d; cpu %d%%\n", star, depth,
                     FormatScore(value), nodes, nps, flag);
@@ -56,9 +57,7 @@ void PrintCommentary(int type, int depth, int time, int value, unsigned int node
       line_of_pv();
       break;
     }
-    case COMMENT_LINE:
-      line_of_pv();
-      break;
+    case COMMENT_LINE: line_of_pv(); break;
     case COMMENT_TEXT:
       if (k >= 4) std::printf("%skibitz %s\n", star, text);
       else if (w >= 4) std::printf("%s%s %s\n", star, prefix, text);
@@ -80,8 +79,7 @@ void PrintCommentary(int type, int depth, int time, int value, unsigned int node
         else std::printf(" %s %s\n", FormatScore(value), text);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (uci_mode) {
     UciSearchInfo(type, depth, time, value, flag);

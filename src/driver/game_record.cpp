@@ -29,9 +29,9 @@ std::vector<std::string> recorded_moves;
 // reported once and the file is given up; the game goes on from memory.
 void CopySlotToFile(size_t index) {
   if (!game_record_file) return;
-  const bool written =
-      std::fseek(game_record_file, static_cast<long>(GAME_SLOT_SIZE * index), SEEK_SET) == 0 &&
-      std::fprintf(game_record_file, "%10s ", recorded_moves[index].c_str()) > 0 && std::fflush(game_record_file) == 0;
+  const bool written = std::fseek(game_record_file, static_cast<long>(GAME_SLOT_SIZE * index), SEEK_SET) == 0 &&
+                       std::fprintf(game_record_file, "%10s ", recorded_moves[index].c_str()) > 0 &&
+                       std::fflush(game_record_file) == 0;
   if (written) return;
   std::fclose(game_record_file);
   game_record_file = nullptr;

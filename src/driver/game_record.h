@@ -9,14 +9,14 @@
 
 #include "board/types.h"
 
-constexpr int MAX_LOG_NUMBER = 300;   // numbering stops before this
-constexpr int GAME_SLOT_SIZE = 10;    // bytes per half-move in the game record
+constexpr int MAX_LOG_NUMBER = 300;  // numbering stops before this
+constexpr int GAME_SLOT_SIZE = 10;   // bytes per half-move in the game record
 
-extern int log_number;              // NNN of the current log.NNN / game.NNN pair
-extern char log_filename[64];       // "<log_directory>/log.NNN"
-extern char history_filename[64];   // "<log_directory>/game.NNN"
-extern FILE* game_record_file;      // the open game record, or nullptr
-extern int startup_files_opened;    // start-up has opened the log: paths are fixed
+extern int log_number;             // NNN of the current log.NNN / game.NNN pair
+extern char log_filename[64];      // "<log_directory>/log.NNN"
+extern char history_filename[64];  // "<log_directory>/game.NNN"
+extern FILE* game_record_file;     // the open game record, or nullptr
+extern int startup_files_opened;   // start-up has opened the log: paths are fixed
 
 // Index of a half-move: white's move of move n is 2(n-1), black's 2(n-1)+1.
 inline int HalfMoveIndex(int move_number, Side side) { return 2 * (move_number - 1) + (side ? 0 : 1); }

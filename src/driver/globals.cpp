@@ -10,7 +10,6 @@ int last_search_side = 0;
 int wait_start_time = 0;
 int input_time = 0;
 
-
 int post_mode = 0;
 int previous_value = 0;
 FILE* auto232_port = nullptr;
@@ -33,4 +32,3 @@ int8_t resign_threshold = 5;
 
 int channel_number = 0;
 char channel_label[TAG_SIZE] = "";
-

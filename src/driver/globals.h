@@ -20,20 +20,20 @@
 #include "search/search_state.h"
 
 // Game and interface state.
-extern FILE* command_source;     // stream tokens are read from
-extern int force_mode;           // record moves only, never search
-extern int game_over;            // the side to move was found checkmated
-extern int position_just_set;    // a position was just loaded; no pondering before the next search
-extern int ansi_enabled;         // escape sequences around announcements
-extern int alarm_char;           // written before the program's move at the console
-extern int last_search_side;     // side_to_move at the last search
-extern int wait_start_time;      // wall clock when waiting for the opponent began
-extern int input_time;           // wall clock when the last token was entered
+extern FILE* command_source;   // stream tokens are read from
+extern int force_mode;         // record moves only, never search
+extern int game_over;          // the side to move was found checkmated
+extern int position_just_set;  // a position was just loaded; no pondering before the next search
+extern int ansi_enabled;       // escape sequences around announcements
+extern int alarm_char;         // written before the program's move at the console
+extern int last_search_side;   // side_to_move at the last search
+extern int wait_start_time;    // wall clock when waiting for the opponent began
+extern int input_time;         // wall clock when the last token was entered
 
 // Commands and game records.
-extern int post_mode;              // print the thinking line while searching
-extern int previous_value;         // score of the program's previous search
-extern FILE* auto232_port;         // autoplayer output ("PRN"), or nullptr
+extern int post_mode;       // print the thinking line while searching
+extern int previous_value;  // score of the program's previous search
+extern FILE* auto232_port;  // autoplayer output ("PRN"), or nullptr
 
 // Directories of the log and game files, the book and learning files and the
 // tablebases; at most MAX_PATH_LENGTH characters each.
@@ -58,6 +58,6 @@ extern char tag_result[TAG_SIZE];
 extern int8_t resign_threshold;
 
 // Commentary for a chess server.
-extern int channel_number;           // channel of the "tell" commentary; 0 = none
-extern char channel_label[TAG_SIZE]; // its title, or empty
+extern int channel_number;            // channel of the "tell" commentary; 0 = none
+extern char channel_label[TAG_SIZE];  // its title, or empty
 // The learning settings ("learn", "rating", "name") live with the learning: book/learn.h.

@@ -257,9 +257,9 @@ constexpr const char* kVerboseHelp[] = {
 };
 
 constexpr Explanation kExplanations[] = {
-    {"analyze", kAnalyzeHelp}, {"annotate", kAnnotateHelp}, {"book", kBookHelp}, {"edit", kEditHelp},
-    {"list", kListHelp},       {"pgn", kPgnHelp},           {"setboard", kSetboardHelp},
-    {"test", kTestHelp},       {"time", kTimeHelp},         {"verbose", kVerboseHelp},
+    {"analyze", kAnalyzeHelp}, {"annotate", kAnnotateHelp}, {"book", kBookHelp},         {"edit", kEditHelp},
+    {"list", kListHelp},       {"pgn", kPgnHelp},           {"setboard", kSetboardHelp}, {"test", kTestHelp},
+    {"time", kTimeHelp},       {"verbose", kVerboseHelp},
 };
 
 }  // namespace

@@ -82,9 +82,7 @@ int OptionalArgument(char* destination, size_t size) {
   return PeekArgument(destination, size);
 }
 
-bool HasInlineArgument() {
-  return current_parts && (current_parts->has_slash || current_parts->has_equals);
-}
+bool HasInlineArgument() { return current_parts && (current_parts->has_slash || current_parts->has_equals); }
 
 const char* NextField(int first, char* buffer, size_t size) {
   static char* position = nullptr;

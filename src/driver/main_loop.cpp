@@ -115,7 +115,8 @@ Move ReadOpponentMove() {
     const bool from_search = pending_input != 0;
     if (from_search) {
       pending_input = 0;
-      if (xboard_mode || ics_mode) LogOnly("%s(%d): %s\n", SideName(side_to_move), full_move_number, input_buffer);
+      if (xboard_mode || ics_mode)
+        LogOnly("%s(%d): %s\n", SideName(side_to_move), full_move_number, input_buffer);
       else LogPrint(0, "%s(%d): %s\n", SideName(side_to_move), full_move_number, input_buffer);
     } else {
       ReadTurnToken();
@@ -235,7 +236,8 @@ void KeepLineForNextSearch(int value) {
 int PlayProgramMove(Move entered) {
   // Pondering already finished on the move just played: its result stands, and
   // the program spent no time of its own on it.
-  const bool answered_from_ponder = ponder_completed && SameMove(entered, expected_reply) && !predicted_move_made;
+  const bool answered_from_ponder =
+      ponder_completed && SameMove(entered, expected_reply) && !predicted_move_made;
   if (answered_from_ponder) predicted_move_made = 1;
   expected_reply = 0;
   think_active = 1;

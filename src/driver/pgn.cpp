@@ -10,7 +10,7 @@ namespace {
 // The tags "read" fills from a game file, with the values the program starts with
 // (copied before anything can change them: the arrays are constant-initialised).
 struct TagDefaults {
-  char* tags[9] = {tag_event, tag_site,  tag_round,     tag_date,  tag_white,
+  char* tags[9] = {tag_event,     tag_site,  tag_round,     tag_date,  tag_white,
                    tag_white_elo, tag_black, tag_black_elo, tag_result};
   char values[9][TAG_SIZE];
   TagDefaults() {
@@ -32,9 +32,9 @@ void SetTagFromLine(const char* whole_line) {
   struct {
     const char* name;
     char* tag;
-  } const kTags[] = {{"Event", tag_event}, {"Site", tag_site},       {"Round", tag_round},
-                     {"Date", tag_date},   {"WhiteElo", tag_white_elo}, {"White", tag_white},
-                     {"BlackElo", tag_black_elo}, {"Black", tag_black}, {"Result", tag_result}};
+  } const kTags[] = {{"Event", tag_event},        {"Site", tag_site},          {"Round", tag_round},
+                     {"Date", tag_date},          {"WhiteElo", tag_white_elo}, {"White", tag_white},
+                     {"BlackElo", tag_black_elo}, {"Black", tag_black},        {"Result", tag_result}};
   for (const auto& entry : kTags) {
     if (TagValue(line, entry.name, entry.tag, TAG_SIZE)) return;
   }
@@ -44,8 +44,8 @@ void WritePgnTags(FILE* out, const char* date, const char* result) {
   const struct {
     const char* name;
     const char* value;
-  } kTags[] = {{"Event", tag_event}, {"Site", tag_site},           {"Date", date},
-               {"Round", tag_round}, {"White", tag_white},         {"WhiteElo", tag_white_elo},
+  } kTags[] = {{"Event", tag_event}, {"Site", tag_site},          {"Date", date},
+               {"Round", tag_round}, {"White", tag_white},        {"WhiteElo", tag_white_elo},
                {"Black", tag_black}, {"BlackElo", tag_black_elo}, {"Result", result}};
   for (const auto& tag : kTags) {
     std::fprintf(out, "[%s \"", tag.name);

@@ -4,8 +4,8 @@
 
 // Built-in contents: invented server handles for the titled players, and the
 // names of some well-known chess programs for the computer list.
-PlayerList gm_list = {{"bishoppair", "zugzwangking", "endgameguru", "queensacrifice", "deepcalc",
-                       "fianchetto", "openfilerook", "minoritypush"},
+PlayerList gm_list = {{"bishoppair", "zugzwangking", "endgameguru", "queensacrifice", "deepcalc", "fianchetto",
+                       "openfilerook", "minoritypush"},
                       8};
 PlayerList im_list = {{"knightfork", "pawnstorm", "rookendings", "isolani", "outpostknight", "backrankmate"},
                       6};

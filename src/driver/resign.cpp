@@ -75,5 +75,6 @@ void ConsiderResignOrDraw(int value, Side side) {
 
   // One draw offer per move is enough, however many reasons there are for it.
   if (decision == RESIGN) Announce("\nMarlix resigns.\n\n", "\nresign\n", "resign", "\n*resign\n");
-  else if (decision == DRAW && !offered) Announce("\nMarlix offers a draw.\n\n", "\ndraw\n", "offer draw", "\n*draw\n");
+  else if (decision == DRAW && !offered)
+    Announce("\nMarlix offers a draw.\n\n", "\ndraw\n", "offer draw", "\n*draw\n");
 }

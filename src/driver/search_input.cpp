@@ -6,9 +6,9 @@
 #include "board/notation_in.h"
 #include "board/types.h"
 #include "driver/bench.h"
+#include "driver/front_end_output.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
-#include "driver/front_end_output.h"
 #include "driver/main_loop.h"
 #include "driver/uci.h"
 #include "driver/xboard2.h"
@@ -108,7 +108,8 @@ void PrintConsoleStatus(int ply) {
   LogPrint(0, "nodes:%d\n", static_cast<int>(nodes_full + nodes_quiescence));
   LogPrint(0, "%d:%d/%d  ", 1, UnsearchedRootMoves(), RootMoveCount());
   for (int p = 2; p <= ply; p++) {
-    LogPrint(0, "%d:%d/%d  ", p, MovesLeftAtPly(p), static_cast<int>(move_list_start[p + 1] - move_list_start[p]));
+    LogPrint(0, "%d:%d/%d  ", p, MovesLeftAtPly(p),
+             static_cast<int>(move_list_start[p + 1] - move_list_start[p]));
     if ((p - 1) % 8 == 0) LogPrint(0, "\n");
   }
   LogPrint(0, "\n");
@@ -195,13 +196,9 @@ void HandleXboardInput() {
     } else if (result == NOT_A_COMMAND && ponder_active) {
       Move move;
       switch (ReadPonderToken(line, &move)) {
-        case PREDICTED_MOVE:
-          PonderHit();
-          break;
+        case PREDICTED_MOVE: PonderHit(); break;
         case OTHER_MOVE:
-        case SEARCH_ORDER:
-          LeaveLineForLoop(written);
-          break;
+        case SEARCH_ORDER: LeaveLineForLoop(written); break;
         case NO_MOVE:
           if (protocol2) ReportNoMove(written, user_move, false);
           else LogPrint(0, "illegal move.\nquit\n");
@@ -268,16 +265,10 @@ void HandleIcsInput() {
     if (ponder_active) {
       Move move;
       switch (ReadPonderToken(token, &move)) {
-        case PREDICTED_MOVE:
-          PonderHit();
-          continue;
+        case PREDICTED_MOVE: PonderHit(); continue;
         case OTHER_MOVE:
-        case SEARCH_ORDER:
-          LeaveForLoop(token);
-          return;
-        case NO_MOVE:
-          LogPrint(0, "illegal move.\n");
-          continue;
+        case SEARCH_ORDER: LeaveForLoop(token); return;
+        case NO_MOVE: LogPrint(0, "illegal move.\n"); continue;
       }
     }
     if (think_active) LogPrint(0, "unknown command/command not legal now.\n");
@@ -322,12 +313,8 @@ void HandleConsoleInput(int ply) {
             LogPrint(1, "predicted move made.\n");
             break;
           case OTHER_MOVE:
-          case SEARCH_ORDER:
-            LeaveForLoop(token);
-            break;
-          case NO_MOVE:
-            LogPrint(0, "illegal move.\n");
-            break;
+          case SEARCH_ORDER: LeaveForLoop(token); break;
+          case NO_MOVE: LogPrint(0, "illegal move.\n"); break;
         }
       } else if (result == NOT_A_COMMAND && think_active) {
         LogPrint(0, "unknown command/command not legal now.\n");

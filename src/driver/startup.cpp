@@ -234,7 +234,8 @@ void ProgramEntry(int argc, char** argv) {
   if (xboard_mode) std::printf("kibitz Hello from Marlix v%s !\n", kVersion);
   for (int i = first; i < argc; i++) {
     if (IsTimeControlArgument(argv[i]) || IsPathArgument(argv[i])) continue;
-    if (ExecuteCommand(argv[i]) == NOT_A_COMMAND && argv[i][0]) std::printf("%s is no command; ignored.\n", argv[i]);
+    if (ExecuteCommand(argv[i]) == NOT_A_COMMAND && argv[i][0])
+      std::printf("%s is no command; ignored.\n", argv[i]);
   }
   CloseQuietInput(quiet);
   epd_hook_enabled = 1;

@@ -23,8 +23,8 @@
 namespace {
 
 constexpr const char* kFrame = "======================================================================\n";
-constexpr size_t kTitleRead = 80;   // characters of a title line kept
-constexpr int kTitleShown = 65;     // characters of it shown in the frame
+constexpr size_t kTitleRead = 80;  // characters of a title line kept
+constexpr int kTitleShown = 65;    // characters of it shown in the frame
 
 void PrintTitle(FILE* suite) {
   char line[kTitleRead + 1];
@@ -90,14 +90,16 @@ void SearchPosition(SuiteTotals* totals) {
   const bool solved = chosen && (avoid_mode ? !IsListed(chosen) : IsListed(chosen));
   if (solved) totals->right++;
   else totals->wrong++;
-  LogPrint(0, solved ? "----------------------> solution correct.\n" : "----------------------> solution incorrect.\n");
+  LogPrint(0, solved ? "----------------------> solution correct.\n"
+                     : "----------------------> solution incorrect.\n");
 }
 
 void PrintSummary(const SuiteTotals& totals) {
   const int searched = totals.right + totals.wrong;
   // A run that searched nothing reports zeros rather than dividing by zero.
   const int divisor = searched ? searched : 1;
-  const double speed = totals.time_total ? std::round(100.0 * static_cast<double>(totals.nodes) / totals.time_total) : 0;
+  const double speed =
+      totals.time_total ? std::round(100.0 * static_cast<double>(totals.nodes) / totals.time_total) : 0;
   LogPrint(0, "\n\n\n");
   LogPrint(0, "test results summary:\n\n");
   LogPrint(0, "total positions searched..........%10d\n", searched);

@@ -47,10 +47,10 @@ char book_path[MAX_PATH_LENGTH + 1] = ".";
 
 // The search that "go" started.
 struct GoState {
-  bool searching;      // a search for "go" runs
-  bool waits_for_stop; // "go infinite" or "go ponder": no bestmove before stop or ponderhit
-  bool stopped;        // "stop" (or "ponderhit" for a ponder search) arrived
-  uint64_t node_limit; // 0 = none
+  bool searching;       // a search for "go" runs
+  bool waits_for_stop;  // "go infinite" or "go ponder": no bestmove before stop or ponderhit
+  bool stopped;         // "stop" (or "ponderhit" for a ponder search) arrived
+  uint64_t node_limit;  // 0 = none
 };
 GoState go = {};
 // A position line carries the whole game: up to a few thousand characters.
@@ -78,10 +78,12 @@ const char* NextWord(char** rest) {
 void Identify() {
   ProtocolLine("id name Marlix %s", kVersion);
   ProtocolLine("id author the Marlix developers");
-  ProtocolLine("option name Hash type spin default %d min %d max %d", kDefaultHashMb, kLeastHashMb, kMostHashMb);
+  ProtocolLine("option name Hash type spin default %d min %d max %d", kDefaultHashMb, kLeastHashMb,
+               kMostHashMb);
   ProtocolLine("option name Clear Hash type button");
   ProtocolLine("option name Ponder type check default false");
-  ProtocolLine("option name Move Overhead type spin default %d min 0 max %d", kDefaultOverheadMs, kMostOverheadMs);
+  ProtocolLine("option name Move Overhead type spin default %d min 0 max %d", kDefaultOverheadMs,
+               kMostOverheadMs);
   ProtocolLine("option name Threads type spin default 1 min 1 max 1");
   ProtocolLine("option name Log type check default false");
   ProtocolLine("option name OwnBook type check default false");
@@ -158,7 +160,8 @@ void SetOption(char* rest) {
 // fifty-move rule.
 void KeepHalfMoveClock(const char* fen) {
   char fields[5][ARGUMENT_SIZE] = {};
-  if (std::sscanf(fen, "%255s %255s %255s %255s %255s", fields[0], fields[1], fields[2], fields[3], fields[4]) < 5)
+  if (std::sscanf(fen, "%255s %255s %255s %255s %255s", fields[0], fields[1], fields[2], fields[3], fields[4]) <
+      5)
     return;
   const long clock = std::strtol(fields[4], nullptr, 10);
   ply_state[0].fifty_count = static_cast<uint8_t>(std::clamp<long>(clock, 0, 200));
@@ -494,7 +497,8 @@ void UciSearchInfo(int type, int depth, int, int value, int flag) {
     hashfull = static_cast<int>(used * 1000 / sample);
   }
   const int seldepth = std::max<int>(depth, line.line_end);
-  ProtocolLine("info depth %d seldepth %d score %s%s nodes %llu nps %llu time %llu hashfull %d pv %s", depth, seldepth,
-               score, bound, static_cast<unsigned long long>(nodes), static_cast<unsigned long long>(nodes * 1000 / ms),
-               static_cast<unsigned long long>(ms), hashfull, pv);
+  ProtocolLine("info depth %d seldepth %d score %s%s nodes %llu nps %llu time %llu hashfull %d pv %s", depth,
+               seldepth, score, bound, static_cast<unsigned long long>(nodes),
+               static_cast<unsigned long long>(nodes * 1000 / ms), static_cast<unsigned long long>(ms),
+               hashfull, pv);
 }

@@ -45,7 +45,8 @@ void SendPong(const char* number) { ProtocolLine("pong %s", number); }
 
 void DeclareFeatures() {
   ProtocolLine("feature done=0");
-  ProtocolLine("feature myname=\"Marlix %s\" ping=1 setboard=1 usermove=1 san=0 colors=0 time=1 draw=1", kVersion);
+  ProtocolLine("feature myname=\"Marlix %s\" ping=1 setboard=1 usermove=1 san=0 colors=0 time=1 draw=1",
+               kVersion);
   ProtocolLine("feature sigint=0 sigterm=1 reuse=1 analyze=1 playother=1 memory=1 variants=\"normal\" name=1");
   ProtocolLine("feature debug=1 done=1");
 }
@@ -264,7 +265,8 @@ bool ReportXboard2Result() {
     result = "1/2-1/2 {Insufficient material}";
   } else {
     int occurrences = 0;
-    for (int i = 0; i < repetition_fill[side]; i++) occurrences += repetition_keys[side][i] == BoardState.hash_key;
+    for (int i = 0; i < repetition_fill[side]; i++)
+      occurrences += repetition_keys[side][i] == BoardState.hash_key;
     if (occurrences >= 3) result = "1/2-1/2 {Draw by repetition}";
   }
   if (!result) return false;
@@ -295,8 +297,8 @@ void Xboard2ThinkingLine(int type, int depth, int time, int value, int flag, con
   if (flag) return;  // a fail high has no line to show yet
   char line[LINE_TEXT_SIZE];
   PlainLine(text, line, sizeof line);
-  ProtocolLine("%d %d %d %llu %s", depth, ProtocolScore(value), time, static_cast<unsigned long long>(SearchNodes()),
-               line);
+  ProtocolLine("%d %d %d %llu %s", depth, ProtocolScore(value), time,
+               static_cast<unsigned long long>(SearchNodes()), line);
 }
 
 void Xboard2SearchLimits(bool starting) {

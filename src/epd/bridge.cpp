@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "board/new_position.h"
 #include "board/position.h"
 #include "board/position_rules.h"
 #include "board/repetition.h"
 #include "board/setup.h"
-#include "board/new_position.h"
 #include "driver/commands.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
@@ -21,7 +21,8 @@ namespace {
 
 // Kinds of the toolkit indexed by the program's piece codes (pawn 1, knight 2,
 // king 3, bishop 5, rook 6, queen 7), and back.
-constexpr int kKitKind[8] = {EPD_EMPTY, EPD_PAWN, EPD_KNIGHT, EPD_KING, EPD_EMPTY, EPD_BISHOP, EPD_ROOK, EPD_QUEEN};
+constexpr int kKitKind[8] = {EPD_EMPTY, EPD_PAWN,   EPD_KNIGHT, EPD_KING,
+                             EPD_EMPTY, EPD_BISHOP, EPD_ROOK,   EPD_QUEEN};
 constexpr int kProgramCode[7] = {EMPTY, PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING};
 
 uint8_t KitFlags(int rights, uint8_t king_side, uint8_t queen_side) {
@@ -41,7 +42,8 @@ void CopyPositionToKit(int ply, int side) {
   }
   glue_position.castling = KitFlags(ply_state[ply].white_castle_rights, EPD_CASTLE_WK, EPD_CASTLE_WQ) |
                            KitFlags(ply_state[ply].black_castle_rights, EPD_CASTLE_BK, EPD_CASTLE_BQ);
-  glue_position.ep = ply_state[ply].ep_target_square ? static_cast<int8_t>(ply_state[ply].ep_target_square) : EPD_NO_SQUARE;
+  glue_position.ep =
+      ply_state[ply].ep_target_square ? static_cast<int8_t>(ply_state[ply].ep_target_square) : EPD_NO_SQUARE;
   glue_position.hmvc = ply_state[ply].fifty_count;
   glue_position.fmvn = full_move_number;
   glue_position.active = side ? EPD_WHITE : EPD_BLACK;
@@ -54,7 +56,8 @@ const char* KitPositionProblem() {
     const uint8_t man = glue_position.board[sq];
     const int code = man ? kProgramCode[EPDKindOf(man)] : 0;
     board[sq] = static_cast<int8_t>(EPDColourOf(man) == EPD_WHITE ? code : -code);
-    if (EPDKindOf(man) == EPD_PAWN && (EPDRankOf(sq) == 0 || EPDRankOf(sq) == 7)) return "a pawn stands on the first or last rank";
+    if (EPDKindOf(man) == EPD_PAWN && (EPDRankOf(sq) == 0 || EPDRankOf(sq) == 7))
+      return "a pawn stands on the first or last rank";
   }
   return WhyImpossible(board, glue_position.active == EPD_WHITE);
 }
@@ -80,12 +83,13 @@ void CopyPositionFromKit() {
   if ((kit.castling & EPD_CASTLE_BQ) && holds(60, 56, -1)) black += 2;
   int target = 0;
   if (kit.ep != EPD_NO_SQUARE) {
-    const int sign = side_to_move ? 1 : -1;          // the side that may take
+    const int sign = side_to_move ? 1 : -1;               // the side that may take
     const int passed = kit.ep + (side_to_move ? -8 : 8);  // the pawn that made the double step
     const int file = EPDFileOf(kit.ep);
     const bool taker = (file > 0 && BoardState.board[passed - 1] == sign * PAWN) ||
                        (file < 7 && BoardState.board[passed + 1] == sign * PAWN);
-    if (passed >= 0 && passed < 64 && BoardState.board[passed] == -sign * PAWN && BoardState.board[kit.ep] == 0 && taker) {
+    if (passed >= 0 && passed < 64 && BoardState.board[passed] == -sign * PAWN &&
+        BoardState.board[kit.ep] == 0 && taker) {
       target = kit.ep;
     }
   }

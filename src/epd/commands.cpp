@@ -1,7 +1,7 @@
 // The glue commands that work on the current position and game, and the table.
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -75,7 +75,8 @@ bool Cert() {
       if (list.moves[i].flags & EPD_MOVE_MATES) mate = i;
     }
     if (mate >= 0) {
-      std::printf("%s can checkmate in one move with %s.\n", colour, EPDEncodeSan(pos, list.moves[mate]).c_str());
+      std::printf("%s can checkmate in one move with %s.\n", colour,
+                  EPDEncodeSan(pos, list.moves[mate]).c_str());
       value = 32766;
     } else if (EPDProbeTablebase(pos, tablebase_directory, value)) {
       std::printf("The position score was located in a tablebase file.\n");
@@ -151,7 +152,8 @@ bool Dsml() {
 
 bool Dstr() {
   if (!EpdWordCountIs(1)) return false;
-  for (int i = 0; i < EPD_ROSTER_TAGS; i++) std::printf("[%s \"%s\"]\n", kEPDRosterNames[i], glue_game->tags[i].c_str());
+  for (int i = 0; i < EPD_ROSTER_TAGS; i++)
+    std::printf("[%s \"%s\"]\n", kEPDRosterNames[i], glue_game->tags[i].c_str());
   return true;
 }
 
@@ -194,7 +196,8 @@ bool Show() {
 bool Lrec() {
   if (!EpdWordCountIs(3)) return false;
   const std::string& number = glue_tokens[2];
-  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+    return false;
   const long wanted = std::atol(number.c_str());
   if (wanted < 1) return false;
   std::FILE* file = std::fopen(glue_tokens[1].c_str(), "r");

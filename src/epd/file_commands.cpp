@@ -157,7 +157,8 @@ bool EpdFolvexFix() {
 bool EpdEnumerate() {
   if (!EpdWordCountIs(4)) return false;
   const std::string& depth_text = glue_tokens[1];
-  if (depth_text.empty() || depth_text.size() > 2 || depth_text.find_first_not_of("0123456789") != std::string::npos) {
+  if (depth_text.empty() || depth_text.size() > 2 ||
+      depth_text.find_first_not_of("0123456789") != std::string::npos) {
     std::printf("The depth must be a number from 0 to 99.\n");
     return false;
   }
@@ -220,9 +221,14 @@ bool EpdAnalyse() {
     const LineRecord& best = principal_line[0];
     for (int ply = 1; ply <= best.line_end; ply++) {
       const Move m = best.path[ply];
-      static constexpr int kKitKind[8] = {EPD_EMPTY, EPD_PAWN, EPD_KNIGHT, EPD_KING, EPD_EMPTY, EPD_BISHOP, EPD_ROOK, EPD_QUEEN};
-      EPDMove move{static_cast<uint8_t>(From(m)), static_cast<uint8_t>(To(m)), 0, 0,
-                   static_cast<uint8_t>(Promote(m) ? EPDMan(walk.active, kKitKind[Promote(m)]) : 0), 0};
+      static constexpr int kKitKind[8] = {EPD_EMPTY, EPD_PAWN,   EPD_KNIGHT, EPD_KING,
+                                          EPD_EMPTY, EPD_BISHOP, EPD_ROOK,   EPD_QUEEN};
+      EPDMove move{static_cast<uint8_t>(From(m)),
+                   static_cast<uint8_t>(To(m)),
+                   0,
+                   0,
+                   static_cast<uint8_t>(Promote(m) ? EPDMan(walk.active, kKitKind[Promote(m)]) : 0),
+                   0};
       EPDMoveList list;
       EPDGenerateLegal(walk, list);
       bool found = false;
@@ -309,7 +315,8 @@ bool EpdScore() {
       }
     }
     if (present[1] && present[2] && s.sum[2] > 0) {
-      std::printf("%s mean node frequency: %.2f Hz\n", label, static_cast<double>(s.sum[1]) / static_cast<double>(s.sum[2]));
+      std::printf("%s mean node frequency: %.2f Hz\n", label,
+                  static_cast<double>(s.sum[1]) / static_cast<double>(s.sum[2]));
     }
   };
   std::printf("total: %ld\n", all.count);

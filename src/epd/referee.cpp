@@ -50,12 +50,14 @@ void EmptyLastLine() {
 
 // The program's move as the toolkit's legal move; false when it is not one.
 bool KitMove(Move m, EPDMove& move) {
-  static constexpr int kKitKind[8] = {EPD_EMPTY, EPD_PAWN, EPD_KNIGHT, EPD_KING, EPD_EMPTY, EPD_BISHOP, EPD_ROOK, EPD_QUEEN};
+  static constexpr int kKitKind[8] = {EPD_EMPTY, EPD_PAWN,   EPD_KNIGHT, EPD_KING,
+                                      EPD_EMPTY, EPD_BISHOP, EPD_ROOK,   EPD_QUEEN};
   EPDMoveList list;
   EPDGenerateLegal(glue_position, list);
   for (int i = 0; i < list.count; i++) {
     const EPDMove& k = list.moves[i];
-    if (k.from == From(m) && k.to == To(m) && (k.promotion ? EPDKindOf(k.promotion) : 0) == (Promote(m) ? kKitKind[Promote(m)] : 0)) {
+    if (k.from == From(m) && k.to == To(m) &&
+        (k.promotion ? EPDKindOf(k.promotion) : 0) == (Promote(m) ? kKitKind[Promote(m)] : 0)) {
       move = k;
       return true;
     }
@@ -214,7 +216,8 @@ bool RefereeLoop(const std::string& base) {
     ok = std::fprintf(out, "%s\n", EPDEncode(sign_on).c_str()) >= 0 && std::fflush(out) == 0;
     std::rewind(in);
   }
-  static constexpr const char* kWords[] = {"conclude", "disconnect", "execute", "fault", "inform", "respond", "reset"};
+  static constexpr const char* kWords[] = {"conclude", "disconnect", "execute", "fault",
+                                           "inform",   "respond",    "reset"};
   std::string line;
   while (ok) {
     EPDRecord record;
@@ -236,7 +239,8 @@ bool RefereeLoop(const std::string& base) {
       ok = false;
       break;
     }
-    if (has_reply && (std::fprintf(out, "%s\n", EPDEncode(reply).c_str()) < 0 || std::fflush(out) != 0)) ok = false;
+    if (has_reply && (std::fprintf(out, "%s\n", EPDEncode(reply).c_str()) < 0 || std::fflush(out) != 0))
+      ok = false;
     if (word == "disconnect") break;
   }
   if (out) std::fclose(out);

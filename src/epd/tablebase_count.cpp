@@ -9,7 +9,8 @@ int CountTablebaseFiles() {
   int count = 0;
   for (int index = 0; index < EPD_TB_CLASSES; index++) {
     for (int colour : {EPD_WHITE, EPD_BLACK}) {
-      if (std::FILE* file = std::fopen(EPDTablebaseFileName(tablebase_directory, index, colour).c_str(), "rb")) {
+      if (std::FILE* file =
+              std::fopen(EPDTablebaseFileName(tablebase_directory, index, colour).c_str(), "rb")) {
         std::fclose(file);
         count++;
       }
@@ -21,7 +22,8 @@ int CountTablebaseFiles() {
 void ReportTablebaseFiles() {
   const int count = CountTablebaseFiles();
   if (count > 0) {
-    std::printf("%hd tablebase file(s) found in the %s directory.\n", static_cast<short>(count), tablebase_directory);
+    std::printf("%hd tablebase file(s) found in the %s directory.\n", static_cast<short>(count),
+                tablebase_directory);
   } else {
     std::printf("No tablebase files found in the %s directory.\n", tablebase_directory);
   }

@@ -62,7 +62,8 @@ void EPDGameAppend(EPDGame& game, const EPDMove& move) { game.moves.push_back(mo
 
 std::string EPDGameToPgn(const EPDGame& game) {
   std::string out;
-  for (int i = 0; i < EPD_ROSTER_TAGS; i++) out += "[" + std::string(kEPDRosterNames[i]) + " \"" + Escaped(game.tags[i]) + "\"]\n";
+  for (int i = 0; i < EPD_ROSTER_TAGS; i++)
+    out += "[" + std::string(kEPDRosterNames[i]) + " \"" + Escaped(game.tags[i]) + "\"]\n";
   EPDPosition initial;
   EPDSetInitial(initial);
   EPDPosition pos = game.start;

@@ -11,7 +11,8 @@ enum EPDResult : int { EPD_RESULT_WHITE_WINS, EPD_RESULT_BLACK_WINS, EPD_RESULT_
 
 constexpr int EPD_ROSTER_TAGS = 7;
 // The PGN Seven Tag Roster, in its order.
-constexpr const char* kEPDRosterNames[EPD_ROSTER_TAGS] = {"Event", "Site", "Date", "Round", "White", "Black", "Result"};
+constexpr const char* kEPDRosterNames[EPD_ROSTER_TAGS] = {"Event", "Site",  "Date",  "Round",
+                                                          "White", "Black", "Result"};
 
 struct EPDGame {
   std::string tags[EPD_ROSTER_TAGS];  // values, initially empty

@@ -5,7 +5,8 @@
 
 // Steps as (file, rank) pairs: the four orthogonal directions first, then the diagonals.
 inline constexpr int kEPDRayStep[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-inline constexpr int kEPDKnightStep[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+inline constexpr int kEPDKnightStep[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
+                                             {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 
 // Per square: the squares along each ray in order, and the knight and king targets.
 struct EPDGeometry {
@@ -37,7 +38,8 @@ constexpr EPDGeometry EPDBuildGeometry() {
       if (f >= 0 && f < 8 && r >= 0 && r < 8) g.king[sq][g.king_count[sq]++] = static_cast<int8_t>(8 * r + f);
       f = file + kEPDKnightStep[d][0];
       r = rank + kEPDKnightStep[d][1];
-      if (f >= 0 && f < 8 && r >= 0 && r < 8) g.knight[sq][g.knight_count[sq]++] = static_cast<int8_t>(8 * r + f);
+      if (f >= 0 && f < 8 && r >= 0 && r < 8)
+        g.knight[sq][g.knight_count[sq]++] = static_cast<int8_t>(8 * r + f);
     }
     for (int to = 0; to < 64; to++) g.direction[sq][to] = -1;
     for (int d = 0; d < 8; d++) {

@@ -22,11 +22,14 @@ constexpr uint8_t CastleMask(int sq) {
   }
 }
 
-inline void Add(EPDMoveList& list, int from, int to, uint8_t man, uint8_t captured, uint8_t promotion, uint8_t flags) {
-  list.moves[list.count++] = EPDMove{static_cast<uint8_t>(from), static_cast<uint8_t>(to), man, captured, promotion, flags};
+inline void Add(EPDMoveList& list, int from, int to, uint8_t man, uint8_t captured, uint8_t promotion,
+                uint8_t flags) {
+  list.moves[list.count++] =
+      EPDMove{static_cast<uint8_t>(from), static_cast<uint8_t>(to), man, captured, promotion, flags};
 }
 
-void AddPawnMoves(EPDMoveList& list, int from, int to, uint8_t man, uint8_t captured, int colour, uint8_t flags) {
+void AddPawnMoves(EPDMoveList& list, int from, int to, uint8_t man, uint8_t captured, int colour,
+                  uint8_t flags) {
   const int last = colour == EPD_WHITE ? 7 : 0;
   if (EPDRankOf(to) == last) {
     for (int kind : {EPD_QUEEN, EPD_ROOK, EPD_BISHOP, EPD_KNIGHT}) {
@@ -54,7 +57,8 @@ void GeneratePseudo(const EPDPosition& pos, EPDMoveList& list) {
         if (pos.board[to] == 0) {
           AddPawnMoves(list, from, to, man, 0, us, 0);
           const int start = us == EPD_WHITE ? 1 : 6;
-          if (rank == start && pos.board[to + forward] == 0) Add(list, from, to + forward, man, 0, 0, EPD_MOVE_DOUBLE);
+          if (rank == start && pos.board[to + forward] == 0)
+            Add(list, from, to + forward, man, 0, 0, EPD_MOVE_DOUBLE);
         }
         for (int side : {-1, 1}) {
           if (file + side < 0 || file + side > 7) continue;
@@ -94,7 +98,8 @@ void GeneratePseudo(const EPDPosition& pos, EPDMoveList& list) {
               Add(list, from, to, man, 0, 0, 0);
               continue;
             }
-            if (EPDColourOf(victim) == them && EPDKindOf(victim) != EPD_KING) Add(list, from, to, man, victim, 0, 0);
+            if (EPDColourOf(victim) == them && EPDKindOf(victim) != EPD_KING)
+              Add(list, from, to, man, victim, 0, 0);
             break;
           }
         }
@@ -108,13 +113,14 @@ void GeneratePseudo(const EPDPosition& pos, EPDMoveList& list) {
   const uint8_t king = EPDMan(us, EPD_KING), rook = EPDMan(us, EPD_ROOK);
   const uint8_t short_flag = us == EPD_WHITE ? EPD_CASTLE_WK : EPD_CASTLE_BK;
   const uint8_t long_flag = us == EPD_WHITE ? EPD_CASTLE_WQ : EPD_CASTLE_BQ;
-  if ((pos.castling & (short_flag | long_flag)) && pos.board[home + 4] == king && !EPDSquareAttacked(pos, home + 4, them)) {
-    if ((pos.castling & short_flag) && pos.board[home + 7] == rook && pos.board[home + 5] == 0 && pos.board[home + 6] == 0 &&
-        !EPDSquareAttacked(pos, home + 5, them)) {
+  if ((pos.castling & (short_flag | long_flag)) && pos.board[home + 4] == king &&
+      !EPDSquareAttacked(pos, home + 4, them)) {
+    if ((pos.castling & short_flag) && pos.board[home + 7] == rook && pos.board[home + 5] == 0 &&
+        pos.board[home + 6] == 0 && !EPDSquareAttacked(pos, home + 5, them)) {
       Add(list, home + 4, home + 6, king, 0, 0, EPD_MOVE_CASTLE);
     }
-    if ((pos.castling & long_flag) && pos.board[home] == rook && pos.board[home + 1] == 0 && pos.board[home + 2] == 0 &&
-        pos.board[home + 3] == 0 && !EPDSquareAttacked(pos, home + 3, them)) {
+    if ((pos.castling & long_flag) && pos.board[home] == rook && pos.board[home + 1] == 0 &&
+        pos.board[home + 2] == 0 && pos.board[home + 3] == 0 && !EPDSquareAttacked(pos, home + 3, them)) {
       Add(list, home + 4, home + 2, king, 0, 0, EPD_MOVE_CASTLE);
     }
   }

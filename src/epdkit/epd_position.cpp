@@ -13,7 +13,8 @@ void EPDClear(EPDPosition& pos) {
 }
 
 void EPDSetInitial(EPDPosition& pos) {
-  static constexpr int kBackRank[8] = {EPD_ROOK, EPD_KNIGHT, EPD_BISHOP, EPD_QUEEN, EPD_KING, EPD_BISHOP, EPD_KNIGHT, EPD_ROOK};
+  static constexpr int kBackRank[8] = {EPD_ROOK, EPD_KNIGHT, EPD_BISHOP, EPD_QUEEN,
+                                       EPD_KING, EPD_BISHOP, EPD_KNIGHT, EPD_ROOK};
   EPDClear(pos);
   for (int file = 0; file < 8; file++) {
     pos.board[file] = EPDMan(EPD_WHITE, kBackRank[file]);

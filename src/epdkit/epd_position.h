@@ -7,7 +7,15 @@
 enum EPDColour : int { EPD_WHITE = 0, EPD_BLACK = 1 };
 
 // Man kinds; a man code is kind | colour << 3, and 0 is an empty square.
-enum EPDKind : int { EPD_EMPTY = 0, EPD_PAWN = 1, EPD_KNIGHT = 2, EPD_BISHOP = 3, EPD_ROOK = 4, EPD_QUEEN = 5, EPD_KING = 6 };
+enum EPDKind : int {
+  EPD_EMPTY = 0,
+  EPD_PAWN = 1,
+  EPD_KNIGHT = 2,
+  EPD_BISHOP = 3,
+  EPD_ROOK = 4,
+  EPD_QUEEN = 5,
+  EPD_KING = 6
+};
 
 constexpr uint8_t EPDMan(int colour, int kind) { return static_cast<uint8_t>(kind | colour << 3); }
 constexpr int EPDKindOf(uint8_t man) { return man & 7; }

@@ -6,12 +6,13 @@
 
 namespace {
 
-constexpr const char* kStandardOpcodes[] = {"acd", "acn", "acs", "am",  "bm",  "c0",    "c1",     "c2",  "c3", "c4",
-                                            "c5",  "c6",  "c7",  "c8",  "c9",  "ce",    "dm",     "draw_accept",
-                                            "draw_claim", "draw_offer", "draw_reject", "eco", "fmvn", "hmvc", "id",
-                                            "nic", "noop", "pm", "pv", "rc", "refcom", "refreq", "resign", "sm",
-                                            "tcgs", "tcri", "tcsi", "ts", "v0", "v1", "v2", "v3", "v4", "v5", "v6",
-                                            "v7", "v8", "v9", "ptp", "sv"};
+constexpr const char* kStandardOpcodes[] = {
+    "acd",        "acn",        "acs",         "am",     "bm",     "c0",     "c1", "c2",   "c3",
+    "c4",         "c5",         "c6",          "c7",     "c8",     "c9",     "ce", "dm",   "draw_accept",
+    "draw_claim", "draw_offer", "draw_reject", "eco",    "fmvn",   "hmvc",   "id", "nic",  "noop",
+    "pm",         "pv",         "rc",          "refcom", "refreq", "resign", "sm", "tcgs", "tcri",
+    "tcsi",       "ts",         "v0",          "v1",     "v2",     "v3",     "v4", "v5",   "v6",
+    "v7",         "v8",         "v9",          "ptp",    "sv"};
 
 bool DecodePlacement(const char*& p, EPDPosition& pos) {
   for (int rank = 7; rank >= 0; rank--) {
@@ -56,7 +57,8 @@ bool IsNumber(const std::string& text, long& value) {
 }
 
 bool ValidOpcode(const std::string& opcode) {
-  if (opcode.empty() || opcode.size() > 15 || !std::isalpha(static_cast<unsigned char>(opcode[0]))) return false;
+  if (opcode.empty() || opcode.size() > 15 || !std::isalpha(static_cast<unsigned char>(opcode[0])))
+    return false;
   for (char c : opcode) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
   }
@@ -98,7 +100,8 @@ bool ApplyCounter(const EPDRecord& record, const char* opcode, int32_t& field) {
   const EPDOperation* op = EPDFindOperation(record, opcode);
   if (!op) return true;
   long value;
-  if (op->operands.size() != 1 || op->operands[0].quoted || !IsNumber(op->operands[0].text, value)) return false;
+  if (op->operands.size() != 1 || op->operands[0].quoted || !IsNumber(op->operands[0].text, value))
+    return false;
   field = static_cast<int32_t>(value);
   return true;
 }
@@ -134,7 +137,8 @@ bool EPDDecode(const char* line, EPDRecord& record) {
   }
   if (!ReadWord(p, word)) return false;
   if (word != "-") {
-    if (word.size() != 2 || word[0] < 'a' || word[0] > 'h' || word[1] != (pos.active == EPD_WHITE ? '6' : '3')) return false;
+    if (word.size() != 2 || word[0] < 'a' || word[0] > 'h' || word[1] != (pos.active == EPD_WHITE ? '6' : '3'))
+      return false;
     pos.ep = static_cast<int8_t>(8 * (word[1] - '1') + (word[0] - 'a'));
   }
   // A FEN line's two counters, when they follow the fields.

@@ -15,8 +15,9 @@ bool EPDIsLegal(const EPDPosition& pos) {
   for (int colour = 0; colour < 2; colour++) {
     const int* c = count[colour];
     if (c[EPD_KING] != 1 || c[EPD_PAWN] > 8) return false;
-    const int promoted = (c[EPD_KNIGHT] > 2 ? c[EPD_KNIGHT] - 2 : 0) + (c[EPD_BISHOP] > 2 ? c[EPD_BISHOP] - 2 : 0) +
-                         (c[EPD_ROOK] > 2 ? c[EPD_ROOK] - 2 : 0) + (c[EPD_QUEEN] > 1 ? c[EPD_QUEEN] - 1 : 0);
+    const int promoted = (c[EPD_KNIGHT] > 2 ? c[EPD_KNIGHT] - 2 : 0) +
+                         (c[EPD_BISHOP] > 2 ? c[EPD_BISHOP] - 2 : 0) + (c[EPD_ROOK] > 2 ? c[EPD_ROOK] - 2 : 0) +
+                         (c[EPD_QUEEN] > 1 ? c[EPD_QUEEN] - 1 : 0);
     if (promoted > 8 - c[EPD_PAWN]) return false;
   }
   EPDPosition probe = pos;
@@ -28,7 +29,8 @@ bool EPDIsLegal(const EPDPosition& pos) {
     const int mover = pos.active ^ 1;
     const int step = mover == EPD_WHITE ? 8 : -8;
     if (EPDRankOf(pos.ep) != (mover == EPD_WHITE ? 2 : 5)) return false;
-    if (pos.board[pos.ep + step] != EPDMan(mover, EPD_PAWN) || pos.board[pos.ep] || pos.board[pos.ep - step]) return false;
+    if (pos.board[pos.ep + step] != EPDMan(mover, EPD_PAWN) || pos.board[pos.ep] || pos.board[pos.ep - step])
+      return false;
   }
   return true;
 }
@@ -43,8 +45,7 @@ bool EPDIsInsufficient(const EPDPosition& pos) {
     switch (EPDKindOf(pos.board[sq])) {
       case EPD_PAWN:
       case EPD_ROOK:
-      case EPD_QUEEN:
-        return false;
+      case EPD_QUEEN: return false;
       case EPD_KNIGHT:
         minors++;
         bishop_colours |= 4;  // a knight beside any other man can help mate
@@ -53,8 +54,7 @@ bool EPDIsInsufficient(const EPDPosition& pos) {
         minors++;
         bishop_colours |= 1 << ((EPDFileOf(sq) + EPDRankOf(sq)) & 1);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return minors <= 1 || bishop_colours == 1 || bishop_colours == 2;

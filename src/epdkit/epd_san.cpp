@@ -79,7 +79,8 @@ bool EPDDecodeSan(const EPDPosition& pos, const char* text, EPDMove& move) {
       !std::strcmp(buffer, "0-0-0")) {
     const int file = length == 3 ? 6 : 2;
     for (int i = 0; i < list.count; i++) {
-      if ((list.moves[i].flags & EPD_MOVE_CASTLE) && EPDFileOf(list.moves[i].to) == file && !take(i)) return false;
+      if ((list.moves[i].flags & EPD_MOVE_CASTLE) && EPDFileOf(list.moves[i].to) == file && !take(i))
+        return false;
     }
   } else {
     // Shape: [piece] [from file] [from rank] [x] to-square [=promotion]
@@ -94,7 +95,8 @@ bool EPDDecodeSan(const EPDPosition& pos, const char* text, EPDMove& move) {
     if (end - p >= 2 && end[-2] == '=' && std::strchr("NBRQ", end[-1])) {
       promotion = static_cast<int>(std::strchr(kEPDKindLetters, end[-1]) - kEPDKindLetters);
       end -= 2;
-    } else if (kind == EPD_PAWN && end - p >= 3 && std::strchr("NBRQ", end[-1]) && end[-2] >= '1' && end[-2] <= '8') {
+    } else if (kind == EPD_PAWN && end - p >= 3 && std::strchr("NBRQ", end[-1]) && end[-2] >= '1' &&
+               end[-2] <= '8') {
       promotion = static_cast<int>(std::strchr(kEPDKindLetters, end[-1]) - kEPDKindLetters);  // "e8Q"
       end -= 1;
     }

@@ -14,7 +14,9 @@ struct ClassTable {
 ClassTable BuildTable() {
   ClassTable t;
   int n = 0;
-  auto add = [&](const std::string& white, const std::string& black) { t.names[n++] = "K" + white + "K" + black; };
+  auto add = [&](const std::string& white, const std::string& black) {
+    t.names[n++] = "K" + white + "K" + black;
+  };
   for (int i = 0; i < 5; i++)
     for (int j = i; j < 5; j++)
       for (int k = j; k < 5; k++) add({kOrder[i], kOrder[j], kOrder[k]}, "");
@@ -82,7 +84,8 @@ constexpr Symmetry BuildSymmetry() {
   Symmetry s{};
   for (int sq = 0; sq < 64; sq++) {
     for (int t = 0; t < 8; t++) {
-      if (TriangleNumber(Mirror(sq, t)) >= 0 && s.count[sq] < 2) s.transform[sq][s.count[sq]++] = static_cast<uint8_t>(t);
+      if (TriangleNumber(Mirror(sq, t)) >= 0 && s.count[sq] < 2)
+        s.transform[sq][s.count[sq]++] = static_cast<uint8_t>(t);
     }
   }
   return s;
@@ -117,7 +120,8 @@ uint64_t RawIndex(const EPDClassLayout& layout, const EPDClassSquares& s) {
 // Men of one kind and colour are listed in ascending square order.
 void SortAlike(const EPDClassLayout& layout, EPDClassSquares& s) {
   for (int i = 1; i < layout.men; i++) {
-    for (int j = i; j > 0 && layout.man[j] == layout.man[j - 1] && s.man[j] < s.man[j - 1]; j--) std::swap(s.man[j], s.man[j - 1]);
+    for (int j = i; j > 0 && layout.man[j] == layout.man[j - 1] && s.man[j] < s.man[j - 1]; j--)
+      std::swap(s.man[j], s.man[j - 1]);
   }
 }
 
@@ -160,11 +164,13 @@ int EPDClassOfPosition(const EPDPosition& pos, bool& flipped) {
     men[EPDColourOf(man)] += kEPDKindLetters[EPDKindOf(man)];
   }
   for (std::string& side : men) {
-    std::sort(side.begin(), side.end(), [](char a, char b) { return Rank(KindOfLetter(a)) < Rank(KindOfLetter(b)); });
+    std::sort(side.begin(), side.end(),
+              [](char a, char b) { return Rank(KindOfLetter(a)) < Rank(KindOfLetter(b)); });
   }
   const std::string& w = men[EPD_WHITE];
   const std::string& b = men[EPD_BLACK];
-  flipped = w.size() < b.size() || (w.size() == 1 && b.size() == 1 && Rank(KindOfLetter(w[0])) > Rank(KindOfLetter(b[0])));
+  flipped = w.size() < b.size() ||
+            (w.size() == 1 && b.size() == 1 && Rank(KindOfLetter(w[0])) > Rank(KindOfLetter(b[0])));
   return flipped ? EPDClassIndex("K" + b + "K" + w) : EPDClassIndex("K" + w + "K" + b);
 }
 

@@ -17,12 +17,14 @@ void FillHeader(unsigned char* header, const EPDClassLayout& layout, int colour)
 bool HeaderMatches(std::FILE* file, const EPDClassLayout& layout, int colour) {
   unsigned char expected[EPD_TB_HEADER_BYTES], found[EPD_TB_HEADER_BYTES];
   FillHeader(expected, layout, colour);
-  return std::fread(found, 1, sizeof found, file) == sizeof found && std::memcmp(expected, found, sizeof found) == 0;
+  return std::fread(found, 1, sizeof found, file) == sizeof found &&
+         std::memcmp(expected, found, sizeof found) == 0;
 }
 
 }  // namespace
 
-bool EPDWriteTablebase(const std::string& path, const EPDClassLayout& layout, int colour, const std::vector<int16_t>& values) {
+bool EPDWriteTablebase(const std::string& path, const EPDClassLayout& layout, int colour,
+                       const std::vector<int16_t>& values) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   unsigned char header[EPD_TB_HEADER_BYTES];
@@ -38,7 +40,8 @@ bool EPDWriteTablebase(const std::string& path, const EPDClassLayout& layout, in
   return std::fclose(file) == 0 && ok;
 }
 
-bool EPDReadTablebase(const std::string& path, const EPDClassLayout& layout, int colour, std::vector<int16_t>& values) {
+bool EPDReadTablebase(const std::string& path, const EPDClassLayout& layout, int colour,
+                      std::vector<int16_t>& values) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   bool ok = HeaderMatches(file, layout, colour);
@@ -47,11 +50,13 @@ bool EPDReadTablebase(const std::string& path, const EPDClassLayout& layout, int
   std::fclose(file);
   if (!ok) return false;
   values.resize(layout.size);
-  for (size_t i = 0; i < values.size(); i++) values[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  for (size_t i = 0; i < values.size(); i++)
+    values[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
   return true;
 }
 
-bool EPDReadTablebaseValue(const std::string& path, const EPDClassLayout& layout, int colour, uint64_t index, int16_t& value) {
+bool EPDReadTablebaseValue(const std::string& path, const EPDClassLayout& layout, int colour, uint64_t index,
+                           int16_t& value) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   unsigned char bytes[2];

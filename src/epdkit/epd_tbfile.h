@@ -15,9 +15,12 @@ constexpr int16_t EPD_TB_NO_POSITION = -32768;
 constexpr int EPD_TB_HEADER_BYTES = 32;
 
 // Writes a whole file; false when it cannot be written completely.
-bool EPDWriteTablebase(const std::string& path, const EPDClassLayout& layout, int colour, const std::vector<int16_t>& values);
+bool EPDWriteTablebase(const std::string& path, const EPDClassLayout& layout, int colour,
+                       const std::vector<int16_t>& values);
 // Reads a whole file of the class and side; false when missing or not of that shape.
-bool EPDReadTablebase(const std::string& path, const EPDClassLayout& layout, int colour, std::vector<int16_t>& values);
+bool EPDReadTablebase(const std::string& path, const EPDClassLayout& layout, int colour,
+                      std::vector<int16_t>& values);
 // Reads the one value of an index; false when the file is missing, of another
 // shape, or the index holds no position.
-bool EPDReadTablebaseValue(const std::string& path, const EPDClassLayout& layout, int colour, uint64_t index, int16_t& value);
+bool EPDReadTablebaseValue(const std::string& path, const EPDClassLayout& layout, int colour, uint64_t index,
+                           int16_t& value);

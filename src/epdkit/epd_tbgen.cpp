@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include "epdkit/epd_fatal.h"
@@ -117,7 +117,8 @@ struct Generator {
       case EPD_KNIGHT: return kGeo.knight_hop[from][target];
       case EPD_PAWN: {
         const int rank = EPDRankOf(from) + (EPDColourOf(man[u]) == EPD_WHITE ? 1 : -1);
-        return EPDRankOf(target) == rank && EPDFileOf(target) != EPDFileOf(from) && kGeo.king_step[from][target];
+        return EPDRankOf(target) == rank && EPDFileOf(target) != EPDFileOf(from) &&
+               kGeo.king_step[from][target];
       }
       default: {
         const int d = kGeo.direction[from][target];
@@ -213,7 +214,9 @@ struct Generator {
   void Moves(int u, Visit&& visit) {
     const int from = sq[u];
     const int colour = EPDColourOf(man[u]);
-    auto open = [&](int to) { return at[to] < 0 || (EPDColourOf(man[at[to]]) != colour && EPDKindOf(man[at[to]]) != EPD_KING); };
+    auto open = [&](int to) {
+      return at[to] < 0 || (EPDColourOf(man[at[to]]) != colour && EPDKindOf(man[at[to]]) != EPD_KING);
+    };
     switch (EPDKindOf(man[u])) {
       case EPD_KING:
         for (int i = 0; i < kGeo.king_count[from]; i++) {
@@ -244,7 +247,9 @@ struct Generator {
           const int file = EPDFileOf(from) + side;
           if (file < 0 || file > 7) continue;
           const int target = to + side;
-          if (at[target] >= 0 && EPDColourOf(man[at[target]]) != colour && EPDKindOf(man[at[target]]) != EPD_KING) pawn_to(target);
+          if (at[target] >= 0 && EPDColourOf(man[at[target]]) != colour &&
+              EPDKindOf(man[at[target]]) != EPD_KING)
+            pawn_to(target);
         }
         break;
       }
@@ -358,7 +363,8 @@ struct Generator {
                 return;
               }
               const uint32_t child = IndexAfter(u, from);
-              if (!alike_images || std::find(children, children + n, child) == children + n) children[n++] = child;
+              if (!alike_images || std::find(children, children + n, child) == children + n)
+                children[n++] = child;
             });
           });
         }
@@ -420,7 +426,8 @@ struct Generator {
       } else {
         const int first = kind == EPD_BISHOP ? 4 : 0, last = kind == EPD_ROOK ? 4 : 8;
         for (int d = first; d < last; d++) {
-          for (int i = 0; i < kGeo.ray_length[from][d] && at[kGeo.ray[from][d][i]] < 0; i++) consider(kGeo.ray[from][d][i]);
+          for (int i = 0; i < kGeo.ray_length[from][d] && at[kGeo.ray[from][d][i]] < 0; i++)
+            consider(kGeo.ray[from][d][i]);
         }
       }
     }
@@ -510,7 +517,8 @@ struct Generator {
 
 }  // namespace
 
-bool EPDEnsureTablebase(EPDTablebaseSet& set, int index, bool regenerate, std::vector<EPDGenerationReport>& reports) {
+bool EPDEnsureTablebase(EPDTablebaseSet& set, int index, bool regenerate,
+                        std::vector<EPDGenerationReport>& reports) {
   if (!regenerate && set.tables.count(index)) return true;
   EPDClassLayout layout;
   EPDLayoutOf(index, layout);
@@ -528,10 +536,15 @@ bool EPDEnsureTablebase(EPDTablebaseSet& set, int index, bool regenerate, std::v
     for (int captured = -1; captured < layout.men; captured++) {
       for (int promoted = -1; promoted < layout.men; promoted++) {
         const bool pawn = promoted >= 0 && EPDKindOf(layout.man[promoted]) == EPD_PAWN;
-        if ((captured < 0 && promoted < 0) || (promoted >= 0 && !pawn) || (promoted >= 0 && captured >= 0 &&
-            EPDColourOf(layout.man[promoted]) == EPDColourOf(layout.man[captured]))) continue;
+        if ((captured < 0 && promoted < 0) || (promoted >= 0 && !pawn) ||
+            (promoted >= 0 && captured >= 0 &&
+             EPDColourOf(layout.man[promoted]) == EPDColourOf(layout.man[captured])))
+          continue;
         for (int kind : {EPD_QUEEN, EPD_ROOK, EPD_BISHOP, EPD_KNIGHT}) {
-          const int target = probe.Plan(captured >= 0 ? captured + 2 : -1, promoted >= 0 ? promoted + 2 : -1, promoted >= 0 ? kind : 0).target;
+          const int target = probe
+                                 .Plan(captured >= 0 ? captured + 2 : -1, promoted >= 0 ? promoted + 2 : -1,
+                                       promoted >= 0 ? kind : 0)
+                                 .target;
           if (target != index && !EPDEnsureTablebase(set, target, false, reports)) return false;
           if (promoted < 0) break;
         }
@@ -549,8 +562,10 @@ bool EPDEnsureTablebase(EPDTablebaseSet& set, int index, bool regenerate, std::v
       if (v > 0) report.longest_mate[side] = std::max(report.longest_mate[side], (32768 - v) / 2);
     }
   }
-  report.written = EPDWriteTablebase(EPDTablebaseFileName(set.directory, index, EPD_WHITE), layout, EPD_WHITE, generator->value[0]) &&
-                   EPDWriteTablebase(EPDTablebaseFileName(set.directory, index, EPD_BLACK), layout, EPD_BLACK, generator->value[1]);
+  report.written = EPDWriteTablebase(EPDTablebaseFileName(set.directory, index, EPD_WHITE), layout, EPD_WHITE,
+                                     generator->value[0]) &&
+                   EPDWriteTablebase(EPDTablebaseFileName(set.directory, index, EPD_BLACK), layout, EPD_BLACK,
+                                     generator->value[1]);
   set.tables[index] = {std::move(generator->value[0]), std::move(generator->value[1])};
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   reports.push_back(report);

@@ -27,4 +27,5 @@ struct EPDGenerationReport {
 // both files are there and regenerate is false, otherwise generated (after
 // the classes it reaches) and written to the folder. Each generated class adds
 // a line to reports. False when a file cannot be written.
-bool EPDEnsureTablebase(EPDTablebaseSet& set, int index, bool regenerate, std::vector<EPDGenerationReport>& reports);
+bool EPDEnsureTablebase(EPDTablebaseSet& set, int index, bool regenerate,
+                        std::vector<EPDGenerationReport>& reports);

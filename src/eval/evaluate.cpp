@@ -180,7 +180,8 @@ int QueenScore() {
     set &= square_gap[s];
     score += queen_square_w[s];
     if (king_danger_b > king_danger_w + 8) score += 100;
-    if (Rank(s) == 6 && ((b.b_pawn & rank_squares[6]) || Rank(b.black_king) == 7) && (AttacksRank(s) & b.w_rook))
+    if (Rank(s) == 6 && ((b.b_pawn & rank_squares[6]) || Rank(b.black_king) == 7) &&
+        (AttacksRank(s) & b.w_rook))
       score += 200;
     score += 10 * tropism[Distance(s, b.black_king)];
   }
@@ -189,23 +190,21 @@ int QueenScore() {
     set &= square_gap[s];
     score -= queen_square_b[s];
     if (king_danger_w > king_danger_b + 8) score -= 100;
-    if (Rank(s) == 1 && ((b.w_pawn & rank_squares[1]) || Rank(b.white_king) == 0) && (AttacksRank(s) & b.b_rook))
+    if (Rank(s) == 1 && ((b.w_pawn & rank_squares[1]) || Rank(b.white_king) == 0) &&
+        (AttacksRank(s) & b.b_rook))
       score -= 200;
     score -= 10 * tropism[Distance(s, b.white_king)];
   }
   return score;
 }
 
-
 // The draw value seen from White's side.
 static int DrawValueForWhite() { return root_side == WHITE ? DrawValue() : -DrawValue(); }
 
 int TradeScore() {
   const BoardStateRecord& b = BoardState;
-  if (b.material_evaluation <= -1000 && b.white_pieces < 20)
-    return -(b.white_pawns - b.white_pieces + 20) * 50;
-  if (b.material_evaluation >= 1000 && b.black_pieces < 20)
-    return (b.black_pawns - b.black_pieces + 20) * 50;
+  if (b.material_evaluation <= -1000 && b.white_pieces < 20) return -(b.white_pawns - b.white_pieces + 20) * 50;
+  if (b.material_evaluation >= 1000 && b.black_pieces < 20) return (b.black_pawns - b.black_pieces + 20) * 50;
   return 0;
 }
 
@@ -244,8 +243,7 @@ int EvaluatePosition(int ply, Side side, int alpha, int beta) {
   if (b.white_pawns + b.black_pawns > 0) {
     if (pawn_result_valid && static_cast<uint32_t>(b.pawn_hash_key) == pawn_result.pawn_result_key)
       score += pawn_result.pawn_score;
-    else
-      score += EvaluatePawnStructure();
+    else score += EvaluatePawnStructure();
   } else {
     score += EvaluatePawnless();
     // The king terms read the covers too: they must not come from the last structure.

@@ -11,12 +11,12 @@ extern int max_piece_swing;  // largest swing of the king-placement and piece te
 extern Bitboard all_pawns;   // both sides' pawns in the position being evaluated
 extern int king_danger_w;    // danger counts of both kings in the last full evaluation
 extern int king_danger_b;
-extern int opposite_bishops; // the last evaluation found bishops of opposite colours alone
+extern int opposite_bishops;  // the last evaluation found bishops of opposite colours alone
 
 // Set by the search it serves at the start of each search.
-extern Side root_side;       // the side the search is for (side to move at its root)
-extern uint64_t nodes_evals; // evaluations that went past the drawn-material test;
-                             // the search zeroes it with its other counters
+extern Side root_side;        // the side the search is for (side to move at its root)
+extern uint64_t nodes_evals;  // evaluations that went past the drawn-material test;
+                              // the search zeroes it with its other counters
 
 // Static value of the current position for the side to move (side = 1 White),
 // in 1/1000 pawn. ply is the search ply (castling bytes are read there); alpha

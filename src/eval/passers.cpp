@@ -107,8 +107,7 @@ int EvaluatePawnRace(Side side) {
   }
   if (no_pieces && b.b_pawn && !b.w_pawn) {
     // The mirror image: Black's lowest pawn seen from Black's side of the board.
-    if (KingPawnWin(LowestSquare(b.b_pawn) ^ 56, b.black_king ^ 56, b.white_king ^ 56, !side))
-      return -RACE_WIN;
+    if (KingPawnWin(LowestSquare(b.b_pawn) ^ 56, b.black_king ^ 56, b.white_king ^ 56, !side)) return -RACE_WIN;
   }
 
   int t = 8, m = 8;

@@ -84,10 +84,8 @@ int RamsCount() {
 PawnHashEntry PackPawnEntry(uint64_t key, const PawnResult& r) {
   PawnHashEntry e;
   e.key_high = static_cast<uint32_t>(key >> 21);
-  e.key_score = static_cast<uint32_t>(key >> 53) |
-                (static_cast<uint32_t>(r.pawn_score + 16384) << 17);
-  e.file_bytes = static_cast<uint32_t>(r.black_weak_files) |
-                 (static_cast<uint32_t>(r.white_weak_files) << 8) |
+  e.key_score = static_cast<uint32_t>(key >> 53) | (static_cast<uint32_t>(r.pawn_score + 16384) << 17);
+  e.file_bytes = static_cast<uint32_t>(r.black_weak_files) | (static_cast<uint32_t>(r.white_weak_files) << 8) |
                  (static_cast<uint32_t>(r.black_passed_files) << 16) |
                  (static_cast<uint32_t>(r.white_passed_files) << 24);
   e.shelters = static_cast<uint32_t>(r.black_kingside_shelter) |
@@ -239,7 +237,8 @@ int ResizePawnHashTable(size_t bytes) {
   if (bytes == 0) return 1;
   size_t entries = 1;
   while (entries * 2 <= bytes / sizeof(PawnHashEntry)) entries *= 2;
-  void* memory = FitsInMemory(entries * sizeof(PawnHashEntry)) ? std::calloc(entries, sizeof(PawnHashEntry)) : nullptr;
+  void* memory =
+      FitsInMemory(entries * sizeof(PawnHashEntry)) ? std::calloc(entries, sizeof(PawnHashEntry)) : nullptr;
   if (!memory) {
     LogPrint(0, "malloc() failed, not enough memory.\n");
     return 0;

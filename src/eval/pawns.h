@@ -14,7 +14,7 @@ struct PawnResult {
   int pawn_score;            // 1/1000 pawn, White's view
   int white_passed_files;
   int black_passed_files;
-  int white_weak_files;      // isolated or backward pawns with no enemy pawn ahead
+  int white_weak_files;  // isolated or backward pawns with no enemy pawn ahead
   int black_weak_files;
   int white_kingside_shelter;
   int white_queenside_shelter;
@@ -24,10 +24,10 @@ struct PawnResult {
 
 // One entry of the pawn hash table: four packed 32-bit words.
 struct PawnHashEntry {
-  uint32_t key_high;     // bits 21-52 of pawn_hash_key
-  uint32_t key_score;    // bits 0-10: bits 53-63 of the key; bits 17-31: score + 16384
-  uint32_t file_bytes;   // white passed, black passed, white weak, black weak (high to low)
-  uint32_t shelters;     // white queen side, white king side, black queen side, black king side
+  uint32_t key_high;    // bits 21-52 of pawn_hash_key
+  uint32_t key_score;   // bits 0-10: bits 53-63 of the key; bits 17-31: score + 16384
+  uint32_t file_bytes;  // white passed, black passed, white weak, black weak (high to low)
+  uint32_t shelters;    // white queen side, white king side, black queen side, black king side
 };
 
 constexpr size_t DEFAULT_PAWN_HASH_BYTES = 4096 * sizeof(PawnHashEntry);

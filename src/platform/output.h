@@ -15,7 +15,7 @@ void FlushLog();
 
 // Interface modes, set by the commands that start them; they decide what the
 // output shows (prompts, thinking lines, announcements).
-extern int xboard_mode;  // an xboard/winboard front end drives the program
-extern int ics_mode;     // an interface program to a chess server drives it
+extern int xboard_mode;      // an xboard/winboard front end drives the program
+extern int ics_mode;         // an interface program to a chess server drives it
 extern int xboard_protocol;  // the xboard protocol version the front end speaks (1, or 2 after "protover 2")
-extern int uci_mode;     // a UCI front end drives it
+extern int uci_mode;         // a UCI front end drives it

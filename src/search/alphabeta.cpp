@@ -9,8 +9,8 @@
 #include "search/draw.h"
 #include "search/extensions.h"
 #include "search/killers.h"
-#include "search/node_checks.h"
 #include "search/limits.h"
+#include "search/node_checks.h"
 #include "search/quiesce.h"
 #include "search/search_state.h"
 #include "search/select.h"
@@ -26,9 +26,7 @@ inline int SearchChild(int alpha, int beta, Side side, int depth, int ply) {
   return depth >= PLY ? AlphaBeta(alpha, beta, side, depth, ply, 1) : QSearch(alpha, beta, side, ply);
 }
 
-inline int NonPawnMaterial(Side side) {
-  return side ? BoardState.white_pieces : BoardState.black_pieces;
-}
+inline int NonPawnMaterial(Side side) { return side ? BoardState.white_pieces : BoardState.black_pieces; }
 
 inline int MoverMaterial(Side side) {
   return side ? BoardState.material_evaluation : -BoardState.material_evaluation;
@@ -60,15 +58,10 @@ int AlphaBeta(int alpha, int beta, Side side, int depth, int ply, int do_null) {
       line.line_depth = static_cast<uint8_t>(current_iteration);
       return probed;
     }
-    case PROBE_FAIL_LOW:
-      return alpha;
-    case PROBE_FAIL_HIGH:
-      return beta;
-    case PROBE_NULL_FUTILE:
-      do_null = 0;
-      break;
-    default:
-      break;
+    case PROBE_FAIL_LOW: return alpha;
+    case PROBE_FAIL_HIGH: return beta;
+    case PROBE_NULL_FUTILE: do_null = 0; break;
+    default: break;
   }
 
   const int alpha0 = alpha;

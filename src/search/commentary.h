@@ -16,5 +16,4 @@ constexpr int COMMENT_NEW_BEST = 6;   // a new best move within an iteration
 
 // Prints the lines the kibitz and whisper levels ask for, then the thinking line
 // when post_mode is on. Writes standard output only.
-void PrintCommentary(int type, int depth, int time, int value, unsigned int nodes, int flag,
-                     const char* text);
+void PrintCommentary(int type, int depth, int time, int value, unsigned int nodes, int flag, const char* text);

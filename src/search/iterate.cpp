@@ -55,9 +55,7 @@ bool IterationSolved() {
 // A mate found ends the search. The modern style's extensions and check evasions
 // reach mates longer than the iteration's depth, before a shorter mate is seen:
 // there a mate is final once the iteration's depth covers its length.
-bool MateIsFinal(int value) {
-  return search_style == STYLE_CLASSIC || MATE - value - 1 <= current_iteration;
-}
+bool MateIsFinal(int value) { return search_style == STYLE_CLASSIC || MATE - value - 1 <= current_iteration; }
 
 // Time and input checks about once a second, more often for short targets.
 void RecomputeCheckInterval() {
@@ -275,7 +273,8 @@ int IterativeDeepen(Side side, int search_kind) {
   search_end_time = ClockNow(use_elapsed_time);
   const uint32_t cpu_elapsed = ClockNow(0) - search_start_cpu;
   const uint32_t wall_elapsed = search_end_time - search_start_time;
-  cpu_percent = wall_elapsed ? static_cast<int>(std::min<uint64_t>(100, 100ULL * cpu_elapsed / wall_elapsed)) : 100;
+  cpu_percent =
+      wall_elapsed ? static_cast<int>(std::min<uint64_t>(100, 100ULL * cpu_elapsed / wall_elapsed)) : 100;
   if (wall_elapsed > 100)
     measured_speed = static_cast<int>(100 * SearchNodes() / std::max<uint32_t>(cpu_elapsed, 1));
   if (nodes_evals == 0) nodes_evals = 1;

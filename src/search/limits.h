@@ -5,19 +5,19 @@
 #include <cstdint>
 
 // User limits (sd and st commands); 0 = none.
-extern int fixed_depth;       // iterations to search
-extern int fixed_move_time;   // hundredths of a second per move
+extern int fixed_depth;      // iterations to search
+extern int fixed_move_time;  // hundredths of a second per move
 // Budget of the current search, in hundredths of a second.
 extern int target_time;
 extern int hard_time_limit;
-extern int use_elapsed_time;       // clock kind the search timing reads (1 elapsed, 0 process)
-extern uint32_t search_start_time;     // ClockNow when the search started
-extern uint32_t search_start_cpu;      // the same for clock kind 0, for the cpu ratio
-extern uint32_t search_end_time;       // ClockNow when the search ended
-extern uint32_t next_progress_time;    // elapsed time of the next progress line
-extern int measured_speed;             // nodes per second of the last search over 1 s
-extern int cpu_percent;                // process time over elapsed time of the last search
-extern double auto_time_usage;         // automatic adjustment of the budget in percent
+extern int use_elapsed_time;         // clock kind the search timing reads (1 elapsed, 0 process)
+extern uint32_t search_start_time;   // ClockNow when the search started
+extern uint32_t search_start_cpu;    // the same for clock kind 0, for the cpu ratio
+extern uint32_t search_end_time;     // ClockNow when the search ended
+extern uint32_t next_progress_time;  // elapsed time of the next progress line
+extern int measured_speed;           // nodes per second of the last search over 1 s
+extern int cpu_percent;              // process time over elapsed time of the last search
+extern double auto_time_usage;       // automatic adjustment of the budget in percent
 
 // Stop-rule variants.
 constexpr int TIME_CHECK_ROOT = 1;      // between root moves
@@ -50,9 +50,9 @@ extern int moves_to_control;
 extern int own_clock;
 extern int opponent_clock;
 extern int clock_increment;
-extern int sudden_death_mode;     // 1 sudden death, 2 sudden death after the primary control
-extern int time_used;             // hundredths the program spent on its last move
-extern int time_used_opponent;    // hundredths the opponent spent on its last move
+extern int sudden_death_mode;   // 1 sudden death, 2 sudden death after the primary control
+extern int time_used;           // hundredths the program spent on its last move
+extern int time_used_opponent;  // hundredths the opponent spent on its last move
 // What the time allocation (and the draw value) knows of the game and the opponent.
 extern int tournament_mode;       // set by "mode tournament"
 extern int opponent_is_program;   // the opponent is known to be a computer

@@ -115,7 +115,8 @@ int RunPonder(Side side) {
   if (fifty == 90 || fifty == 91) SoftClearHashTables();
   opponent_last_move = expected_reply;
   AppendRepetition(!side, BoardState.hash_key);
-  if (fifty >= 100 || Occurrences(!side, BoardState.hash_key) >= 3) LogPrint(0, "game is a draw by repetition\n");
+  if (fifty >= 100 || Occurrences(!side, BoardState.hash_key) >= 3)
+    LogPrint(0, "game is a draw by repetition\n");
   if (whisper_level) std::strcpy(last_line_text, "n/a");
   ply_state[0] = ply_state[1];
   if (ply_state[0].white_castle_rights < 0) ply_state[0].white_castle_rights = 0;

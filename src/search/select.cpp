@@ -207,13 +207,9 @@ int SelectMove(int /*depth*/, int ply, Side side) {
       StartRemaining(ply);
       return HandOutRemaining(ply);
     }
-    case PHASE_REMAINING:
-      return HandOutRemaining(ply);
-    case PHASE_ROOT:
-      return SelectRootMove(side);
-    default:
-      LogPrint(0, "oops!  next_status.phase is bad! [normal %d]\n", status.phase);
-      return 0;
+    case PHASE_REMAINING: return HandOutRemaining(ply);
+    case PHASE_ROOT: return SelectRootMove(side);
+    default: LogPrint(0, "oops!  next_status.phase is bad! [normal %d]\n", status.phase); return 0;
   }
 }
 
@@ -248,10 +244,7 @@ int SelectEvasion(int ply, Side side) {
       status.cursor = start;
     }
       [[fallthrough]];
-    case PHASE_REMAINING:
-      return HandOutRemaining(ply);
-    default:
-      LogPrint(0, "oops!  next_status.phase is bad! [evasion %d]\n", status.phase);
-      return 0;
+    case PHASE_REMAINING: return HandOutRemaining(ply);
+    default: LogPrint(0, "oops!  next_status.phase is bad! [evasion %d]\n", status.phase); return 0;
   }
 }

@@ -96,8 +96,9 @@ void AllocateTime(int search_kind) {
     if (i == 0) {
       c = Nearest(sudden_death_factor * t / w);
     } else {
-      c = Nearest(std::min(static_cast<double>(t - 500),
-                           (sudden_death_increment_factor * t / w + i - operator_time) * (1 + time_usage / 100)));
+      c = Nearest(
+          std::min(static_cast<double>(t - 500),
+                   (sudden_death_increment_factor * t / w + i - operator_time) * (1 + time_usage / 100)));
       // A short clock lives on half the increment, but never on more than half
       // of what is left: the increment is only added once the move is made. An
       // increment of a fraction of a second is too little to live on; the
@@ -162,7 +163,8 @@ void AllocateTime(int search_kind) {
     LogPrint(1, "time_used   = %s\n", FormatTime(static_cast<uint32_t>(time_used)));
     LogPrint(1, "time_used_opponent = %s\n", FormatTime(static_cast<uint32_t>(time_used_opponent)));
     if (!auto_kibitz_opponent)
-      LogPrint(1, "reduced to time limit %s,  opponent is playing fast\n", FormatTime(static_cast<uint32_t>(target_time)));
+      LogPrint(1, "reduced to time limit %s,  opponent is playing fast\n",
+               FormatTime(static_cast<uint32_t>(target_time)));
     else
       LogPrint(1, "reduced to time limit %s,  computer opponent is playing fast\n",
                FormatTime(static_cast<uint32_t>(target_time)));

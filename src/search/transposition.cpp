@@ -132,12 +132,9 @@ int TransProbe(int ply, int depth, Side side, int* alpha, int beta) {
       if (IsMateScore(value)) value = value > 0 ? value - (ply - 1) : value + (ply - 1);
       *alpha = value;
       return PROBE_EXACT;
-    case BOUND_UPPER:
-      return value <= *alpha ? PROBE_FAIL_LOW : result;
-    case BOUND_LOWER:
-      return value >= beta ? PROBE_FAIL_HIGH : result;
-    default:
-      return result;
+    case BOUND_UPPER: return value <= *alpha ? PROBE_FAIL_LOW : result;
+    case BOUND_LOWER: return value >= beta ? PROBE_FAIL_HIGH : result;
+    default: return result;
   }
 }
 
@@ -189,7 +186,8 @@ void TransStoreBound(int ply, int depth, Side side, int value, int bound, Move m
 void TransStoreMoveOnly(Side side, Move move) {
   if (trans_table_entries == 0) return;
   const uint64_t key = BoardState.hash_key;
-  AlwaysOf(BucketOf(side, key), key) = TransEntry{PackWord1(move, MATE, BOUND_NONE, table_age), PackWord2(key, 0)};
+  AlwaysOf(BucketOf(side, key), key) =
+      TransEntry{PackWord1(move, MATE, BOUND_NONE, table_age), PackWord2(key, 0)};
 }
 
 void TransStoreLearned(uint64_t data, uint64_t key) {
@@ -279,6 +277,5 @@ void ResizeHashTables(uint64_t bytes) {
     LogPrint(0, "hash table memory = %dM bytes.\n", static_cast<int>(total / 1048576));
   else if (total >= 1048576)
     LogPrint(0, "hash table memory = %.1fM bytes.\n", static_cast<double>(total) / 1048576.0);
-  else
-    LogPrint(0, "hash table memory = %dK bytes.\n", static_cast<int>(total / 1024));
+  else LogPrint(0, "hash table memory = %dK bytes.\n", static_cast<int>(total / 1024));
 }

@@ -17,7 +17,7 @@ struct TransEntry {
 static_assert(sizeof(TransEntry) == 16);
 
 // Bound types of an entry.
-constexpr int BOUND_NONE = 0;   // move only
+constexpr int BOUND_NONE = 0;  // move only
 constexpr int BOUND_UPPER = 1;
 constexpr int BOUND_LOWER = 2;
 constexpr int BOUND_EXACT = 3;

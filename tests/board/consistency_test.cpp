@@ -33,7 +33,8 @@ TEST(CheckPositionDeathTest, ReportsEachCorruptionAndStops) {
   };
   const Case cases[] = {
       {[] { BoardState.w_bishop &= square_gap[C1]; },
-       "ERROR white occupied squares is bad!.*ERROR bishops_queens is bad!.*ERROR!  w_bishop/board\\[2\\] don't agree!"},
+       "ERROR white occupied squares is bad!.*ERROR bishops_queens is bad!.*ERROR!  w_bishop/board\\[2\\] "
+       "don't agree!"},
       {[] { BoardState.TotalPieces = 31; },
        "ERROR!  TotalPieces is wrong, correct=32  bad=31\ncurrent move:\nmove=  piece=1, from=12, to=28, "
        "captured=0, promote=0\n.*called from Main\\(1\\), ply=0\nnode=0\n"},
@@ -49,7 +50,10 @@ TEST(CheckPositionDeathTest, ReportsEachCorruptionAndStops) {
       {[] { BoardState.rotated_occ_l45 ^= square_bit_rl45[E2]; },
        "ERROR occupied squares \\(rotated left 45\\) is bad!.*ERROR!  bishop attacks wrong, square=5"},
       {[] { BoardState.board[E4] = -KNIGHT; }, "ERROR!  board\\[28\\]=-2, should be 0"},
-      {[] { BoardState.b_knight |= square_bit[E4]; BoardState.black_occupied |= square_bit[E4]; },
+      {[] {
+         BoardState.b_knight |= square_bit[E4];
+         BoardState.black_occupied |= square_bit[E4];
+       },
        "ERROR!  board\\[28\\]=0, should be -2"},
       {[] { BoardState.w_rook |= square_bit[A2]; }, "ERROR two pieces on same square"},
   };

@@ -112,7 +112,7 @@ TEST(LoadFen, CastlingFlagsAreCheckedAgainstTheBoard) {
             "ERROR-- castling status does not match board position\n");
   EXPECT_EQ(BoardState.board[H1], ROOK);  // the standard position replaces it
   EXPECT_EQ(BoardState.TotalPieces, 32);
-  EXPECT_EQ(side_to_move, 0);             // the side parsed is kept
+  EXPECT_EQ(side_to_move, 0);  // the side parsed is kept
 
   // A king away from its home square cannot hold rights either.
   EXPECT_EQ(LoadAndCapture("r3k2r/8/8/8/8/8/8/R2K3R w KQ"),
@@ -142,8 +142,7 @@ TEST(LoadFen, EnPassantTargetOrDoubleSteppedPawnSquare) {
   const Case cases[] = {
       {"4k3/8/8/3pP3/8/8/8/4K3 w d6", D6},  // the target square
       {"4k3/8/8/3pP3/8/8/8/4K3 w d5", D6},  // the square of the pawn that moved
-      {"4k3/8/8/8/3Pp3/8/8/4K3 b d3", D3},
-      {"4k3/8/8/8/3Pp3/8/8/4K3 b d4", D3},
+      {"4k3/8/8/8/3Pp3/8/8/4K3 b d3", D3},  {"4k3/8/8/8/3Pp3/8/8/4K3 b d4", D3},
       {"4k3/8/8/3p4/8/4P3/8/4K3 w d6", 0},   // no white pawn can take
       {"4k3/8/8/4P3/8/8/8/4K3 w d6", 0},     // no pawn made the double step
       {"4k3/3p4/8/3pP3/8/8/8/4K3 w d6", 0},  // the start square is not empty

@@ -107,14 +107,14 @@ TEST(MoveGeneration, CastlingConditions) {
   };
   const Case cases[] = {
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq", true, true},
-      {"r3k2r/8/8/8/8/8/8/R3K2R w kq", false, false},       // no rights
-      {"r3k2r/8/8/8/8/8/8/RN2K1NR w KQkq", false, false},   // squares occupied
+      {"r3k2r/8/8/8/8/8/8/R3K2R w kq", false, false},      // no rights
+      {"r3k2r/8/8/8/8/8/8/RN2K1NR w KQkq", false, false},  // squares occupied
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq", true, true},
-      {"r3k2r/8/8/8/8/5r2/8/R3K2R w KQkq", false, true},    // f1 attacked
-      {"r3k2r/8/8/8/8/6r1/8/R3K2R w KQkq", false, true},    // g1 attacked
-      {"r3k2r/8/8/8/8/4r3/8/R3K2R w KQkq", false, false},   // in check
-      {"r3k2r/8/8/8/8/1r6/8/R3K2R w KQkq", true, true},     // b1 attacked does not matter
-      {"r3k2r/8/8/8/8/2r5/8/R3K2R w KQkq", true, false},    // c1 attacked
+      {"r3k2r/8/8/8/8/5r2/8/R3K2R w KQkq", false, true},   // f1 attacked
+      {"r3k2r/8/8/8/8/6r1/8/R3K2R w KQkq", false, true},   // g1 attacked
+      {"r3k2r/8/8/8/8/4r3/8/R3K2R w KQkq", false, false},  // in check
+      {"r3k2r/8/8/8/8/1r6/8/R3K2R w KQkq", true, true},    // b1 attacked does not matter
+      {"r3k2r/8/8/8/8/2r5/8/R3K2R w KQkq", true, false},   // c1 attacked
       {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq", true, true},
       {"r3k2r/8/8/8/8/8/8/R3K2R b KQk", true, false},
   };
@@ -143,17 +143,17 @@ TEST(MoveValidity, StoredMovesAgainstTheCurrentPosition) {
   EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E4, D5, PAWN, PAWN)), 1);
   EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E4, D5, PAWN, KNIGHT)), 0);  // captured type changed
   EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E4, E5, PAWN)), 1);
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E4, F5, PAWN)), 0);          // diagonal without a capture
+  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E4, F5, PAWN)), 0);  // diagonal without a capture
   EXPECT_EQ(IsMoveValid(0, 1, MakeMove(G1, F3, KNIGHT)), 1);
   EXPECT_EQ(IsMoveValid(0, 1, MakeMove(G1, E2, KNIGHT)), 1);
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(G1, H4, KNIGHT)), 0);        // not a knight step
-  EXPECT_EQ(IsMoveValid(0, 0, MakeMove(G1, F3, KNIGHT)), 0);        // wrong side
+  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(G1, H4, KNIGHT)), 0);  // not a knight step
+  EXPECT_EQ(IsMoveValid(0, 0, MakeMove(G1, F3, KNIGHT)), 0);  // wrong side
   EXPECT_EQ(IsMoveValid(0, 1, 0), 0);
   SetPosition("4k3/8/8/3p4/4P3/5N2/8/4K3 w");
   EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E1, F2, KING)), 1);
   SetPosition("4k3/8/8/3p4/4P3/8/5N2/4K3 w");
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E1, F2, KING)), 0);           // quiet move onto an own man
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E1, G1, KING)), 0);           // no rights
+  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E1, F2, KING)), 0);  // quiet move onto an own man
+  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E1, G1, KING)), 0);  // no rights
 }
 
 TEST(Evasions, EdgeCases) {
@@ -184,7 +184,8 @@ TEST(Evasions, EdgeCases) {
   // A pawn capturing the checker on the last rank promotes four ways.
   SetPosition("3r3k/4P3/8/8/8/8/8/3K4 w");
   std::vector<Move> promotions;
-  for (Move m : Evasions()) if (Piece(m) == PAWN) promotions.push_back(m);
+  for (Move m : Evasions())
+    if (Piece(m) == PAWN) promotions.push_back(m);
   EXPECT_EQ(Texts(promotions), (std::vector<std::string>{"e7d8Q", "e7d8R", "e7d8B", "e7d8N"}));
 
   // A pinned knight may not interpose.

@@ -74,8 +74,7 @@ const ParseCase kParseCases[] = {
 TEST(ParseMove, ReadsEveryTypedForm) {
   for (const ParseCase& c : kParseCases) {
     SetPosition(c.position);
-    EXPECT_EQ(Coordinates(ParseMove(c.text, side_to_move, 1)), c.expected)
-        << c.text << " in " << c.position;
+    EXPECT_EQ(Coordinates(ParseMove(c.text, side_to_move, 1)), c.expected) << c.text << " in " << c.position;
   }
 }
 

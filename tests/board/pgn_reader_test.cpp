@@ -63,7 +63,8 @@ TEST(PgnReader, DelimitersNeedNoBlanksAndHideNothingOfTheMainLine) {
       {"glued comment and variation", "1.e4{good}e5 2.Nf3(2.Nc3)"},
       {"move before a semicolon", "1. e4 e5;note\n2. Nf3"},
       {"blank lines, returns and NUL bytes", std::string("1. e4\r\n\r\n\0e5\0 2. Nf3\r\n", 22)},
-      {"deeply nested variation", "1. e4 " + std::string(5000, '(') + "d4" + std::string(5000, ')') + " e5 2. Nf3"},
+      {"deeply nested variation",
+       "1. e4 " + std::string(5000, '(') + "d4" + std::string(5000, ')') + " e5 2. Nf3"},
       {"very long comment and glyph",
        "1. e4 $" + std::string(100000, '9') + " e5 2. Nf3 {" + std::string(100000, 'y') + "}"},
   };
@@ -87,11 +88,12 @@ TEST(PgnReader, EscapeLinesAndTagsSharingALineWithMoves) {
     std::string text;
     std::vector<std::string> items;
   } kCases[] = {
-      {"escape line", "% d4 d5 from a database\n1. e4 e5\n%c4\n2. Nf3",
-       {"e4", "e5", "Nf3"}},
-      {"tags and moves on one line", "[Event \"one\"] [Result \"1-0\"] 1. e4 e5",
+      {"escape line", "% d4 d5 from a database\n1. e4 e5\n%c4\n2. Nf3", {"e4", "e5", "Nf3"}},
+      {"tags and moves on one line",
+       "[Event \"one\"] [Result \"1-0\"] 1. e4 e5",
        {"tag:[Event \"one\"]", "tag:[Result \"1-0\"]", "e4", "e5"}},
-      {"bracket and escaped quote in a value", "[Event \"a ] \\\" ]\"] Nf3",
+      {"bracket and escaped quote in a value",
+       "[Event \"a ] \\\" ]\"] Nf3",
        {"tag:[Event \"a ] \\\" ]\"]", "Nf3"}},
       {"unclosed tag keeps its line", "[Event \"open\nd4", {"tag:[Event \"open", "d4"}},
   };

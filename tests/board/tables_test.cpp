@@ -56,8 +56,8 @@ TEST(ScanTables, EightAndSixteenBitEntries) {
   EXPECT_EQ(lsb_position16[1], 15);
   EXPECT_EQ(lsb_position16[0x8001], 15);
   EXPECT_EQ(msb_position8[0], 8);
-  EXPECT_EQ(msb_position8[0x81], 0);   // files a and h: lowest file a
-  EXPECT_EQ(lsb_position8[0x81], 7);   // highest file h
+  EXPECT_EQ(msb_position8[0x81], 0);  // files a and h: lowest file a
+  EXPECT_EQ(lsb_position8[0x81], 7);  // highest file h
   EXPECT_EQ(adjacent_pair_8[0], 0);
   EXPECT_EQ(adjacent_pair_8[0x03], 7);  // bits 0 and 1: files g and h
   EXPECT_EQ(adjacent_pair_8[0xc0], 1);  // bits 6 and 7: files a and b

@@ -70,9 +70,9 @@ TEST(BookBuild, RecordsCountResultsPerMoveAndLayTheFileOut) {
   const std::string record = bytes.substr(offset + 4, 24);
   std::string expected(24, '\0');
   for (int i = 0; i < 8; i++) expected[i] = static_cast<char>(e4->key >> (8 * i));
-  expected[8] = 1;    // Black won one
-  expected[10] = 1;   // one draw
-  expected[12] = 1;   // White won one
+  expected[8] = 1;   // Black won one
+  expected[10] = 1;  // one draw
+  expected[12] = 1;  // White won one
   expected[16] = '\xff';
   expected[17] = '\xff';
   expected[18] = '\x7f';
@@ -191,7 +191,8 @@ TEST(BookBuild, FailedBuildKeepsTheOldBookAndLeavesNoTemporaryFiles) {
 
   BookFile slot = {nullptr, ""};
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(BuildBookFromFile(slot, folder.File("book.bin").c_str(), folder.File("missing.pgn").c_str(), 256));
+  EXPECT_FALSE(
+      BuildBookFromFile(slot, folder.File("book.bin").c_str(), folder.File("missing.pgn").c_str(), 256));
   const std::string missing = testing::internal::GetCapturedStdout();
   EXPECT_NE(missing.find("does not exist."), std::string::npos);
   EXPECT_EQ(folder.Read("book.bin"), good);
@@ -200,7 +201,8 @@ TEST(BookBuild, FailedBuildKeepsTheOldBookAndLeavesNoTemporaryFiles) {
   // A target in a folder that does not exist: the build says so and makes nothing.
   testing::internal::CaptureStdout();
   folder.Write("games.pgn", "[Result \"1-0\"]\n1. d4 1-0\n");
-  EXPECT_FALSE(BuildBookFromFile(slot, folder.File("no/book.bin").c_str(), folder.File("games.pgn").c_str(), 256));
+  EXPECT_FALSE(
+      BuildBookFromFile(slot, folder.File("no/book.bin").c_str(), folder.File("games.pgn").c_str(), 256));
   EXPECT_NE(testing::internal::GetCapturedStdout().find("book not built"), std::string::npos);
 }
 

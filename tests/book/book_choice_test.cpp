@@ -8,7 +8,8 @@
 
 namespace {
 
-BookCandidate Candidate(Move move, int wins, int draws, int losses, int learned = 0, int flags = 0, int score = 0) {
+BookCandidate Candidate(Move move, int wins, int draws, int losses, int learned = 0, int flags = 0,
+                        int score = 0) {
   BookCandidate c{};
   c.move = move;
   c.wins = wins;
@@ -28,21 +29,20 @@ std::vector<double> Weights(std::vector<BookCandidate> list, int mode) {
 }
 
 TEST(BookChoice, WeightsOfEachMode) {
-  const std::vector<BookCandidate> list = {Candidate(1, 40, 10, 20, -50, 0, 120), Candidate(2, 9, 3, 1, 150, 0, -30)};
+  const std::vector<BookCandidate> list = {Candidate(1, 40, 10, 20, -50, 0, 120),
+                                           Candidate(2, 9, 3, 1, 150, 0, -30)};
   const std::vector<BookCandidate> unlearned = {Candidate(1, 40, 10, 20), Candidate(2, 9, 3, 1)};
   const struct {
     int mode;
     const std::vector<BookCandidate>& list;
     std::vector<double> weights;
   } kCases[] = {
-      {0, list, {70, 13}},
-      {1, list, {2.0, 9 / 4.0}},
-      {2, list, {40, 12}},           // w + d - l / 2, the half truncated
-      {3, list, {-50, 150}},         // learned values
-      {3, unlearned, {50, 12}},      // none learned above 0: w + d
-      {4, list, {1, 201 * 201}},     // (L - Lmin + 1) squared, Lmin = -50
-      {4, unlearned, {50, 12}},
-      {6, list, {120, -30}},
+      {0, list, {70, 13}},       {1, list, {2.0, 9 / 4.0}},
+      {2, list, {40, 12}},        // w + d - l / 2, the half truncated
+      {3, list, {-50, 150}},      // learned values
+      {3, unlearned, {50, 12}},   // none learned above 0: w + d
+      {4, list, {1, 201 * 201}},  // (L - Lmin + 1) squared, Lmin = -50
+      {4, unlearned, {50, 12}},  {6, list, {120, -30}},
       {7, list, {100, 100}},
   };
   for (const auto& c : kCases) EXPECT_EQ(Weights(c.list, c.mode), c.weights) << "mode " << c.mode;
@@ -88,7 +88,8 @@ TEST(BookChoice, RarelyPlayedMovesAreCutInModesTwoToFour) {
 }
 
 TEST(BookChoice, ModeThreeKeepsOnlyMovesLearnedAboveZero) {
-  std::vector<BookCandidate> list = {Candidate(1, 5, 0, 0, 300), Candidate(2, 5, 0, 0, 0), Candidate(3, 5, 0, 0, 20)};
+  std::vector<BookCandidate> list = {Candidate(1, 5, 0, 0, 300), Candidate(2, 5, 0, 0, 0),
+                                     Candidate(3, 5, 0, 0, 20)};
   BookWeights(list.data(), 3, 3);
   SortBookByWeight(list.data(), 3);
   EXPECT_EQ(list[0].move, 1u);
@@ -117,7 +118,8 @@ TEST(BookChoice, FlagPreferenceFallsThroughToAll) {
     std::vector<BookCandidate> list;
     for (int flags : c.flags) list.push_back(Candidate(static_cast<Move>(list.size() + 1), 1, 0, 0, 0, flags));
     int forced = -1;
-    EXPECT_EQ(PreferFlaggedMoves(list.data(), static_cast<int>(list.size()), c.accept, &forced), c.kept) << c.name;
+    EXPECT_EQ(PreferFlaggedMoves(list.data(), static_cast<int>(list.size()), c.accept, &forced), c.kept)
+        << c.name;
     EXPECT_EQ(forced, c.forced) << c.name;
   }
 }
@@ -129,10 +131,15 @@ TEST(BookChoice, RandomPickFollowsWinsOrLearnedValues) {
     uint32_t r;
     int picked;
   } kCases[] = {
-      {2, 0, 0}, {2, 2, 0}, {2, 3, 1}, {2, 7, 1}, {2, 8, 0},
+      {2, 0, 0},
+      {2, 2, 0},
+      {2, 3, 1},
+      {2, 7, 1},
+      {2, 8, 0},
       {2, 0xffffffffu, 0},  // read as -1: its magnitude 1 picks the first
       // Mode 4 by (L - Lmin + 1) squared with Lmin = -1: terms 9 and 1.
-      {4, 8, 0}, {4, 9, 1},
+      {4, 8, 0},
+      {4, 9, 1},
   };
   for (const auto& c : kCases)
     EXPECT_EQ(PickBookMove(list.data(), 2, c.mode, -1, c.r), c.picked) << c.mode << " " << c.r;

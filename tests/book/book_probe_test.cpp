@@ -69,7 +69,8 @@ class BookProbeTest : public SearchTest {
 
   static std::string Games(const std::string& moves, int count, const char* result = "1-0") {
     std::string text;
-    for (int i = 0; i < count; i++) text += std::string("[Result \"") + result + "\"]\n" + moves + " " + result + "\n";
+    for (int i = 0; i < count; i++)
+      text += std::string("[Result \"") + result + "\"]\n" + moves + " " + result + "\n";
     return text;
   }
 
@@ -144,9 +145,14 @@ TEST_F(BookProbeTest, StatisticsTableAndCommentary) {
   Play({});
   BookMove();
   show_book_statistics = 0;
-  EXPECT_NE(output_.find("  move      wins   draws  losses %play  w/l ratio    score   learn\n"), std::string::npos);
-  EXPECT_NE(output_.find("    e4         3       1       0   66%     3.0       0.130      0/0\n"), std::string::npos) << output_;
-  EXPECT_NE(output_.find("    d4         1       0       1   33%     1.0       0.130      0/0\n"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("  move      wins   draws  losses %play  w/l ratio    score   learn\n"),
+            std::string::npos);
+  EXPECT_NE(output_.find("    e4         3       1       0   66%     3.0       0.130      0/0\n"),
+            std::string::npos)
+      << output_;
+  EXPECT_NE(output_.find("    d4         1       0       1   33%     1.0       0.130      0/0\n"),
+            std::string::npos)
+      << output_;
   EXPECT_NE(output_.find("               book moves {e4, d4}\n"), std::string::npos);
   EXPECT_NE(output_.find("               moves considered {e4, d4}\n"), std::string::npos);
 }
@@ -163,13 +169,15 @@ TEST_F(BookProbeTest, DamagedBooksGiveAMessageAndNoMove) {
     const char* message;
   } kCases[] = {
       {"short", bytes.substr(0, 1000), "too short to hold its index"},
-      {"cluster beyond the end", [&] {
+      {"cluster beyond the end",
+       [&] {
          std::string b = bytes;
          PutLittle32(reinterpret_cast<unsigned char*>(&b[4 * cluster]), 1u << 30);
          return b;
        }(),
        "lies outside the file"},
-      {"count beyond the end", [&] {
+      {"count beyond the end",
+       [&] {
          std::string b = bytes;
          const uint32_t offset = GetLittle32(reinterpret_cast<const unsigned char*>(&b[4 * cluster]));
          PutLittle32(reinterpret_cast<unsigned char*>(&b[offset]), 1000);

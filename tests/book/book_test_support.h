@@ -65,7 +65,8 @@ inline bool BuildTestBook(const TestFolder& folder, const std::string& pgn, int 
   // The report shows at verbosity 1; the tags are echoed above it.
   const int saved_verbose = verbose_level;
   verbose_level = 1;
-  const bool built = BuildBookFromFile(slot, folder.File(name).c_str(), folder.File("games.pgn").c_str(), maxply);
+  const bool built =
+      BuildBookFromFile(slot, folder.File(name).c_str(), folder.File("games.pgn").c_str(), maxply);
   verbose_level = saved_verbose;
   CloseBookFile(slot);
   return built;

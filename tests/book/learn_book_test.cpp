@@ -30,7 +30,8 @@ TEST_P(LearnChoice, PicksTheBestWhenItRecursElseTheWorst) {
     values[i + 1] = c.values[i];
     depths[i + 1] = c.depths[i];
   }
-  const LearnedResult r = ChooseLearnedValue(values, depths, static_cast<int>(c.values.size()), c.depth_argument);
+  const LearnedResult r =
+      ChooseLearnedValue(values, depths, static_cast<int>(c.values.size()), c.depth_argument);
   EXPECT_EQ(r.worst, c.worst);
   EXPECT_EQ(r.best, c.best);
   EXPECT_EQ(r.baw, c.baw);
@@ -41,12 +42,13 @@ TEST_P(LearnChoice, PicksTheBestWhenItRecursElseTheWorst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, LearnChoice,
-    testing::Values(ChoiceCase{"rising", {10, 50, 200}, {5, 6, 7}, 0, 10, 200, 200, 200, 200, 7},
-                    ChoiceCase{"falling", {200, 50, -150}, {5, 9, 6}, 0, -150, 200, -150, -150, -150, 6},
-                    ChoiceCase{"recovering", {100, -100, 100, -100}, {4, 5, 8, 6}, 0, -100, 100, 100, -100, 100, 8},
-                    ChoiceCase{"fell_then_half_back", {300, -200, 100}, {7, 7, 7}, 0, -200, 300, 100, -200, -200, 7},
-                    ChoiceCase{"deeper_argument", {10, 50}, {3, 4}, 12, 10, 50, 50, 50, 50, 12},
-                    ChoiceCase{"first_of_equal_values", {-40, 80, -40, 80}, {2, 3, 9, 4}, 0, -40, 80, 80, -40, 80, 4}),
+    testing::Values(
+        ChoiceCase{"rising", {10, 50, 200}, {5, 6, 7}, 0, 10, 200, 200, 200, 200, 7},
+        ChoiceCase{"falling", {200, 50, -150}, {5, 9, 6}, 0, -150, 200, -150, -150, -150, 6},
+        ChoiceCase{"recovering", {100, -100, 100, -100}, {4, 5, 8, 6}, 0, -100, 100, 100, -100, 100, 8},
+        ChoiceCase{"fell_then_half_back", {300, -200, 100}, {7, 7, 7}, 0, -200, 300, 100, -200, -200, 7},
+        ChoiceCase{"deeper_argument", {10, 50}, {3, 4}, 12, 10, 50, 50, 50, 50, 12},
+        ChoiceCase{"first_of_equal_values", {-40, 80, -40, 80}, {2, 3, 9, 4}, 0, -40, 80, 80, -40, 80, 4}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
 struct ScaleCase {
@@ -64,19 +66,19 @@ TEST_P(LearnScaling, ByDepthAndRatingClass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Classes, LearnScaling,
-    testing::Values(ScaleCase{"stronger_own_gain", 300, 10, 400, 0, 18},    // class 2: 0.006
-                    ScaleCase{"stronger_own_loss", -300, 10, 400, 1, -600}, // class 2: 0.2
-                    ScaleCase{"equal_gain", 1000, 10, 0, 0, 250},           // class 0: 0.025
-                    ScaleCase{"equal_loss", -1000, 10, 0, 1, -1000},        // class 0: 0.1
+    testing::Values(ScaleCase{"stronger_own_gain", 300, 10, 400, 0, 18},          // class 2: 0.006
+                    ScaleCase{"stronger_own_loss", -300, 10, 400, 1, -600},       // class 2: 0.2
+                    ScaleCase{"equal_gain", 1000, 10, 0, 0, 250},                 // class 0: 0.025
+                    ScaleCase{"equal_loss", -1000, 10, 0, 1, -1000},              // class 0: 0.1
                     ScaleCase{"truncates_towards_zero", 1000, 10, -399, 0, 500},  // class -1: 0.05
                     ScaleCase{"weakest_class_clamped", 1000, 1, -5000, 0, 250},   // class -5: 0.25
                     ScaleCase{"weakest_class_loss", -1000, 1, -1000, 1, -6},      // 0.00625: -6.25
                     ScaleCase{"strongest_class_gains_nothing", 1000, 10, 1000, 0, 0},
                     ScaleCase{"strongest_class_loss", -1000, 1, 3000, 1, -350},
-                    ScaleCase{"depth_capped_at_19", 100, 40, 0, 0, 48},     // 19 * 0.025 * 100 = 47.5, to even
+                    ScaleCase{"depth_capped_at_19", 100, 40, 0, 0, 48},  // 19 * 0.025 * 100 = 47.5, to even
                     ScaleCase{"no_depth_no_value", 500, -3, 0, 0, 0},
                     ScaleCase{"value_capped_at_6000", 20000, 10, 0, 0, 1500},
-                    ScaleCase{"tie_goes_to_even", 100, 1, 0, 0, 2}),        // 2.5
+                    ScaleCase{"tie_goes_to_even", 100, 1, 0, 0, 2}),  // 2.5
     [](const testing::TestParamInfo<ScaleCase>& info) { return info.param.name; });
 
 TEST(LearnedWord, RunningAverageWithItsWeightsAndCount) {

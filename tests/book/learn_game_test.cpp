@@ -87,8 +87,9 @@ TEST(BookLearning, AGameThroughTheProgramAndTheImportOfItsLearning) {
   const RunResult run = RunProgram(game.path, "", game.File("input.txt"));
   ASSERT_EQ(run.status, 0) << run.output << run.errors;
   std::smatch found;
-  const std::regex analysis("Learning analysis \\.\\.\\.\nworst=(-?\\d+)  best=(-?\\d+)  baw=(-?\\d+)  wab=(-?\\d+)\n"
-                            "(-?\\d+)\\((\\d+)\\) (-?\\d+)\\((\\d+)\\) \n");
+  const std::regex analysis(
+      "Learning analysis \\.\\.\\.\nworst=(-?\\d+)  best=(-?\\d+)  baw=(-?\\d+)  wab=(-?\\d+)\n"
+      "(-?\\d+)\\((\\d+)\\) (-?\\d+)\\((\\d+)\\) \n");
   ASSERT_TRUE(std::regex_search(run.output, found, analysis)) << run.output;
   int values[LEARN_MOVES + 1] = {0, std::stoi(found[5]), std::stoi(found[7])};
   int depths[LEARN_MOVES + 1] = {0, std::stoi(found[6]), std::stoi(found[8])};
@@ -139,8 +140,9 @@ TEST(BookLearning, ALineOfBlackTakesItsSideFromTheTags) {
   ASSERT_TRUE(BuildTestBook(folder, kGames));
   const std::string fresh = folder.Read("book.bin");
   // Learned for Black over five plies: the tag names the program's side.
-  folder.Write("black.lrn", "[White \"tester\"]\n[Black \"Marlix v0.1\"]\n[Date \"2026.01.01\"]\n"
-                            " e4 e5 Nf3 Nc6 Bb5 {-900 8 0}\n");
+  folder.Write("black.lrn",
+               "[White \"tester\"]\n[Black \"Marlix v0.1\"]\n[Date \"2026.01.01\"]\n"
+               " e4 e5 Nf3 Nc6 Bb5 {-900 8 0}\n");
   {
     // A position set up for the game before does not change where lines begin.
     OpenedFolder opened(folder);
@@ -160,22 +162,23 @@ TEST(BookLearning, GarbageLinesAreSkippedAndNamed) {
   const std::string fresh = folder.Read("book.bin");
   const std::string in = folder.File("in.lrn");
   folder.Write("in.lrn",
-               "stray words before any record\n"                                      // 1
-               "[White \"Marlix v0.1\"]\n[Black \"x\"]\n[Date \"2026.01.01\"]\n"     // 2-4
-               " e4 e5 Nf3 Nc6 Bb5 a6 {oops}\n"                                        // 5
-               "[White \"Marlix v0.1\"]\n[Black \"x\"]\n[Date \"2026.01.01\"]\n"     // 6-8
-               " 1. e4 e5 2. Nf3 Qxz9 Nc6 Bb5 a6 {600 5 0}\n"                          // 9: Qxz9 passed over
-               "[White \"Marlix v0.1\"]\n[Black \"x\"]\n[Date \"2026.01.01\"]\n"     // 10-12
-               " e4 e5\n");                                                            // 13: no value
+               "stray words before any record\n"                                  // 1
+               "[White \"Marlix v0.1\"]\n[Black \"x\"]\n[Date \"2026.01.01\"]\n"  // 2-4
+               " e4 e5 Nf3 Nc6 Bb5 a6 {oops}\n"                                   // 5
+               "[White \"Marlix v0.1\"]\n[Black \"x\"]\n[Date \"2026.01.01\"]\n"  // 6-8
+               " 1. e4 e5 2. Nf3 Qxz9 Nc6 Bb5 a6 {600 5 0}\n"                     // 9: Qxz9 passed over
+               "[White \"Marlix v0.1\"]\n[Black \"x\"]\n[Date \"2026.01.01\"]\n"  // 10-12
+               " e4 e5\n");                                                       // 13: no value
   std::string said;
   {
     OpenedFolder opened(folder);
     said = Quiet([&] { ImportLearning(in.c_str(), false); });
   }
-  for (const std::string& expected : {in + ", line 1: not part of a learned line; skipped.\n",
-                                      in + ", line 5: not a learned value, depth and rating difference; skipped.\n",
-                                      in + ", line 10: a line without its learned value; skipped.\n",
-                                      std::string("added 1 learned book lines to book.bin\n")})
+  for (const std::string& expected :
+       {in + ", line 1: not part of a learned line; skipped.\n",
+        in + ", line 5: not a learned value, depth and rating difference; skipped.\n",
+        in + ", line 10: a line without its learned value; skipped.\n",
+        std::string("added 1 learned book lines to book.bin\n")})
     EXPECT_NE(said.find(expected), std::string::npos) << expected << "---\n" << said;
   EXPECT_TRUE(folder.Read("book.bin") == WithLearnedLine(fresh, 600, 1));
 }
@@ -235,7 +238,8 @@ namespace {
 struct RecordedGame {
   explicit RecordedGame(const TestFolder& folder) {
     game_record_file = std::fopen(folder.File("game.001").c_str(), "w+");
-    for (size_t k = 0; k < kLine.size(); k++) WriteGameSlot(static_cast<int>(k / 2 + 1), k % 2 == 0, kLine[k].c_str());
+    for (size_t k = 0; k < kLine.size(); k++)
+      WriteGameSlot(static_cast<int>(k / 2 + 1), k % 2 == 0, kLine[k].c_str());
     ResetBookLearning();
   }
   ~RecordedGame() {
@@ -273,8 +277,9 @@ TEST(BookLearning, TenSearchesOutOfBookJudgeTheLineOnTheEleventh) {
   // The depth of the eleventh search is the deeper one.
   const int learned = LearnScale(-350, 9, 0, 1);  // -315
   EXPECT_TRUE(folder.Read("book.bin") == WithLearnedLine(fresh, learned, 1));
-  const std::string record = "[White \"Marlix v0.1\"]\n[Black \"" + std::string(opponent_name) + "\"]\n[Date \"" +
-                             LearnDate() + "\"]\n e4 e5 Nf3 Nc6 Bb5 a6 {" + std::to_string(learned) + " 9 0}\n";
+  const std::string record = "[White \"Marlix v0.1\"]\n[Black \"" + std::string(opponent_name) +
+                             "\"]\n[Date \"" + LearnDate() + "\"]\n e4 e5 Nf3 Nc6 Bb5 a6 {" +
+                             std::to_string(learned) + " 9 0}\n";
   EXPECT_EQ(folder.Read("book.lrn"), record);
   // Once per game: the forced learning at its end adds nothing.
   Quiet([] { LearnBookResult(1, 0, 0, 0, 1); });
@@ -313,20 +318,22 @@ namespace {
 TEST(LearningCommands, ImportThroughTheProgramAndFilesThatCannotBeMade) {
   TestFolder folder;
   ASSERT_TRUE(BuildTestBook(folder, kGames));
-  folder.Write("lines.lrn", "[White \"Marlix v0.1\"]\n[Black \"x\"]\n[Date \"2026.01.01\"]\n e4 e5 {600 5 0}\n");
+  folder.Write("lines.lrn",
+               "[White \"Marlix v0.1\"]\n[Black \"x\"]\n[Date \"2026.01.01\"]\n e4 e5 {600 5 0}\n");
   folder.Write("input.txt", "import missing.lrn\nimport lines.lrn clear\nend\n");
   RunResult run = RunProgram(folder.path, "", folder.File("input.txt"));
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.output.find("unable to open missing.lrn for input\n"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("added 1 learned book lines to book.bin\n"), std::string::npos) << run.output;
-  EXPECT_EQ(folder.Read("book.lrn"), "[White \"Marlix v0.1\"]\n[Black \"x\"]\n[Date \"" + std::string(LearnDate()) +
-                                         "\"]\n e4 e5 {600 5 0}\n");
+  EXPECT_EQ(folder.Read("book.lrn"), "[White \"Marlix v0.1\"]\n[Black \"x\"]\n[Date \"" +
+                                         std::string(LearnDate()) + "\"]\n e4 e5 {600 5 0}\n");
   // A book folder that does not exist: each learning file is named as it fails.
   folder.Write("end.txt", "end\n");
   run = RunProgram(folder.path, "bookpath=nowhere", folder.File("end.txt"));
   EXPECT_NE(run.output.find("unable to open book learning file [nowhere/book.lrn].\n"), std::string::npos)
       << run.output;
-  EXPECT_NE(run.output.find("unable to open position learning file [nowhere/position.bin].\n"), std::string::npos)
+  EXPECT_NE(run.output.find("unable to open position learning file [nowhere/position.bin].\n"),
+            std::string::npos)
       << run.output;
 }
 

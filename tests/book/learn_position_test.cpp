@@ -77,13 +77,14 @@ TEST_P(PositionThresholds, FallFloorAndDistanceFromTheBook) {
   EXPECT_EQ(said.find("learning position, wtm=1  value=") != std::string::npos, c.learned) << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PositionThresholds,
-    testing::Values(ThresholdCase{"fall_of_333", 0, -333, 0, true}, ThresholdCase{"fall_of_332", 0, -332, 0, false},
-                    ThresholdCase{"from_minus_2000", -2000, -2333, 3, true},
-                    ThresholdCase{"from_minus_2001", -2001, -3000, 3, false},
-                    ThresholdCase{"ten_moves_out", 500, 0, 10, true}, ThresholdCase{"eleven_moves_out", 500, 0, 11, false}),
-    [](const testing::TestParamInfo<ThresholdCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, PositionThresholds,
+                         testing::Values(ThresholdCase{"fall_of_333", 0, -333, 0, true},
+                                         ThresholdCase{"fall_of_332", 0, -332, 0, false},
+                                         ThresholdCase{"from_minus_2000", -2000, -2333, 3, true},
+                                         ThresholdCase{"from_minus_2001", -2001, -3000, 3, false},
+                                         ThresholdCase{"ten_moves_out", 500, 0, 10, true},
+                                         ThresholdCase{"eleven_moves_out", 500, 0, 11, false}),
+                         [](const testing::TestParamInfo<ThresholdCase>& info) { return info.param.name; });
 
 constexpr const char* kAfterDoubleStep = "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3";
 
@@ -113,7 +114,8 @@ TEST(PositionLearning, EntryBitsTextRecordAndTheImportOfIt) {
   EXPECT_EQ(GetLittle64(data + 16), key);
 
   // The text shows 60 times the iteration, and the target square of the double step.
-  const std::string record = "[White \"tester\"]\n[Black \"Marlix v0.1\"]\n[Date \"" + std::string(LearnDate()) +
+  const std::string record = "[White \"tester\"]\n[Black \"Marlix v0.1\"]\n[Date \"" +
+                             std::string(LearnDate()) +
                              "\"]\nsetboard rnbqkbnr/ppp1pppp///3pP//PPPP1PPP/RNBQKBNR/ b KQkq e3\n{-400 " +
                              std::to_string(move) + " 720}\n";
   EXPECT_EQ(files.folder.Read("position.lrn"), "position\n" + record);
@@ -219,8 +221,9 @@ TEST(PositionImport, GarbageIsSkippedLineByLineAndClearStartsAfresh) {
   Quiet([] { LearnPositionScore(1, 0, -600); });
   ASSERT_EQ(files.Header().entry_count, 2);
 
-  const std::string good = "[White \"Marlix v0.1\"]\n[Black \"someone\"]\n[Date \"2026.01.01\"]\n"
-                           "setboard rnbqkbnr/pppppppp/////PPPPPPPP/RNBQKBNR/ w KQkq\n{-500 0 300}\n";
+  const std::string good =
+      "[White \"Marlix v0.1\"]\n[Black \"someone\"]\n[Date \"2026.01.01\"]\n"
+      "setboard rnbqkbnr/pppppppp/////PPPPPPPP/RNBQKBNR/ w KQkq\n{-500 0 300}\n";
   files.folder.Write("in.lrn", "position\n" + good +
                                    "this line is noise\n"          // 7: taken as a position, none
                                    "{1 2 3}\n"                     // 8

@@ -30,7 +30,8 @@ class Annotate : public SearchTest {
   void TearDown() override {
     // The game's tags replace the program's; later tests see the defaults again.
     char* const tags[] = {tag_event, tag_site, tag_date, tag_white, tag_black, tag_result};
-    for (size_t i = 0; i < saved_tags_.size(); i++) std::snprintf(tags[i], TAG_SIZE, "%s", saved_tags_[i].c_str());
+    for (size_t i = 0; i < saved_tags_.size(); i++)
+      std::snprintf(tags[i], TAG_SIZE, "%s", saved_tags_[i].c_str());
     command_source = stdin;
     std::filesystem::remove_all(folder_);
     SearchTest::TearDown();
@@ -73,10 +74,11 @@ std::string CommentsAfter(const std::string& text, const std::string& head) {
 TEST_F(Annotate, OnlyBlacksBlunderIsCommented) {
   const std::string can = Run("b\n1\n2.5\n0.02\n");
   EXPECT_EQ(can.substr(0, can.find("\n  1.")),
-            "[Event \"Blitz\"]\n[Site \"" + std::string(tag_site) + "\"]\n[Date \"????.??.??\"]\n[Round \"1\"]\n"
-            "[White \"Alice\"]\n[WhiteElo \"\"]\n[Black \"Bob\"]\n[BlackElo \"\"]\n[Result \"1-0\"]\n"
-            "[Annotator \"Marlix v0.1\"]\n{annotating only black moves.}\n"
-            "{using a scoring margin of +2.500 pawns.}\n{search time limit is   0.02}\n")
+            "[Event \"Blitz\"]\n[Site \"" + std::string(tag_site) +
+                "\"]\n[Date \"????.??.??\"]\n[Round \"1\"]\n"
+                "[White \"Alice\"]\n[WhiteElo \"\"]\n[Black \"Bob\"]\n[BlackElo \"\"]\n[Result \"1-0\"]\n"
+                "[Annotator \"Marlix v0.1\"]\n{annotating only black moves.}\n"
+                "{using a scoring margin of +2.500 pawns.}\n{search time limit is   0.02}\n")
       << can;
   // The suggestion after White's first move is searched although White's moves
   // are not annotated; Black's reply then goes on its own line.

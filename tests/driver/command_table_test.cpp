@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "../board/test_support.h"
 #include "board/position.h"
 #include "board/setup.h"
 #include "driver/command_table.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "platform/input.h"
-#include "../board/test_support.h"
 
 namespace {
 
@@ -64,8 +64,13 @@ TEST(CommandTable, GameChangesAreRefusedWhileSearching) {
   EnsureTables();
   InitialPosition();
   const uint64_t key = BoardState.hash_key;
-  const char* kRefused[] = {"wild=7", "setboard=8/8/8/8/8/8/8/K6k/w", "new", "reset=1", "undo", "remove",
-                            "force", "white", "black", "read", "edit", "analyze", "input=x", "search=e4"};
+  const char* kRefused[] = {"wild=7",  "setboard=8/8/8/8/8/8/8/K6k/w",
+                            "new",     "reset=1",
+                            "undo",    "remove",
+                            "force",   "white",
+                            "black",   "read",
+                            "edit",    "analyze",
+                            "input=x", "search=e4"};
   for (uint8_t* flag : {&think_active, &ponder_active}) {
     *flag = 1;
     for (const char* command : kRefused) EXPECT_EQ(ExecuteCommand(command), COMMAND_REFUSED) << command;

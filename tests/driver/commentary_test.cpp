@@ -16,8 +16,8 @@ struct Levels {
   int channel;
 };
 
-std::string Commentary(const Levels& levels, int type, int depth, int time, int value, unsigned nodes,
-                       int flag, const char* text) {
+std::string Commentary(const Levels& levels, int type, int depth, int time, int value, unsigned nodes, int flag,
+                       const char* text) {
   kibitz_level = levels.kibitz;
   whisper_level = levels.whisper;
   ics_mode = levels.ics;
@@ -41,7 +41,11 @@ TEST(PrintCommentary, PrintsTheLinesEachLevelAsksFor) {
   } const cases[] = {
       // A small search still reports its depth and score, but not its line.
       {{2, 0, 0, 0, 0}, 2, 4000, 1500, 100, "kibitz depth 7; score +1.500; nodes 4000; nps 4000; cpu 100%\n"},
-      {{3, 0, 0, 0, 0}, 2, 6000, 1500, 100,
+      {{3, 0, 0, 0, 0},
+       2,
+       6000,
+       1500,
+       100,
        "kibitz depth 7; score +1.500; nodes 6000; nps 6000; cpu 100%\nkibitz pv: e4 e5\n"},
       {{0, 3, 0, 0, 0}, 3, 6000, 0, 0, "whisper pv: e4 e5\n"},
       {{0, 3, 0, 0, 5}, 3, 6000, 0, 0, "tell 5 pv: e4 e5\n"},

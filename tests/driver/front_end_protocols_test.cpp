@@ -46,15 +46,16 @@ TEST(Xboard2, HandshakeAndAGameInTheProtocolsForms) {
   EXPECT_LT(SecondsSince(asked), 0.1);
   std::string text = s.Since(&mark);
   for (const char* feature : {"myname=\"Marlix ", "ping=1", "setboard=1", "usermove=1", "san=0", "colors=0",
-                              "time=1", "draw=1", "sigint=0", "sigterm=1", "reuse=1", "analyze=1", "playother=1",
-                              "memory=1", "variants=\"normal\"", "name=1", "debug=1"})
+                              "time=1", "draw=1", "sigint=0", "sigterm=1", "reuse=1", "analyze=1",
+                              "playother=1", "memory=1", "variants=\"normal\"", "name=1", "debug=1"})
     EXPECT_NE(text.find(feature), std::string::npos) << feature;
 
   // A move, and a ping while the program thinks: the pong follows the move. No
   // echo, time-control chatter or prompt reaches the front end.
-  ASSERT_TRUE(Send(s.child, "accepted usermove\nnew\ncomputer\nname Fairy-Max 5.0b\nlevel 40 0:30 0\npost\n"
-                            "time 3000\notim 3000\n"
-                            "usermove e2e4\nping 7\n"));
+  ASSERT_TRUE(Send(s.child,
+                   "accepted usermove\nnew\ncomputer\nname Fairy-Max 5.0b\nlevel 40 0:30 0\npost\n"
+                   "time 3000\notim 3000\n"
+                   "usermove e2e4\nping 7\n"));
   ASSERT_TRUE(WaitFor(s.child, "pong 7\n", 20, mark));
   text = s.Since(&mark);
   const std::regex move("\nmove ([a-h][1-8][a-h][1-8])\n");
@@ -80,10 +81,12 @@ TEST(Xboard2, HandshakeAndAGameInTheProtocolsForms) {
   EXPECT_NE(text.find(" 100001 "), std::string::npos) << text;
 
   // The fifty-move clock of the FEN counts: one more quiet move is the draw.
-  ASSERT_TRUE(Send(s.child, "new\nforce\nsetboard 8/8/4k3/8/8/3K4/3R4/8 b - - 99 80\nplayother\n"
-                            "usermove e6e5\n"));
+  ASSERT_TRUE(Send(s.child,
+                   "new\nforce\nsetboard 8/8/4k3/8/8/3K4/3R4/8 b - - 99 80\nplayother\n"
+                   "usermove e6e5\n"));
   ASSERT_TRUE(WaitFor(s.child, "1/2-1/2 {50 move rule}\n", 10, mark));
-  ASSERT_TRUE(Send(s.child, "new\nforce\nsetboard 8/8/4k3/8/8/3K4/8/6N1 b - - 0 1\nplayother\nusermove e6e5\n"));
+  ASSERT_TRUE(
+      Send(s.child, "new\nforce\nsetboard 8/8/4k3/8/8/3K4/8/6N1 b - - 0 1\nplayother\nusermove e6e5\n"));
   ASSERT_TRUE(WaitFor(s.child, "1/2-1/2 {Insufficient material}\n", 10, mark));
   ASSERT_TRUE(Send(s.child, "new\nforce\nsetboard 7k/8/4Q1K1/8/8/8/8/8 w - - 0 1\nplayother\nusermove e6f7\n"));
   ASSERT_TRUE(WaitFor(s.child, "1/2-1/2 {Stalemate}\n", 10, mark));
@@ -130,9 +133,10 @@ TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
   EXPECT_LT(SecondsSince(asked), 1.0);
   std::string text = s.Since(&mark);
   EXPECT_EQ(text.rfind("id name Marlix ", 0), 0u) << text;
-  for (const char* option : {"option name Hash type spin default 16 min 1 max 65536\n",
-                             "option name Clear Hash type button\n", "option name Ponder type check",
-                             "option name Move Overhead type spin", "option name Threads type spin default 1 min 1 max 1\n"})
+  for (const char* option :
+       {"option name Hash type spin default 16 min 1 max 65536\n", "option name Clear Hash type button\n",
+        "option name Ponder type check", "option name Move Overhead type spin",
+        "option name Threads type spin default 1 min 1 max 1\n"})
     EXPECT_NE(text.find(option), std::string::npos) << option;
 
   const std::regex best("bestmove ([a-h][1-8][a-h][1-8][qrbn]?)( ponder [a-h][1-8][a-h][1-8][qrbn]?)?\n");
@@ -147,8 +151,9 @@ TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
   ASSERT_TRUE(WaitFor(s.child, "\n", 1, s.child.seen.find("bestmove", mark)));
   text = s.Since(&mark);
   EXPECT_TRUE(std::regex_search(text, best)) << text;
-  EXPECT_TRUE(std::regex_search(text, std::regex("info depth [0-9]+ seldepth [0-9]+ score cp -?[0-9]+ nodes [0-9]+ "
-                                                 "nps [0-9]+ time [0-9]+ hashfull [0-9]+ pv [a-h1-8 ]+\n")))
+  EXPECT_TRUE(
+      std::regex_search(text, std::regex("info depth [0-9]+ seldepth [0-9]+ score cp -?[0-9]+ nodes [0-9]+ "
+                                         "nps [0-9]+ time [0-9]+ hashfull [0-9]+ pv [a-h1-8 ]+\n")))
       << text;
 
   // go infinite and go ponder: no bestmove before stop or ponderhit, not even
@@ -159,7 +164,8 @@ TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
     ASSERT_TRUE(Send(s.child, "isready\n"));
     ASSERT_TRUE(WaitFor(s.child, "readyok\n", 5, mark));
     EXPECT_EQ(s.child.seen.find("bestmove", mark), std::string::npos) << order;
-    ASSERT_TRUE(Send(s.child, std::string(order).find("ponder") != std::string::npos ? "ponderhit\n" : "stop\n"));
+    ASSERT_TRUE(
+        Send(s.child, std::string(order).find("ponder") != std::string::npos ? "ponderhit\n" : "stop\n"));
     ASSERT_TRUE(WaitFor(s.child, "bestmove f1f8", 5, mark)) << order;
     ASSERT_TRUE(Send(s.child, "isready\n"));
     ASSERT_TRUE(WaitFor(s.child, "readyok\n", 5, mark));

@@ -16,10 +16,15 @@ TEST(PgnTags, OnlyTheTagNamedIsSet) {
   std::vector<std::string> saved;
   for (char* tag : tags) saved.push_back(tag);
   for (char* tag : tags) std::strcpy(tag, "-");
-  const std::vector<std::string> lines = {
-      "[EventDate \"2020.01.01\"]", "[WhiteTitle \"GM\"]", "[BlackFideId \"123\"]",
-      "[Site \"Event Hall, White Plains\"]", "[White \"Kim\"]", "[WhiteElo \"2700\"]",
-      "[Black \"Lee, " + std::string(100, 'L') + "\"]", "[Event]", "[Event \"unclosed"};
+  const std::vector<std::string> lines = {"[EventDate \"2020.01.01\"]",
+                                          "[WhiteTitle \"GM\"]",
+                                          "[BlackFideId \"123\"]",
+                                          "[Site \"Event Hall, White Plains\"]",
+                                          "[White \"Kim\"]",
+                                          "[WhiteElo \"2700\"]",
+                                          "[Black \"Lee, " + std::string(100, 'L') + "\"]",
+                                          "[Event]",
+                                          "[Event \"unclosed"};
   for (const std::string& line : lines) SetTagFromLine(line.c_str());
   EXPECT_STREQ(tag_event, "unclosed");
   EXPECT_STREQ(tag_site, "Event Hall, White Plains");

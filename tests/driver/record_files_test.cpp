@@ -120,7 +120,8 @@ TEST(RecordFiles, FailedStandardOutputEndsWithStatusOne) {
         "cd '" + folder + "' && timeout 60 '" + ProgramPath() + "' < input.txt > /dev/full 2> stderr.txt";
     const int raw = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-    EXPECT_NE(ReadWholeFile(folder + "/stderr.txt").find("standard output cannot be written"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(folder + "/stderr.txt").find("standard output cannot be written"),
+              std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(folder + "/log.001"));
     std::filesystem::remove_all(folder);
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../board/test_support.h"
 #include "board/make_move.h"
 #include "board/notation_in.h"
 #include "board/repetition.h"
@@ -13,7 +14,6 @@
 #include "eval/phase.h"
 #include "platform/output.h"
 #include "search/draw.h"
-#include "../board/test_support.h"
 
 namespace {
 

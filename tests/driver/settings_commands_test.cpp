@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../board/test_support.h"
 #include "board/setup.h"
 #include "book/book.h"
 #include "driver/globals.h"
@@ -19,7 +20,6 @@
 #include "search/limits.h"
 #include "search/search_output.h"
 #include "search/transposition.h"
-#include "../board/test_support.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ struct CommandFixture : testing::Test {
         opponent_clock, clock_increment, sudden_death_mode, whisper_level;
   } kept{};
   void SetUp() override {
-    kept = {control_moves,  control_time,   secondary_moves, secondary_time,    moves_to_control,
-            own_clock,      opponent_clock, clock_increment, sudden_death_mode, whisper_level};
+    kept = {control_moves, control_time,   secondary_moves, secondary_time,    moves_to_control,
+            own_clock,     opponent_clock, clock_increment, sudden_death_mode, whisper_level};
     EnsureTables();
     InitialPosition();
     verbose_level = 9;
@@ -200,9 +200,9 @@ TEST_F(CommandFixture, TimeControlForms) {
       {"time=40/2:30/20/1:15/0.25", 0, 40, 15000, 20, 7500, 25,
        "40 moves/2:30 primary time control\n20 moves/1:15 secondary time control\n"
        "increment 0.25 seconds.\n"},
-      {"time=/", 0, 60, 180000, 60, 180000, 0, nullptr},   // empty parts keep their defaults
+      {"time=/", 0, 60, 180000, 60, 180000, 0, nullptr},  // empty parts keep their defaults
       {"time=40//20/60", 0, 40, 180000, 20, 360000, 0, nullptr},
-      {"time=90", 0, 60, 180000, 60, 180000, 0,         // no '/': the usage line and the defaults
+      {"time=90", 0, 60, 180000, 60, 180000, 0,  // no '/': the usage line and the defaults
        "usage:  time nmoves/ntime [nmoves/ntime] increment\n"},
       {"level=40/5/0", 0, 40, 30000, 40, 30000, 0,
        "40 moves/5 minutes primary time control\n40 moves/5 minutes secondary time control\n"},
@@ -242,7 +242,7 @@ TEST_F(CommandFixture, UsageStaysAPercentageTheBudgetCanUse) {
   const struct {
     const char* command;
     double usage;
-  } cases[] = {{"usage=-20", -20.0}, {"usage=2.5", 2.5},   {"usage=-250", -100.0},
+  } cases[] = {{"usage=-20", -20.0},    {"usage=2.5", 2.5}, {"usage=-250", -100.0},
                {"usage=1e308", 1000.0}, {"usage=nan", 0.0}, {"usage=inf", 0.0}};
   for (const auto& c : cases) {
     Run(c.command);

@@ -41,12 +41,12 @@ TEST_F(SuiteRun, SolutionListsAndAvoidMarks) {
   } const cases[] = {
       {"Nc7+", 1, "solution 1. Nc7+ \n"},
       {"Kd2 Nc7", 1, "solution 1. Kd2 2. Nc7+ \n"},
-      {"Nc7?", 0, "solution 1. Nc7+? \n"},            // the chosen move is the wrong one
-      {"Kd2?", 1, "solution 1. Kd2? \n"},             // any other move solves it
+      {"Nc7?", 0, "solution 1. Nc7+? \n"},              // the chosen move is the wrong one
+      {"Kd2?", 1, "solution 1. Kd2? \n"},               // any other move solves it
       {"Kd2? Nc7!", 1, "solution 1. Kd2? 2. Nc7+ \n"},  // the last mark decides
-      {"Zz9 b5c7", 1, "solution 1. Nc7+ \n"},         // unparsable moves are skipped
-      {"Zz9", 0, "solution \n"},                      // nothing left: never solved
-      {"Nc7   ", 1, "solution 1. Nc7+ \n"},           // blanks after the last move
+      {"Zz9 b5c7", 1, "solution 1. Nc7+ \n"},           // unparsable moves are skipped
+      {"Zz9", 0, "solution \n"},                        // nothing left: never solved
+      {"Nc7   ", 1, "solution 1. Nc7+ \n"},             // blanks after the last move
   };
   for (const Case& c : cases) {
     const SuiteTotals totals = Run(std::string(kFork) + "solution " + c.solution + "\ntitle next\n");
@@ -74,8 +74,8 @@ TEST_F(SuiteRun, FramedTitleAndSummary) {
   fixed_depth = 3;
   fixed_draw_score = 0;
   const std::string title(70, 'x');
-  const SuiteTotals totals =
-      Run("title " + title + "\n" + kFork + "solution Nc7\ntitle never searched\n" + kFork + "end\nsolution Nc7\n");
+  const SuiteTotals totals = Run("title " + title + "\n" + kFork + "solution Nc7\ntitle never searched\n" +
+                                 kFork + "end\nsolution Nc7\n");
   EXPECT_EQ(totals.right, 1);
   EXPECT_EQ(totals.wrong, 0);
   const std::string frame(70, '=');

@@ -59,8 +59,11 @@ const Scenario kScenarios[] = {
     {"epd_glue", "", {"recs.epd", "two.epd", "bad.epd"}, {"saved.pgn"}, 0},
     {"epd_tablebase_count", "tbpath=.", {"KQK.tbw", "KQK.tbb"}, {}, 0},
     {"book_commands", "", {"games.pgn"}, {}, 0},
-    {"epd_files", "", {"in.epd", "broken.epd", "illegal.epd", "unrepairable.epd", "results.epd"},
-     {"n.epd", "r.epd", "p.epd", "b.epd", "e0.epd", "e.epd", "a.epd", "broken.out"}, 0},
+    {"epd_files",
+     "",
+     {"in.epd", "broken.epd", "illegal.epd", "unrepairable.epd", "results.epd"},
+     {"n.epd", "r.epd", "p.epd", "b.epd", "e0.epd", "e.epd", "a.epd", "broken.out"},
+     0},
 };
 
 // Failures name the scenario rather than dumping its bytes.
@@ -101,6 +104,8 @@ TEST_P(Transcript, MatchesExpectedOutputAndFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, Transcript, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Scenario>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

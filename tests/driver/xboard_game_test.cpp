@@ -58,7 +58,8 @@ TEST(XboardGame, FastGameHasLegalMovesAndNoneAfterTheFlag) {
     }
     ASSERT_TRUE(got) << "no move " << moves + 1 << ":\n" << child.seen.substr(mark);
     const int spent = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count() /
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked)
+            .count() /
         10);
     mark += found.position(0) + found.length(0);
     EXPECT_LE(spent, own_clock) << "move " << moves + 1 << " came after the flag";

@@ -16,8 +16,8 @@
 namespace {
 
 TEST(EpdCentipawns, MatesAndPawnValues) {
-  EXPECT_EQ(EpdCentipawns(262142), 32766);          // mate in one
-  EXPECT_EQ(EpdCentipawns(262144 - 6), 32762);      // mate in three
+  EXPECT_EQ(EpdCentipawns(262142), 32766);             // mate in one
+  EXPECT_EQ(EpdCentipawns(262144 - 6), 32762);         // mate in three
   EXPECT_EQ(EpdCentipawns(-(262144 - 4)), 4 - 32767);  // mated in two
   EXPECT_EQ(EpdCentipawns(1234), 123);
   EXPECT_EQ(EpdCentipawns(-1234), -123);

@@ -85,7 +85,8 @@ TEST(EpdCert, ValuesFromTablebaseFilesOfTheDirectory) {
   set.directory = folder;
   std::vector<EPDGenerationReport> reports;
   // KPK brings the classes its promotions and captures reach: six classes, twelve files.
-  for (const char* name : {"KQK", "KPK"}) ASSERT_TRUE(EPDEnsureTablebase(set, EPDClassIndex(name), false, reports));
+  for (const char* name : {"KQK", "KPK"})
+    ASSERT_TRUE(EPDEnsureTablebase(set, EPDClassIndex(name), false, reports));
   struct Case {
     const char* setboard;
     const char* fields;
@@ -103,21 +104,24 @@ TEST(EpdCert, ValuesFromTablebaseFilesOfTheDirectory) {
   ASSERT_GT(win, 30720);
   ASSERT_LT(loss, 0);
   const int n_win = (32768 - win) / 2, n_loss = (loss + 32767) / 2;
-  const std::string input = "setboard 8/8/8/3k4/8/8/8/KQ6 w\nepdcert\nsetboard 8/8/8/3k4/8/8/8/KQ6 b\nepdcert\n"
-                            "setboard k7/8/8/8/8/8/P7/7K w\nepdcert\nquit\n";
+  const std::string input =
+      "setboard 8/8/8/3k4/8/8/8/KQ6 w\nepdcert\nsetboard 8/8/8/3k4/8/8/8/KQ6 b\nepdcert\n"
+      "setboard k7/8/8/8/8/8/P7/7K w\nepdcert\nquit\n";
   WriteWholeFile(folder + "/input", input);
   const RunResult run = RunProgram(folder, "tbpath=" + folder, folder + "/input");
-  EXPECT_NE(run.output.find("12 tablebase file(s) found in the " + folder + " directory."), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("12 tablebase file(s) found in the " + folder + " directory."), std::string::npos)
+      << run.output;
   const std::string located = "The position score was located in a tablebase file.\n";
-  EXPECT_NE(run.output.find(located + "White can mate in " + std::to_string(n_win) + " moves.\nCentipawn evaluation: " +
-                            std::to_string(win) + "\n"),
+  EXPECT_NE(run.output.find(located + "White can mate in " + std::to_string(n_win) +
+                            " moves.\nCentipawn evaluation: " + std::to_string(win) + "\n"),
             std::string::npos)
       << run.output;
-  EXPECT_NE(run.output.find(located + "Black can be mated in " + std::to_string(n_loss) + " moves.\nCentipawn evaluation: " +
-                            std::to_string(loss) + "\n"),
+  EXPECT_NE(run.output.find(located + "Black can be mated in " + std::to_string(n_loss) +
+                            " moves.\nCentipawn evaluation: " + std::to_string(loss) + "\n"),
             std::string::npos)
       << run.output;
-  EXPECT_NE(run.output.find(located + "The position is a draw with best play.\nCentipawn evaluation: 0\n"), std::string::npos)
+  EXPECT_NE(run.output.find(located + "The position is a draw with best play.\nCentipawn evaluation: 0\n"),
+            std::string::npos)
       << run.output;
   std::filesystem::remove_all(folder);
 }
@@ -133,10 +137,14 @@ TEST(EpdDispatch, WordCountsAndUnknownCommands) {
     const char* output;
   };
   const Case cases[] = {
-      {"epdshow extra", 0, "This command takes no parameters.\nEG fault: a problem occurred during epdshow processing\n"},
-      {"epdmore", 0, "This command takes one parameter.\nEG fault: a problem occurred during epdmore processing\n"},
-      {"epdlrec file", 0, "This command takes two parameters\nEG fault: a problem occurred during epdlrec processing\n"},
-      {"epdpfop a b", 0, "This command takes three parameters\nEG fault: a problem occurred during epdpfop processing\n"},
+      {"epdshow extra", 0,
+       "This command takes no parameters.\nEG fault: a problem occurred during epdshow processing\n"},
+      {"epdmore", 0,
+       "This command takes one parameter.\nEG fault: a problem occurred during epdmore processing\n"},
+      {"epdlrec file", 0,
+       "This command takes two parameters\nEG fault: a problem occurred during epdlrec processing\n"},
+      {"epdpfop a b", 0,
+       "This command takes three parameters\nEG fault: a problem occurred during epdpfop processing\n"},
       {"epdnoop a b c", 1, ""},
       {"   ", 0, "EG fault: can't locate valid EG command\n"},
       {"epdShow", 0, "EG fault: can't locate valid EG command\n"},

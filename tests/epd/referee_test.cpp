@@ -77,7 +77,8 @@ TEST(RefereeMode, PlaysAGameForTheReferee) {
     EPDExecute(pos, list.moves[0]);
     if (turn == 0) {
       referee.Send(Fields(pos) + " refcom execute; sm " + black + ";");
-      referee.Send(Fields(pos) + " refcom inform; ptp White \"Marlix\" Black \"Referee\" Result \"0-1\" Nonsense \"x\";");
+      referee.Send(Fields(pos) +
+                   " refcom inform; ptp White \"Marlix\" Black \"Referee\" Result \"0-1\" Nonsense \"x\";");
       referee.Send(Fields(pos) + " refcom respond;");
     } else {
       referee.Send(Fields(pos) + " refcom respond; sm " + black + ";");
@@ -104,12 +105,13 @@ TEST(RefereeMode, PlaysAGameForTheReferee) {
   std::string pgn;
   for (const auto& entry : std::filesystem::directory_iterator(referee.folder)) {
     const std::string name = entry.path().filename().string();
-    if (name.size() == 10 && name[0] == 'c' && name.ends_with(".pgn")) pgn = ReadWholeFile(entry.path().string());
+    if (name.size() == 10 && name[0] == 'c' && name.ends_with(".pgn"))
+      pgn = ReadWholeFile(entry.path().string());
     EXPECT_FALSE(name.ends_with(".pml")) << name << " should be gone";
   }
   EXPECT_NE(pgn.find("[White \"Marlix\"]\n[Black \"Referee\"]\n[Result \"0-1\"]"), std::string::npos) << pgn;
-  std::string movetext = "1. " + moves[0] + " " + moves[1] + " 2. " + moves[2] + " " + moves[3] + " 3. " + moves[4] + " " +
-                         moves[5] + " 4. " + moves[6] + " 0-1";
+  std::string movetext = "1. " + moves[0] + " " + moves[1] + " 2. " + moves[2] + " " + moves[3] + " 3. " +
+                         moves[4] + " " + moves[5] + " 4. " + moves[6] + " 0-1";
   EXPECT_NE(pgn.find(movetext), std::string::npos) << pgn << "\nwanted " << movetext;
   std::filesystem::remove_all(referee.folder);
 }
@@ -127,7 +129,8 @@ TEST(RefereeMode, AnIllegalRefereeMoveEndsTheMode) {
   ASSERT_TRUE(WaitFor(program, "Tandor slave mode end", 60));
   ASSERT_TRUE(Send(program, "quit\n"));
   Finish(program);
-  EXPECT_NE(program.seen.find("Referee move Ke2 is not a legal move here; referee mode ends."), std::string::npos)
+  EXPECT_NE(program.seen.find("Referee move Ke2 is not a legal move here; referee mode ends."),
+            std::string::npos)
       << program.seen;
   EXPECT_NE(program.seen.find("EG fault: a problem occurred during epdcomm processing"), std::string::npos);
   std::filesystem::remove_all(referee.folder);

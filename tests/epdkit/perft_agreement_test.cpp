@@ -9,10 +9,10 @@
 
 #include "board/perft.h"
 #include "board/position.h"
+#include "board/test_support.h"
 #include "epdkit/epd_moves.h"
 #include "epdkit/epd_record.h"
 #include "epdkit/epd_rules.h"
-#include "board/test_support.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ TEST(PerftAgreement, PositionsFromRandomGamesAgreeWithTheEngine) {
       // Captures, promotions and castling now and then, to reach them often.
       int pick = static_cast<int>(random() % list.count);
       for (int i = 0; i < list.count && random() % 3 == 0; i++) {
-        if (list.moves[i].captured || list.moves[i].promotion || (list.moves[i].flags & EPD_MOVE_CASTLE)) pick = i;
+        if (list.moves[i].captured || list.moves[i].promotion || (list.moves[i].flags & EPD_MOVE_CASTLE))
+          pick = i;
       }
       EPDExecute(pos, list.moves[pick]);
       if (ply % 15 == 14) {

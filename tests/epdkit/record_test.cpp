@@ -54,14 +54,14 @@ TEST(EpdRecord, OperationsAndCountersAreFound) {
 TEST(EpdRecord, MalformedLinesAreRefused) {
   const char* lines[] = {
       "",
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq -",          // seven ranks
-      "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",  // nine files
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w KQkq -",  // no such man
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq -",  // no such colour
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KKkq -",  // a flag twice
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e3",  // target behind the wrong side
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",     // three fields
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm e4",      // no semicolon
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq -",                      // seven ranks
+      "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",             // nine files
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w KQkq -",             // no such man
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq -",             // no such colour
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KKkq -",             // a flag twice
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e3",            // target behind the wrong side
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",               // three fields
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm e4",       // no semicolon
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - id \"open;",  // open string
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 1bm e4;",     // opcode not a mnemonic
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - hmvc x;",     // counter not a number
@@ -83,12 +83,12 @@ TEST(EpdRules, LegalityMateStalemateAndMaterial) {
       {"7k/5Q2/6K1/8/8/8/8/8 b - -", true, false, true, false},
       {"8/8/8/8/8/2k5/8/K1B5 w - -", true, false, false, true},
       {"8/8/8/8/8/2k5/b7/K1B5 w - -", true, false, false, false},  // bishops on both colours
-      {"8/8/8/8/8/2k5/1b6/K1B5 w - -", true, false, false, true},   // both on dark squares
+      {"8/8/8/8/8/2k5/1b6/K1B5 w - -", true, false, false, true},  // both on dark squares
       {"8/8/8/8/8/2k5/8/K1N1N3 w - -", true, false, false, false},
-      {"8/8/8/8/8/8/8/Kk6 w - -", false, false, false, true},        // kings touching
-      {"8/8/8/8/8/8/8/K7 w - -", false, false, false, true},         // no black king
-      {"P7/8/8/8/8/2k5/8/K7 w - -", false, false, false, false},     // pawn on the last rank
-      {"8/8/8/8/8/2k5/8/K2r4 b - -", false, false, false, false},    // side not to move in check
+      {"8/8/8/8/8/8/8/Kk6 w - -", false, false, false, true},             // kings touching
+      {"8/8/8/8/8/8/8/K7 w - -", false, false, false, true},              // no black king
+      {"P7/8/8/8/8/2k5/8/K7 w - -", false, false, false, false},          // pawn on the last rank
+      {"8/8/8/8/8/2k5/8/K2r4 b - -", false, false, false, false},         // side not to move in check
       {"QQQQQQQQ/QQ6/8/8/8/2k5/8/K7 w - -", false, false, false, false},  // more men than a game allows
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq e3", false, false, false, false},  // no pawn moved
   };
@@ -114,9 +114,9 @@ TEST(EpdSan, EncodingAndDecodingFollowThePgnRules) {
       {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "O-O-O"},
       {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "exd6"},
       {"4k3/1P6/8/8/8/8/8/4K3 w - -", "b8=Q+"},
-      {"4k3/8/8/8/8/8/8/R4RK1 w - -", "Rad1"},            // file tells the rooks apart
-      {"4k3/8/8/R7/8/8/8/R3K3 w - -", "R1a3"},            // rank does
-      {"k7/8/8/8/8/2Q1Q3/8/2Q1K3 w - -", "Qc3d2"},       // both are needed
+      {"4k3/8/8/8/8/8/8/R4RK1 w - -", "Rad1"},      // file tells the rooks apart
+      {"4k3/8/8/R7/8/8/8/R3K3 w - -", "R1a3"},      // rank does
+      {"k7/8/8/8/8/2Q1Q3/8/2Q1K3 w - -", "Qc3d2"},  // both are needed
       {"6k1/5ppp/8/8/8/8/8/R5K1 w - -", "Ra8#"},
   };
   for (const Case& c : cases) {
@@ -150,9 +150,10 @@ TEST(EpdGame, PgnOfAGameWithRosterAndResult) {
     EPDGameAppend(*game, move);
     EPDExecuteUpdate(pos, move);
   }
-  EXPECT_EQ(EPDGameToPgn(*game),
-            "[Event \"\"]\n[Site \"\"]\n[Date \"\"]\n[Round \"\"]\n[White \"A \\\"quoted\\\" name\"]\n[Black \"\"]\n"
-            "[Result \"\"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n\n");
+  EXPECT_EQ(
+      EPDGameToPgn(*game),
+      "[Event \"\"]\n[Site \"\"]\n[Date \"\"]\n[Round \"\"]\n[White \"A \\\"quoted\\\" name\"]\n[Black \"\"]\n"
+      "[Result \"\"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n\n");
   EXPECT_EQ(EPDRosterIndex("white"), -1);
   EPDGameRelease(game);
 }
@@ -170,7 +171,8 @@ TEST(EpdGame, LongGamesWrapAndSetUpsAreNamed) {
     EPDExecuteUpdate(pos, list.moves[0]);
   }
   const std::string pgn = EPDGameToPgn(*game);
-  EXPECT_NE(pgn.find("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/R3K3 b - - 0 12\"]\n\n12... "), std::string::npos) << pgn;
+  EXPECT_NE(pgn.find("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/R3K3 b - - 0 12\"]\n\n12... "), std::string::npos)
+      << pgn;
   size_t start = pgn.find("\n\n") + 2;
   while (start < pgn.size()) {
     const size_t end = pgn.find('\n', start);

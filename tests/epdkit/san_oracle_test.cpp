@@ -52,7 +52,8 @@ TEST(SanOracle, ToolkitSanAgreesWithChessJs) {
     for (const EPDPosition& pos : positions) file << EPDEncodeFields(pos) << "\n";
   }
   const std::string script = (std::filesystem::path(__FILE__).parent_path() / "san_oracle.mjs").string();
-  const std::string command = "node '" + script + "' '" + modules + "' '" + folder + "/positions' '" + folder + "/moves'";
+  const std::string command =
+      "node '" + script + "' '" + modules + "' '" + folder + "/positions' '" + folder + "/moves'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ifstream answers(folder + "/moves");
   std::string line;

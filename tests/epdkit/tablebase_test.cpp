@@ -90,22 +90,22 @@ TEST(Tablebases, KnownPositionsHaveTheirValues) {
   constexpr int kAny = 0;
   struct Case {
     const char* fields;
-    int outcome;   // 1 the side to move wins, 0 draws, -1 loses
-    int16_t value; // the exact value, or kAny
+    int outcome;    // 1 the side to move wins, 0 draws, -1 loses
+    int16_t value;  // the exact value, or kAny
   };
   const Case cases[] = {
       {"7k/8/6K1/8/8/8/8/1Q6 w - -", 1, MateIn(1)},
       {"7k/8/6K1/8/8/8/8/6Q1 w - -", 1, MateIn(2)},  // the king stands in the queen's way
       {"7k/6Q1/6K1/8/8/8/8/8 b - -", -1, MatedIn(0)},
-      {"k7/8/1K6/8/8/8/8/1N1N4 w - -", 0, kAny},   // two knights cannot force mate
-      {"4k3/8/4K3/4P3/8/8/8/8 w - -", 1, kAny},    // the king on the sixth in front of its pawn wins
-      {"4k3/8/4K3/4P3/8/8/8/8 b - -", -1, kAny},   // whoever moves
-      {"4k3/8/8/4P3/4K3/8/8/8 w - -", 0, kAny},    // the defender keeps the opposition
+      {"k7/8/1K6/8/8/8/8/1N1N4 w - -", 0, kAny},  // two knights cannot force mate
+      {"4k3/8/4K3/4P3/8/8/8/8 w - -", 1, kAny},   // the king on the sixth in front of its pawn wins
+      {"4k3/8/4K3/4P3/8/8/8/8 b - -", -1, kAny},  // whoever moves
+      {"4k3/8/8/4P3/4K3/8/8/8 w - -", 0, kAny},   // the defender keeps the opposition
       {"4k3/8/8/4P3/4K3/8/8/8 b - -", 0, kAny},
-      {"k7/8/8/8/8/8/P7/7K w - -", 0, kAny},       // the rook pawn with the king in the corner
-      {"8/8/8/8/8/8/4k3/K3r3 w - -", -1, kAny},    // KRK with the colours exchanged: Black wins
-      {"8/8/8/8/4q3/8/4k3/K7 b - -", 1, kAny},     // and KQK
-      {"8/8/8/8/4q3/8/4k3/K6R w - -", -1, kAny},   // KQKR exchanged, White to move
+      {"k7/8/8/8/8/8/P7/7K w - -", 0, kAny},      // the rook pawn with the king in the corner
+      {"8/8/8/8/8/8/4k3/K3r3 w - -", -1, kAny},   // KRK with the colours exchanged: Black wins
+      {"8/8/8/8/4q3/8/4k3/K7 b - -", 1, kAny},    // and KQK
+      {"8/8/8/8/4q3/8/4k3/K6R w - -", -1, kAny},  // KQKR exchanged, White to move
   };
   for (const Case& c : cases) {
     const int16_t v = Probe(c.fields);
@@ -201,7 +201,8 @@ TEST(Tablebases, ShortMatesAgreeWithABruteForceSearch) {
 TEST(Tablebases, GeneratorProgramWritesTheNamedClasses) {
   const char* from_environment = std::getenv("MARLIX_TBGEN");
   const std::string program =
-      from_environment ? from_environment : (std::filesystem::path(ProgramPath()).parent_path() / "marlix-tbgen").string();
+      from_environment ? from_environment
+                       : (std::filesystem::path(ProgramPath()).parent_path() / "marlix-tbgen").string();
   const std::string folder = FreshFolder();
   const std::string command = program + " '" + folder + "' KRK > '" + folder + "/out'";
   EXPECT_EQ(std::system(command.c_str()), 0);

@@ -32,7 +32,8 @@ class RestoreEvaluationGlobals : public ::testing::EmptyTestEventListener {
     opponent_clock = s.opponent_clock;
     max_king_swing = s.max_king_swing;
     max_piece_swing = s.max_piece_swing;
-    if (pawn_hash_entries != s.pawn_hash_entries) ResizePawnHashTable(s.pawn_hash_entries * sizeof(PawnHashEntry));
+    if (pawn_hash_entries != s.pawn_hash_entries)
+      ResizePawnHashTable(s.pawn_hash_entries * sizeof(PawnHashEntry));
     s.saved = false;
   }
 };
@@ -47,8 +48,19 @@ const bool kRegistered = [] {
 void SaveEvaluationGlobals() {
   SavedGlobals& s = saved_globals;
   if (s.saved) return;
-  s = SavedGlobals{true,          ::fixed_draw_score, ::draw_score,      ::root_side,
-                   ::full_move_number, ::phase_opening, ::phase_middle, ::phase_end,
-                   ::test_mode,   ::clock_increment,  ::tournament_mode, ::opponent_clock,
-                   ::max_king_swing, ::max_piece_swing, ::pawn_hash_entries};
+  s = SavedGlobals{true,
+                   ::fixed_draw_score,
+                   ::draw_score,
+                   ::root_side,
+                   ::full_move_number,
+                   ::phase_opening,
+                   ::phase_middle,
+                   ::phase_end,
+                   ::test_mode,
+                   ::clock_increment,
+                   ::tournament_mode,
+                   ::opponent_clock,
+                   ::max_king_swing,
+                   ::max_piece_swing,
+                   ::pawn_hash_entries};
 }

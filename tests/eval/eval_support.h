@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../board/test_support.h"
 #include "board/attacks.h"
 #include "board/fen.h"
 #include "board/make_move.h"
@@ -18,7 +19,6 @@
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
 #include "eval/phase.h"
-#include "../board/test_support.h"
 
 // Remembers the evaluation and draw settings the first time a test changes
 // them; they are put back when the test ends.

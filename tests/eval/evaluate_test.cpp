@@ -4,9 +4,9 @@
 
 #include <random>
 
+#include "../board/test_support.h"
 #include "eval/eval_support.h"
 #include "eval/square_tables.h"
-#include "../board/test_support.h"
 
 namespace {
 
@@ -61,13 +61,11 @@ TEST(Evaluate, TrappedBishops) {
     const char* fen;
     int value;
   } cases[] = {
-      {"7k/B7/1p6/8/8/8/8/7K w", -1500},   // b6 shuts the bishop in
-      {"7k/Bpp5/8/8/8/8/8/7K w", -1500},   // b7-b6 is safe: c7 covers b6
-      {"7k/Bp6/8/8/8/8/8/7K w", 0},        // b7-b6 would lose the pawn to the bishop
-      {"k7/7B/6p1/8/8/8/8/K7 w", -1500},
-      {"7k/8/8/8/8/1P6/b7/7K w", 1500},
-      {"7k/8/8/8/8/8/bPP5/7K w", 1500},
-      {"7k/8/8/8/8/8/6Pb/K7 w", 0},
+      {"7k/B7/1p6/8/8/8/8/7K w", -1500},  // b6 shuts the bishop in
+      {"7k/Bpp5/8/8/8/8/8/7K w", -1500},  // b7-b6 is safe: c7 covers b6
+      {"7k/Bp6/8/8/8/8/8/7K w", 0},       // b7-b6 would lose the pawn to the bishop
+      {"k7/7B/6p1/8/8/8/8/K7 w", -1500}, {"7k/8/8/8/8/1P6/b7/7K w", 1500},
+      {"7k/8/8/8/8/8/bPP5/7K w", 1500},  {"7k/8/8/8/8/8/6Pb/K7 w", 0},
   };
   for (const Case& c : cases) {
     PrepareEvaluation(c.fen, WHITE);
@@ -187,7 +185,8 @@ TEST(Evaluate, KingSafetyWeighsEachKingByTheAttackersUnits) {
   const int others = BoardState.material_evaluation + TradeScore() + pawn_result.pawn_score +
                      TrappedBishopScore() + KingPlacement() + KnightScore() + BishopScore() + RookScore() +
                      QueenScore();
-  EXPECT_EQ(Full(WHITE), others - 2 * danger_w * BoardState.black_pieces + 2 * danger_b * BoardState.white_pieces);
+  EXPECT_EQ(Full(WHITE),
+            others - 2 * danger_w * BoardState.black_pieces + 2 * danger_b * BoardState.white_pieces);
 }
 
 // Material and pawns only: the score the first lazy exit looks at.
@@ -273,10 +272,10 @@ TEST(Evaluate, PawnsOnTheirLastRanksAreHandled) {
   // pawns (and isolated pawns) on a side, or more than 127 piece units, which
   // wraps the signed piece count; no table may be read outside its bounds (the
   // sanitizer build watches) and the value stays sane.
-  for (const char* fen : {"P3k2p/8/8/8/8/8/8/p3K2P w", "rn2k2P/p7/8/8/8/8/P7/pN2K2R b",
-                          "PPPPk3/8/8/8/8/8/8/ppppK3 w",
-                          "7k/P1P1P1P1/P1P1P1P1/P1P1P1P1/P1P1P1P1/P1P1P1P1/P1P1P1P1/7K w",
-                          "QQQQQQQQ/QQQQQQQQ/k7/8/8/7p/8/K7 w", "qqqqqqqq/qqqqqqqq/K7/8/8/7P/8/k7 b"}) {
+  for (const char* fen :
+       {"P3k2p/8/8/8/8/8/8/p3K2P w", "rn2k2P/p7/8/8/8/8/P7/pN2K2R b", "PPPPk3/8/8/8/8/8/8/ppppK3 w",
+        "7k/P1P1P1P1/P1P1P1P1/P1P1P1P1/P1P1P1P1/P1P1P1P1/P1P1P1P1/7K w", "QQQQQQQQ/QQQQQQQQ/k7/8/8/7p/8/K7 w",
+        "qqqqqqqq/qqqqqqqq/K7/8/8/7P/8/k7 b"}) {
     PrepareEvaluation(fen, WHITE);
     const int v = Full(side_to_move);
     EXPECT_LT(v < 0 ? -v : v, 100000) << fen;

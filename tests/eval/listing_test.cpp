@@ -117,10 +117,13 @@ TEST(Listing, ScoreOfDrawnOrPawnlessMaterialUsesItsOwnPawns) {
     ASSERT_EQ(ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES), 1);  // zeroed
     const auto lines = ScoreLines();
     ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[4], std::string("pawn evaluation.....................") + FormatScoreWide(c.pawns)) << c.fen;
-    EXPECT_EQ(lines[5], std::string("passed pawn evaluation..............") + FormatScoreWide(c.passers)) << c.fen;
+    EXPECT_EQ(lines[4], std::string("pawn evaluation.....................") + FormatScoreWide(c.pawns))
+        << c.fen;
+    EXPECT_EQ(lines[5], std::string("passed pawn evaluation..............") + FormatScoreWide(c.passers))
+        << c.fen;
     EXPECT_EQ(lines[6], std::string("passed pawn race evaluation.........") + FormatScoreWide(c.race)) << c.fen;
-    EXPECT_EQ(lines[7], std::string("outside passed pawn evaluation......") + FormatScoreWide(c.outside)) << c.fen;
+    EXPECT_EQ(lines[7], std::string("outside passed pawn evaluation......") + FormatScoreWide(c.outside))
+        << c.fen;
   }
 }
 

@@ -172,13 +172,11 @@ TEST(PawnHashTable, ResizeKeepsPowerOfTwoAndZeroFrees) {
 TEST(EvaluationMasks, SquaresOfThePawn) {
   PrepareEvaluation("7k/8/8/8/8/8/8/7K w", WHITE);
   // A pawn on a7 with White to move is caught only from a7, b7, a8 and b8.
-  EXPECT_EQ(w_pawn_square_wtm[A7],
-            square_bit[A7] | square_bit[B7] | square_bit[A8] | square_bit[B8]);
+  EXPECT_EQ(w_pawn_square_wtm[A7], square_bit[A7] | square_bit[B7] | square_bit[A8] | square_bit[B8]);
   // On its second rank the pawn counts as if on the third (the double step).
   EXPECT_EQ(w_pawn_square_wtm[E2], w_pawn_square_wtm[E3]);
-  EXPECT_EQ(b_pawn_square_btm[H2] , square_bit[H2] | square_bit[G2] | square_bit[H1] | square_bit[G1]);
-  EXPECT_EQ(passed_mask_w[D4] & rank_squares[4],
-            square_bit[C5] | square_bit[D5] | square_bit[E5]);
+  EXPECT_EQ(b_pawn_square_btm[H2], square_bit[H2] | square_bit[G2] | square_bit[H1] | square_bit[G1]);
+  EXPECT_EQ(passed_mask_w[D4] & rank_squares[4], square_bit[C5] | square_bit[D5] | square_bit[E5]);
   EXPECT_EQ(connected_mask[D4], square_bit[C3] | square_bit[E3] | square_bit[C4] | square_bit[E4] |
                                     square_bit[C5] | square_bit[E5]);
   EXPECT_EQ(front_adjacent_w[E5], square_bit[D6] | square_bit[F6] | square_bit[D7] | square_bit[F7] |

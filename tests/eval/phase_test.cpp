@@ -55,7 +55,7 @@ TEST(GamePhase, PawnStormAgainstTheOppositeWing) {
   PrepareEvaluation(fen, WHITE);
   EXPECT_EQ(phase_middle, 1);
   EXPECT_EQ(pawn_square_w[B5], 15 * 3);
-  EXPECT_EQ(pawn_square_w[G5], -10 * 3);   // middle-game weight of the g-file
+  EXPECT_EQ(pawn_square_w[G5], -10 * 3);  // middle-game weight of the g-file
   EXPECT_EQ(pawn_square_b[G4], 15 * 3);
   EXPECT_EQ(pawn_square_b[B4], -10 * 3);
   // With a castling right left there is no storm.

@@ -1,13 +1,13 @@
 // The draw value with its contempt, and the search and game repetition rules.
 #include <gtest/gtest.h>
 
+#include "../board/test_support.h"
+#include "../eval/eval_support.h"
 #include "board/make_move.h"
 #include "board/repetition.h"
 #include "driver/globals.h"
 #include "eval/phase.h"
 #include "search/draw.h"
-#include "../board/test_support.h"
-#include "../eval/eval_support.h"
 
 namespace {
 

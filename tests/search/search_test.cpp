@@ -66,7 +66,8 @@ TEST_F(IterateTest, FindsMatesWithinTwoPliesOfTheirLength) {
     EXPECT_EQ(score, MATE - plies - 1) << p.fen;
     const Move best = BestMove();
     Load(p.fen);
-    EXPECT_TRUE(mate_oracle::MoveMatesWithin(best, side, p.moves, 1)) << p.fen << " plays " << FormatMove(best, side);
+    EXPECT_TRUE(mate_oracle::MoveMatesWithin(best, side, p.moves, 1))
+        << p.fen << " plays " << FormatMove(best, side);
     EXPECT_LE(current_iteration, plies + 2) << p.fen;
     CheckPosition(0, 0, "mate problems", NodesSearched());
   }
@@ -131,9 +132,11 @@ TEST_F(IterateTest, IterationLinesFollowTheirFormat) {
   noise_nodes = 10000;
   EXPECT_NE(out.find("\n              depth   time   score    variation (1)\n"), std::string::npos) << out;
   // Iteration ends: depth, six-character time, eight-character score, the line.
-  const std::regex end_line("\n               [ 1-9][0-9]-> [ 0-9:.]{6}[ -][ 0-9.+a-zA-Z-]{7}    [^ \n][^\n]*\n");
+  const std::regex end_line(
+      "\n               [ 1-9][0-9]-> [ 0-9:.]{6}[ -][ 0-9.+a-zA-Z-]{7}    [^ \n][^\n]*\n");
   int ends = 0;
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), end_line); it != std::sregex_iterator(); ++it) ends++;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), end_line); it != std::sregex_iterator(); ++it)
+    ends++;
   EXPECT_EQ(ends, 4) << out;
   EXPECT_NE(out.find("\n                4->   "), std::string::npos) << out;
 }
@@ -284,7 +287,7 @@ TEST_F(IterateTest, BogusMovesOfThePreviousLineAreReportedAndSkipped) {
   const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq";
   const int side = Load(fen);
   const uint64_t key = BoardState.hash_key;
-  last_line.path[1] = MakeMove(E1, G1, KING);   // O-O, valid
+  last_line.path[1] = MakeMove(E1, G1, KING);    // O-O, valid
   last_line.path[2] = MakeMove(F4, E5, BISHOP);  // no bishop stands on f4
   last_line.path[3] = MakeMove(D2, D3, PAWN);
   last_line.line_end = 3;
@@ -411,7 +414,8 @@ TEST_F(IterateTest, AspirationFailuresReopenOneSideOfTheWindow) {
   testing::internal::CaptureStdout();
   const int high = IterativeDeepen(side, SEARCH_NORMAL);
   out = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(std::regex_search(out, std::regex("\n                3 +[0-9.]+      \\+\\+    [^ ]+!!\n"))) << out;
+  EXPECT_TRUE(std::regex_search(out, std::regex("\n                3 +[0-9.]+      \\+\\+    [^ ]+!!\n")))
+      << out;
   EXPECT_GT(high, -3000);
   // Either way the search settles on the score a fresh search finds.
   ResetSearchState();

@@ -17,8 +17,8 @@ class TimeTest : public SearchTest {
  protected:
   void SetUp() override {
     SearchTest::SetUp();
-    saved_ = {own_clock, opponent_clock, clock_increment, sudden_death_mode, moves_to_control,
-              control_moves, control_time, ponder_enabled, opponent_is_program, tournament_mode};
+    saved_ = {own_clock,     opponent_clock, clock_increment, sudden_death_mode,   moves_to_control,
+              control_moves, control_time,   ponder_enabled,  opponent_is_program, tournament_mode};
     // 40 moves in 120 minutes, 10 played, 100 minutes left on both clocks.
     own_clock = opponent_clock = 600000;
     clock_increment = 0;
@@ -132,9 +132,9 @@ TEST_F(TimeTest, FrontEndClockKeepsAReserveForTheMoveToTravel) {
   const struct {
     int fixed, depth, clock, target, elapsed, front_end, stops;
   } cases[] = {
-      {100, 0, 100, 100, 60, 1, 0}, {100, 0, 100, 100, 70, 1, 1}, {100, 0, 100, 100, 90, 0, 0},
-      {0, 0, 40, 500, 19, 1, 0},    {0, 0, 40, 500, 20, 1, 1},    {0, 0, 4000, 500, 400, 1, 0},
-      {0, 12, 300, 100, 270, 1, 1}, {0, 12, 300, 100, 270, 0, 0}, {0, 12, 4000, 100, 250, 1, 1},
+      {100, 0, 100, 100, 60, 1, 0},  {100, 0, 100, 100, 70, 1, 1}, {100, 0, 100, 100, 90, 0, 0},
+      {0, 0, 40, 500, 19, 1, 0},     {0, 0, 40, 500, 20, 1, 1},    {0, 0, 4000, 500, 400, 1, 0},
+      {0, 12, 300, 100, 270, 1, 1},  {0, 12, 300, 100, 270, 0, 0}, {0, 12, 4000, 100, 250, 1, 1},
       {0, 12, 4000, 100, 250, 0, 0}, {0, 12, 4000, 100, 50, 1, 0},
   };
   think_active = 1;
@@ -290,7 +290,8 @@ TEST_F(TimeTest, BudgetStaysInsideTheClockWhenItIsNearlyGone) {
   last_search_score = 100;
   const struct {
     int clock, opponent, increment, used;
-  } cases[] = {{400, 400, 1000, 0}, {100, 100, 2400, 0}, {0, 0, 500, 0}, {300, 3000, 1000, 5}, {900, 900, 300, 0}};
+  } cases[] = {
+      {400, 400, 1000, 0}, {100, 100, 2400, 0}, {0, 0, 500, 0}, {300, 3000, 1000, 5}, {900, 900, 300, 0}};
   for (const auto& c : cases) {
     own_clock = c.clock;
     opponent_clock = c.opponent;

@@ -29,15 +29,15 @@ class TransTest : public SearchTest {
     SearchTest::TearDown();
   }
   static const TransEntry& DepthEntry(int side) { return TransDepthEntry(side, kKey); }
-  static const TransEntry& AlwaysEntry(int side) {
-    return TransAlwaysEntry(side, kKey);
-  }
+  static const TransEntry& AlwaysEntry(int side) { return TransAlwaysEntry(side, kKey); }
   static void StoreExact(int ply, int depth, int value, Move move) {
     principal_line[ply].line_end = static_cast<uint8_t>(ply);
     principal_line[ply].path[ply] = move;
     TransStore(ply, depth, WHITE, value, value - 1);
   }
-  static int Probe(int ply, int depth, int* alpha, int beta) { return TransProbe(ply, depth, WHITE, alpha, beta); }
+  static int Probe(int ply, int depth, int* alpha, int beta) {
+    return TransProbe(ply, depth, WHITE, alpha, beta);
+  }
 
  private:
   uint64_t saved_key_ = 0;
@@ -46,8 +46,8 @@ class TransTest : public SearchTest {
 TEST_F(TransTest, ExactEntryIsPackedBitForBit) {
   StoreExact(1, 300, 1234, kMove);
   const TransEntry& e = DepthEntry(WHITE);
-  const uint64_t word1 = static_cast<uint64_t>(kMove) | (static_cast<uint64_t>(1234 + MATE) << 21) |
-                         (3ULL << 59) | (3ULL << 61);
+  const uint64_t word1 =
+      static_cast<uint64_t>(kMove) | (static_cast<uint64_t>(1234 + MATE) << 21) | (3ULL << 59) | (3ULL << 61);
   const uint64_t word2 = (kKey >> 16) | (300ULL << 48);
   EXPECT_EQ(e.word1, word1);
   EXPECT_EQ(e.word2, word2);
@@ -186,7 +186,8 @@ TEST_F(TransTest, LearnedPositionsLoadFromTheirFile) {
 
 TEST_F(TransTest, MoveOnlyAndSoftClearedEntriesOnlySuggestMoves) {
   TransStoreMoveOnly(WHITE, kMove);
-  EXPECT_EQ(AlwaysEntry(WHITE).word1, static_cast<uint64_t>(kMove) | (static_cast<uint64_t>(MATE) << 21) | (3ULL << 61));
+  EXPECT_EQ(AlwaysEntry(WHITE).word1,
+            static_cast<uint64_t>(kMove) | (static_cast<uint64_t>(MATE) << 21) | (3ULL << 61));
   EXPECT_EQ(EntryDepth(AlwaysEntry(WHITE)), 0);
   int alpha = 0;
   EXPECT_EQ(Probe(1, 0, &alpha, 1), PROBE_MISS);
