@@ -45,19 +45,9 @@ Move* BestSlot(Move* begin, Move* end) {
   return best;
 }
 
-// Sorts [begin, end) by key, highest first; equal keys keep their order.
-void SortByKeys(Move* begin, Move* end) {
-  for (Move* m = begin + 1; m < end; m++) {
-    const Move move = *m;
-    const int key = KeyOf(m);
-    Move* j = m;
-    for (; j > begin && KeyOf(j - 1) < key; j--) {
-      *j = *(j - 1);
-      KeyOf(j) = KeyOf(j - 1);
-    }
-    *j = move;
-    KeyOf(j) = key;
-  }
+// Sorts [begin, end) with their keys through the selector's stable sort.
+inline void SortByKeys(Move* begin, Move* end) {
+  SortByKey(begin, &KeyOf(begin), static_cast<int>(end - begin));
 }
 
 // The next nonzero slot from the cursor, or nullptr at the end.
