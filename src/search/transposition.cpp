@@ -76,6 +76,25 @@ TransEntry& AlwaysOf(TransBucket& bucket, uint64_t key) {
   return bucket.always[(static_cast<uint32_t>(key) & trans_table_entries) ? 1 : 0];
 }
 
+// The entry of the bucket that holds key, depth slot first; nullptr when neither does.
+const TransEntry* FindEntry(Side side, uint64_t key) {
+  TransBucket& bucket = BucketOf(side, key);
+  if (EntryMatches(bucket.depth, key)) return &bucket.depth;
+  const TransEntry& always = AlwaysOf(bucket, key);
+  return EntryMatches(always, key) ? &always : nullptr;
+}
+
+// Mate scores are stored as distances from the stored node and read back as
+// distances from the root.
+int MateToTable(int value, int ply) {
+  if (!IsMateScore(value)) return value;
+  return value > 0 ? value + (ply - 1) : value - (ply - 1);
+}
+int MateFromTable(int value, int ply) {
+  if (!IsMateScore(value)) return value;
+  return value > 0 ? value - (ply - 1) : value + (ply - 1);
+}
+
 void Replace(Side side, uint64_t key, const TransEntry& entry, int depth) {
   TransBucket& bucket = BucketOf(side, key);
   TransEntry& d = bucket.depth;
@@ -112,13 +131,8 @@ void EmptyNewTables() {
 int TransProbe(int ply, int depth, Side side, int* alpha, int beta) {
   table_move[ply] = 0;
   if (trans_table_entries == 0) return PROBE_MISS;
-  const uint64_t key = BoardState.hash_key;
-  TransBucket& bucket = BucketOf(side, key);
-  const TransEntry* entry = &bucket.depth;
-  if (!EntryMatches(*entry, key)) {
-    entry = &AlwaysOf(bucket, key);
-    if (!EntryMatches(*entry, key)) return PROBE_MISS;
-  }
+  const TransEntry* entry = FindEntry(side, BoardState.hash_key);
+  if (!entry) return PROBE_MISS;
   table_move[ply] = EntryMove(*entry);
   int value = EntryValueField(*entry) - MATE;
   const int type = EntryType(*entry);
@@ -128,10 +142,7 @@ int TransProbe(int ply, int depth, Side side, int* alpha, int beta) {
     result = PROBE_NULL_FUTILE;
   if (stored_depth < depth) return result;
   switch (type) {
-    case BOUND_EXACT:
-      if (IsMateScore(value)) value = value > 0 ? value - (ply - 1) : value + (ply - 1);
-      *alpha = value;
-      return PROBE_EXACT;
+    case BOUND_EXACT: *alpha = MateFromTable(value, ply); return PROBE_EXACT;
     case BOUND_UPPER: return value <= *alpha ? PROBE_FAIL_LOW : result;
     case BOUND_LOWER: return value >= beta ? PROBE_FAIL_HIGH : result;
     default: return result;
@@ -145,7 +156,7 @@ void TransStore(int ply, int depth, Side side, int value, int alpha0) {
   Move move = 0;
   if (value > alpha0) {
     type = BOUND_EXACT;
-    if (IsMateScore(value)) value = value > 0 ? value + (ply - 1) : value - (ply - 1);
+    value = MateToTable(value, ply);
     if (principal_line[ply].line_end >= ply) move = principal_line[ply].path[ply];
   }
   const TransEntry entry{PackWord1(move, ValueField(value), type, table_age), PackWord2(key, depth)};
@@ -162,15 +173,9 @@ void TransStoreLower(int ply, int depth, Side side, int beta) {
 
 bool TransFind(int ply, Side side, TableHit* hit) {
   if (trans_table_entries == 0) return false;
-  const uint64_t key = BoardState.hash_key;
-  TransBucket& bucket = BucketOf(side, key);
-  const TransEntry* entry = &bucket.depth;
-  if (!EntryMatches(*entry, key)) {
-    entry = &AlwaysOf(bucket, key);
-    if (!EntryMatches(*entry, key)) return false;
-  }
-  int value = EntryValueField(*entry) - MATE;
-  if (IsMateScore(value)) value = value > 0 ? value - (ply - 1) : value + (ply - 1);
+  const TransEntry* entry = FindEntry(side, BoardState.hash_key);
+  if (!entry) return false;
+  const int value = MateFromTable(EntryValueField(*entry) - MATE, ply);
   *hit = TableHit{EntryMove(*entry), value, EntryType(*entry), EntryDepth(*entry)};
   return true;
 }
@@ -178,8 +183,8 @@ bool TransFind(int ply, Side side, TableHit* hit) {
 void TransStoreBound(int ply, int depth, Side side, int value, int bound, Move move) {
   if (trans_table_entries == 0) return;
   const uint64_t key = BoardState.hash_key;
-  if (IsMateScore(value)) value = value > 0 ? value + (ply - 1) : value - (ply - 1);
-  const TransEntry entry{PackWord1(move, ValueField(value), bound, table_age), PackWord2(key, depth)};
+  const TransEntry entry{PackWord1(move, ValueField(MateToTable(value, ply)), bound, table_age),
+                         PackWord2(key, depth)};
   Replace(side, key, entry, depth);
 }
 
@@ -227,13 +232,8 @@ int LoadLearnedPositions(FILE* file) {
 
 Move TransLookupMove(Side side) {
   if (trans_table_entries == 0) return 0;
-  const uint64_t key = BoardState.hash_key;
-  TransBucket& bucket = BucketOf(side, key);
-  const TransEntry& d = bucket.depth;
-  if (EntryMatches(d, key)) return EntryMove(d);
-  const TransEntry& a = AlwaysOf(bucket, key);
-  if (EntryMatches(a, key)) return EntryMove(a);
-  return 0;
+  const TransEntry* entry = FindEntry(side, BoardState.hash_key);
+  return entry ? EntryMove(*entry) : 0;
 }
 
 TransEntry& TransDepthEntry(Side side, uint64_t i) { return BucketOf(side, i).depth; }
