@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/random.h"
+#include "platform/little_endian.h"
 
 constexpr int BOOK_INDEX_ENTRIES = 32768;  // one per top-15-bit value of hash_key
 constexpr long BOOK_INDEX_BYTES = 4L * BOOK_INDEX_ENTRIES;
@@ -46,20 +47,6 @@ inline int BookLearnedValue(uint32_t learn) { return static_cast<int>(learn & 0x
 inline int BookLearnCount(uint32_t learn) { return static_cast<int>(learn >> 24); }
 inline uint32_t BookLearn(int value, int count) {
   return (static_cast<uint32_t>(value + 8388607) & 0xffffff) | (static_cast<uint32_t>(count) << 24);
-}
-
-inline void PutLittle32(unsigned char* out, uint32_t value) {
-  for (int i = 0; i < 4; i++) out[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-inline uint32_t GetLittle32(const unsigned char* in) {
-  return in[0] | (in[1] << 8) | (in[2] << 16) | (static_cast<uint32_t>(in[3]) << 24);
-}
-inline void PutLittle64(unsigned char* out, uint64_t value) {
-  PutLittle32(out, static_cast<uint32_t>(value));
-  PutLittle32(out + 4, static_cast<uint32_t>(value >> 32));
-}
-inline uint64_t GetLittle64(const unsigned char* in) {
-  return GetLittle32(in) | (static_cast<uint64_t>(GetLittle32(in + 4)) << 32);
 }
 
 // The 24 bytes of a record; the reserved last four are written as zeros.

@@ -3,6 +3,7 @@
 #include "board/position.h"
 #include "eval/pawns.h"
 #include "eval/search_services.h"
+#include "platform/little_endian.h"
 #include "platform/memory.h"
 #include "platform/output.h"
 #include "search/search_state.h"
@@ -203,28 +204,17 @@ void TransStoreLearned(uint64_t data, uint64_t key) {
   BucketOf(side, key).depth = TransEntry{PackWord1(0, value_field, BOUND_EXACT, 0), PackWord2(key, depth)};
 }
 
-namespace {
-
-uint64_t LittleEndian64(const unsigned char* bytes) {
-  uint64_t value = 0;
-  for (int i = 7; i >= 0; i--) value = (value << 8) | bytes[i];
-  return value;
-}
-
-}  // namespace
-
 int LoadLearnedPositions(FILE* file) {
   if (!file || std::fseek(file, 0, SEEK_SET) != 0) return 0;
   unsigned char count_bytes[4];
   if (std::fread(count_bytes, 1, 4, file) != 4) return 0;
-  const uint32_t count = count_bytes[0] | (count_bytes[1] << 8) | (count_bytes[2] << 16) |
-                         (static_cast<uint32_t>(count_bytes[3]) << 24);
+  const uint32_t count = GetLittle32(count_bytes);
   if (std::fseek(file, 8, SEEK_SET) != 0) return 0;
   int loaded = 0;
   for (uint32_t i = 0; i < count; i++) {
     unsigned char record[16];
     if (std::fread(record, 1, 16, file) != 16) break;
-    TransStoreLearned(LittleEndian64(record), LittleEndian64(record + 8));
+    TransStoreLearned(GetLittle64(record), GetLittle64(record + 8));
     loaded++;
   }
   return loaded;
