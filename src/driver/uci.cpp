@@ -51,6 +51,7 @@ struct GoState {
   bool waits_for_stop;  // "go infinite" or "go ponder": no bestmove before stop or ponderhit
   bool stopped;         // "stop" (or "ponderhit" for a ponder search) arrived
   uint64_t node_limit;  // 0 = none
+  bool reported;        // an info line of this search was sent
 };
 GoState go = {};
 // A position line carries the whole game: up to a few thousand characters.
@@ -241,6 +242,10 @@ void ReportBestMove(Side side) {
     ProtocolLine("bestmove 0000");
     return;
   }
+  // A search that ends before its first iteration (one legal move, a book
+  // move) still tells the front end its line, as a UCI engine is expected to.
+  if (!go.reported)
+    ProtocolLine("info depth 0 score cp %d pv %s", last_search_score / 10, ProtocolMoveText(best));
   const Move reply = PonderMove(best, side);
   char text[8];
   std::snprintf(text, sizeof text, "%s", ProtocolMoveText(best));
@@ -305,7 +310,7 @@ void Go(char* rest) {
     clock_increment = 0;
     sudden_death_mode = 1;
   }
-  go = {true, infinite || ponder, false, nodes > 0 ? static_cast<uint64_t>(nodes) : 0};
+  go = {true, infinite || ponder, false, nodes > 0 ? static_cast<uint64_t>(nodes) : 0, false};
 
   // Every search starts afresh: the positions of a UCI game come one by one.
   last_line.line_end = 0;
@@ -496,6 +501,7 @@ void UciSearchInfo(int type, int depth, int, int value, int flag) {
     }
     hashfull = static_cast<int>(used * 1000 / sample);
   }
+  go.reported = true;
   const int seldepth = std::max<int>(depth, line.line_end);
   ProtocolLine("info depth %d seldepth %d score %s%s nodes %llu nps %llu time %llu hashfull %d pv %s", depth,
                seldepth, score, bound, static_cast<unsigned long long>(nodes),
