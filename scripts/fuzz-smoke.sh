@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A short run of one fuzzing target from a seed corpus made of the tests' data:
 #   scripts/fuzz-smoke.sh TARGET KIND [SECONDS]
-# KIND is position_text, move_text, pgn_reader or command_stream. Prints the
-# fuzzer's figures; fails on any finding (crash, sanitizer report, leak, timeout).
+# KIND is position_text, move_text, pgn_reader, command_stream, book_file,
+# learn_import or position_file. Prints the fuzzer's figures; fails on any
+# finding (crash, sanitizer report, leak, timeout).
 set -euo pipefail
 target="$1"
 kind="$2"
@@ -33,6 +34,10 @@ case "$kind" in
     ;;
   command_stream)
     cp "$transcripts"/*.in "$corpus/"
+    ;;
+  book_file | learn_import | position_file)
+    # Books and learning files written by the program from the tests' games.
+    "$(dirname "$target")/fuzz_seeds" "$kind" "$corpus" "$data/annotated_games.pgn" > /dev/null
     ;;
   *) echo "unknown kind $kind" >&2; exit 2 ;;
 esac
