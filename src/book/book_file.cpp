@@ -5,6 +5,7 @@
 #include "book/book.h"
 #include "platform/output.h"
 #include "platform/text.h"
+#include "platform/written_file.h"
 
 BookFile book_file = {nullptr, ""};
 BookFile books_file = {nullptr, ""};
@@ -34,7 +35,11 @@ int OpenBookFile(BookFile& book, const char* path, const char* mode) {
 }
 
 void CloseBookFile(BookFile& book) {
-  if (book.file) std::fclose(book.file);
+  if (!book.file) return;
+  // Learning writes clusters back in place and reports a failure at once; the
+  // close is checked as well.
+  std::clearerr(book.file);
+  CloseWrittenFile(book.file, book.path, WRITTEN_KEEP);
   book.file = nullptr;
 }
 

@@ -26,6 +26,9 @@ void OpenLearningFiles(const char* directory);
 void OpenPositionLearningFiles();
 // Closes every learning file that is open.
 void CloseLearningFiles();
+// Closes one of them, name being its name in the learning folder ("book.lrn");
+// a close that fails is reported.
+void CloseLearningFile(FILE** file, const char* name);
 
 // The folder the learning files were opened in (for the imports' "clear").
 const char* LearningDirectory();

@@ -17,6 +17,7 @@
 #include "eval/phase.h"
 #include "platform/output.h"
 #include "platform/text.h"
+#include "platform/written_file.h"
 
 int learned_values[LEARN_MOVES + 1] = {};
 int learned_depths[LEARN_MOVES + 1] = {};
@@ -85,6 +86,7 @@ void WriteLearnRecord(const LearnLine& line, int plies, Side side, int value, in
                       int rating_difference) {
   if (!book_learn_file) return;
   FILE* f = book_learn_file;
+  const long start = RecordStart(f);
   int ok = std::fprintf(f, "[White \"%s\"]\n", side ? ProgramTag() : opponent_name) > 0;
   ok &= std::fprintf(f, "[Black \"%s\"]\n", side ? opponent_name : ProgramTag()) > 0;
   ok &= std::fprintf(f, "[Date \"%s\"]\n", LearnDate()) > 0;
@@ -101,7 +103,9 @@ void WriteLearnRecord(const LearnLine& line, int plies, Side side, int value, in
   }
   ok &= std::fprintf(f, " {%d %d %d}\n", value, depth, rating_difference) > 0;
   ok &= std::fflush(f) == 0;
-  if (!ok) LogPrint(0, "unable to write book learning file [%s/book.lrn].\n", LearningDirectory());
+  if (ok) return;
+  DropPartialRecord(f, start);
+  LogPrint(0, "unable to write book learning file [%s/book.lrn].\n", LearningDirectory());
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The learning settings and the learning files kept open for the whole run.
 #include <ctime>
-#include <initializer_list>
 
 #include "book/learn.h"
 #include "book/learn_position.h"
 #include "platform/output.h"
 #include "platform/text.h"
 #include "platform/version.h"
+#include "platform/written_file.h"
 
 int learning_mode = LEARN_BOOK | LEARN_POSITION;
 int rating_own = 2500;
@@ -68,11 +68,21 @@ void OpenPositionLearningFiles() {
   if (!position_lrn_file) std::printf("unable to open position learning file [%s/position.lrn].\n", directory);
 }
 
+void CloseLearningFile(FILE** file, const char* name) {
+  if (!*file) return;
+  // A write that failed was reported when it happened and left the file sound;
+  // what is checked here is that the close, too, kept everything.
+  std::clearerr(*file);
+  char path[sizeof learning_directory + 32];
+  std::snprintf(path, sizeof path, "%s/%s", learning_directory, name);
+  CloseWrittenFile(*file, path, WRITTEN_KEEP);
+  *file = nullptr;
+}
+
 void CloseLearningFiles() {
-  for (FILE** file : {&book_learn_file, &position_bin_file, &position_lrn_file}) {
-    if (*file) std::fclose(*file);
-    *file = nullptr;
-  }
+  CloseLearningFile(&book_learn_file, "book.lrn");
+  CloseLearningFile(&position_bin_file, "position.bin");
+  CloseLearningFile(&position_lrn_file, "position.lrn");
 }
 
 const char* LearningDirectory() { return learning_directory; }

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -87,8 +86,8 @@ bool OpenPositionFilesForImport(bool* opened_here) {
 
 // "clear": position.lrn and position.bin start again empty.
 bool ClearPositionFiles() {
-  if (position_bin_file) std::fclose(position_bin_file);
-  if (position_lrn_file) std::fclose(position_lrn_file);
+  CloseLearningFile(&position_bin_file, "position.bin");
+  CloseLearningFile(&position_lrn_file, "position.lrn");
   char path[400];
   std::snprintf(path, sizeof path, "%s/position.lrn", LearningDirectory());
   position_lrn_file = std::fopen(path, "w");
@@ -128,7 +127,7 @@ void ClearBookLearning() {
 
 // "clear": book.lrn starts again empty.
 void ClearBookLearnFile() {
-  if (book_learn_file) std::fclose(book_learn_file);
+  CloseLearningFile(&book_learn_file, "book.lrn");
   char path[400];
   std::snprintf(path, sizeof path, "%s/book.lrn", LearningDirectory());
   book_learn_file = std::fopen(path, "w");
@@ -195,10 +194,14 @@ void ImportPositions(const char* file_name, bool clear) {
     } else if (!SetUpFenQuietly(position.c_str())) {
       Skipped(file_name, position_line, "not a position");
     } else {
+      // Each entry is flushed with its header: a failed write stops the import
+      // with the ring as it was before that entry.
       if (!StorePositionEntry(position_bin_file,
                               PositionData(depth, static_cast<Move>(move), value, side_to_move),
-                              BoardState.hash_key, false))
+                              BoardState.hash_key, true)) {
+        position.clear();
         break;
+      }
       AppendPositionRecord(side_to_move, value, move, depth);
       added++;
     }
@@ -210,15 +213,11 @@ void ImportPositions(const char* file_name, bool clear) {
   ReadPositionHeader(position_bin_file, &header);
   LogPrint(0, "added %d new positions to position.bin\n", added);
   LogPrint(0, "      %d total positions in position.bin\n", header.entry_count);
-  std::fflush(position_bin_file);
-  if (position_lrn_file) std::fflush(position_lrn_file);
   RestoreSnapshot(game);
   CopyText(opponent_name, sizeof opponent_name, saved_opponent);
   if (opened_here && !(learning_mode & LEARN_POSITION)) {
-    for (FILE** file : {&position_bin_file, &position_lrn_file}) {
-      if (*file) std::fclose(*file);
-      *file = nullptr;
-    }
+    CloseLearningFile(&position_bin_file, "position.bin");
+    CloseLearningFile(&position_lrn_file, "position.lrn");
   }
 }
 

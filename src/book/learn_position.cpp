@@ -6,6 +6,7 @@
 #include "book/learn.h"
 #include "eval/score.h"
 #include "platform/output.h"
+#include "platform/written_file.h"
 #include "search/learn_hook.h"
 #include "search/search_state.h"
 #include "search/transposition.h"
@@ -134,12 +135,21 @@ void AppendPositionRecord(Side side, int value, int move, int depth) {
   char text[128];
   PositionText(text, sizeof text, side);
   FILE* f = position_lrn_file;
+  const long start = RecordStart(f);
   bool ok = std::fprintf(f, "[White \"%s\"]\n", side ? ProgramTag() : opponent_name) > 0;
   ok &= std::fprintf(f, "[Black \"%s\"]\n", side ? opponent_name : ProgramTag()) > 0;
   ok &= std::fprintf(f, "[Date \"%s\"]\n", LearnDate()) > 0;
   ok &= std::fprintf(f, "setboard %s\n{%d %d %d}\n", text, value, move, depth) > 0;
   ok &= std::fflush(f) == 0;
-  if (!ok) LogPrint(0, "unable to write position learning file [%s/position.lrn].\n", LearningDirectory());
+  // An import appends many records: a full disk is reported once, until a
+  // record gets through again.
+  static bool failing = false;
+  if (!ok) {
+    DropPartialRecord(f, start);
+    if (!failing)
+      LogPrint(0, "unable to write position learning file [%s/position.lrn].\n", LearningDirectory());
+  }
+  failing = !ok;
 }
 
 void LearnPositionScore(Side side, int previous, int value) {

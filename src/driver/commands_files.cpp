@@ -21,11 +21,11 @@
 #include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "driver/pgn.h"
-#include "driver/written_file.h"
 #include "eval/phase.h"
 #include "platform/input.h"
 #include "platform/output.h"
 #include "platform/text.h"
+#include "platform/written_file.h"
 
 namespace {
 

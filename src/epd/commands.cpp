@@ -16,6 +16,7 @@
 #include "epdkit/epd_san.h"
 #include "epdkit/epd_tbprobe.h"
 #include "platform/input.h"
+#include "platform/written_file.h"
 
 namespace {
 
@@ -25,11 +26,17 @@ bool WritePgn(const char* mode) {
   if (!EpdWordCountIs(2)) return false;
   char* text = GameRecordToPgn();
   if (!text) return false;
-  std::FILE* file = std::fopen(glue_tokens[1].c_str(), mode);
+  const char* name = glue_tokens[1].c_str();
+  std::FILE* file = std::fopen(name, mode);
   bool ok = file != nullptr;
   if (file) {
-    ok = std::fputs(text, file) >= 0;
-    ok = std::fclose(file) == 0 && ok;
+    // A game appended to a file that cannot take it whole leaves the games before it.
+    long kept = mode[0] == 'a' ? WRITTEN_KEEP : WRITTEN_REMOVE;
+    if (mode[0] == 'a' && std::fseek(file, 0, SEEK_END) == 0) {
+      if (const long size = std::ftell(file); size >= 0) kept = size;
+    }
+    std::fputs(text, file);
+    ok = CloseWrittenFile(file, name, kept);
   }
   delete[] text;
   return ok;

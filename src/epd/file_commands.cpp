@@ -16,6 +16,7 @@
 #include "epdkit/epd_rules.h"
 #include "epdkit/epd_san.h"
 #include "platform/output.h"
+#include "platform/written_file.h"
 #include "search/ponder.h"
 #include "search/search_state.h"
 #include "search/statistics.h"
@@ -24,15 +25,18 @@ namespace {
 
 constexpr size_t kLineLimit = 4095;
 
-// The input and output of one command, closed on the way out.
+// The input and output of one command, closed on the way out. The output is
+// written record by record: a failed write or close is reported, and the file
+// keeps the records written whole before it.
 struct Files {
   std::FILE* in = nullptr;
   std::FILE* out = nullptr;
   std::string out_name;
   long number = 0;  // the line last read
+  long whole = 0;   // bytes of the output's whole records
   ~Files() {
     if (in) std::fclose(in);
-    if (out) std::fclose(out);
+    Close();
   }
   // Opens the files; with loud set, a failure prints the "Can't open" line.
   bool Open(const std::string& input, const std::string& output, bool loud) {
@@ -72,20 +76,18 @@ struct Files {
       std::printf("Record %ld is longer than %zu characters; skipped.\n", number, kLineLimit);
     }
   }
-  // Writes one record line; a failed write is reported with where it stopped.
+  // Writes one record line; false when it failed, which the close reports.
   bool Write(const EPDRecord& record) {
-    if (std::fprintf(out, "%s\n", EPDEncode(record).c_str()) < 0 || std::fflush(out) != 0) {
-      std::printf("Writing %s stopped at record %ld.\n", out_name.c_str(), number);
-      return false;
-    }
+    if (std::fprintf(out, "%s\n", EPDEncode(record).c_str()) < 0 || std::fflush(out) != 0) return false;
+    // A pipe has no position: there is nothing to cut back.
+    if (const long at = std::ftell(out); at >= 0) whole = at;
     return true;
   }
   // Closes the output and tells whether everything reached the file.
   bool Close() {
     if (!out) return true;
-    const bool ok = std::fclose(out) == 0;
+    const bool ok = CloseWrittenFile(out, out_name.c_str(), whole);
     out = nullptr;
-    if (!ok) std::printf("Writing %s stopped at record %ld.\n", out_name.c_str(), number);
     return ok;
   }
 };

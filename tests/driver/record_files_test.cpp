@@ -20,12 +20,14 @@ RunResult RunOn(const std::string& folder, const std::string& input, const std::
   return RunProgram(folder, arguments, folder + "/input.txt");
 }
 
-// Runs the program in folder on a disk that is full: no file can grow by a byte
-// (the file-size limit is 0), while standard output, a pipe, works.
-RunResult RunOnFullDisk(const std::string& folder, const std::string& input) {
+// Runs the program in folder on a disk that is full: no file can grow beyond
+// blocks of 512 bytes (by default not by a byte), while standard output, a
+// pipe, works.
+RunResult RunOnFullDisk(const std::string& folder, const std::string& input, int blocks = 0) {
   WriteWholeFile(folder + "/input.txt", input);
-  const std::string command = "cd '" + folder + "' && sh -c \"trap '' XFSZ; ulimit -f 0; exec timeout 60 '" +
-                              ProgramPath() + "' < input.txt\" 2>&1";
+  const std::string command = "cd '" + folder + "' && sh -c \"trap '' XFSZ; ulimit -f " +
+                              std::to_string(blocks) + "; exec timeout 60 '" + ProgramPath() +
+                              "' < input.txt\" 2>&1";
   RunResult result{"", "", -1};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -139,6 +141,75 @@ TEST(RecordFiles, FailedStandardOutputEndsWithStatusOne) {
     EXPECT_NE(ReadWholeFile(folder + "/log.001").find("info"), std::string::npos);
     std::filesystem::remove_all(folder);
   }
+}
+
+// The EPD file commands write record by record: a failed write is reported,
+// the output keeps the records written whole, and the program goes on; a game
+// appended to a PGN file that cannot take it leaves the games before it.
+TEST(RecordFiles, EpdWritersKeepTheirWholeRecords) {
+  const std::string folder = FreshFolder();
+  std::string records;
+  for (int i = 1; i <= 40; i++)
+    records += "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 id \"r" + std::to_string(i) + "\";\n";
+  WriteWholeFile(folder + "/in.epd", records);
+  const std::string games = std::string(450, ';') + "\n";
+  WriteWholeFile(folder + "/games.pgn", games);
+  const RunResult run = RunOnFullDisk(folder,
+                                      "xboard\nforce\nepdpfdn in.epd /dev/full\nepdpfdn in.epd out.epd\n"
+                                      "e2e4\nepdapgn games.pgn\nepdspgn /dev/full\nhistory\nquit\n",
+                                      1);
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* message : {"unable to write /dev/full.\nEG fault: a problem occurred during epdpfdn",
+                              "unable to write out.epd.\nEG fault: a problem occurred during epdpfdn",
+                              "unable to write games.pgn.\nEG fault: a problem occurred during epdapgn",
+                              "unable to write /dev/full.\nEG fault: a problem occurred during epdspgn"})
+    EXPECT_NE(run.output.find(message), std::string::npos) << message << "\n" << run.output;
+  EXPECT_NE(run.output.find("  1  e4"), std::string::npos) << run.output;
+  // Within the limit of 512 bytes, in order, and no record cut short.
+  const std::string out = ReadWholeFile(folder + "/out.epd");
+  ASSERT_FALSE(out.empty());
+  EXPECT_LE(out.size(), 512u);
+  EXPECT_EQ(out.back(), '\n');
+  size_t lines = 0;
+  for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string tail = "id \"r" + std::to_string(++lines) + "\";";
+    EXPECT_EQ(out.compare(end - tail.size(), tail.size(), tail), 0) << out;
+  }
+  EXPECT_GE(lines, 5u) << out;
+  EXPECT_LT(lines, 40u) << out;
+  EXPECT_EQ(ReadWholeFile(folder + "/games.pgn"), games);
+  std::filesystem::remove_all(folder);
+}
+
+// position.bin is a ring updated in place: an import that fills the disk stops
+// at the entry that did not fit, with the ring sound and counting those before.
+TEST(RecordFiles, APositionImportOnAFullDiskKeepsTheRingSound) {
+  const std::string folder = FreshFolder();
+  std::string positions = "position\n";
+  for (int i = 0; i < 40; i++)
+    positions += "setboard rnbqkbnr/pppppppp/////PPPPPPPP/RNBQKBNR/ w KQkq\n{-500 0 300}\n";
+  WriteWholeFile(folder + "/in.lrn", positions);
+  // 512 bytes hold the header and 31 entries.
+  const RunResult full = RunOnFullDisk(folder, "xboard\nforce\nimport in.lrn\ne2e4\nhistory\nquit\n", 1);
+  EXPECT_EQ(full.status, 0) << full.output;
+  EXPECT_EQ(Count(full.output, "unable to write position learning file [./position.bin]."), 1u) << full.output;
+  EXPECT_NE(full.output.find("added 31 new positions to position.bin\n      31 total"), std::string::npos)
+      << full.output;
+  EXPECT_EQ(full.output.find("skipped"), std::string::npos) << full.output;
+  EXPECT_NE(full.output.find("  1  e4"), std::string::npos) << full.output;
+  // The header counts the 31 (bytes of the entry that did not fit may follow),
+  // and position.lrn holds whole records only, the failure said once.
+  const std::string ring = ReadWholeFile(folder + "/position.bin");
+  ASSERT_GE(ring.size(), 8u);
+  EXPECT_EQ(ring.substr(0, 8), std::string("\x1f\0\0\0\x1e\0\0\0", 8));
+  EXPECT_EQ(Count(full.output, "unable to write position learning file [./position.lrn]."), 1u) << full.output;
+  const std::string records = ReadWholeFile(folder + "/position.lrn");
+  EXPECT_EQ(records.substr(records.size() - 2), "}\n") << records;
+  const RunResult after = RunOn(folder, "xboard\nforce\nimport in.lrn\nquit\n");
+  EXPECT_EQ(after.output.find("damaged"), std::string::npos) << after.output;
+  EXPECT_NE(after.output.find("added 40 new positions to position.bin\n      71 total"), std::string::npos)
+      << after.output;
+  std::filesystem::remove_all(folder);
 }
 
 TEST(RecordFiles, AGameRecordWithoutItsLogKeepsItsNumber) {
