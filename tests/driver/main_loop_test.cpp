@@ -29,4 +29,23 @@ TEST(MainLoop, TournamentClockReportLeavesTheNextMoveAlone) {
   std::filesystem::remove_all(folder);
 }
 
+// Command files handing over to one another are followed 16 deep: input
+// refuses the seventeenth, and the sixteenth goes on after that line.
+TEST(MainLoop, CommandFilesChainAtMostSixteenDeep) {
+  const std::string folder = FreshFolder();
+  for (int i = 1; i <= 17; i++)
+    WriteWholeFile(folder + "/f" + std::to_string(i), "echo file" + std::to_string(i) + "\ninput f" +
+                                                          std::to_string(i + 1) + "\necho back" +
+                                                          std::to_string(i) + "\n");
+  WriteWholeFile(folder + "/input.txt", "input f1\nquit\n");
+  const RunResult run = RunProgram(folder, "", folder + "/input.txt");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("file16\nWhite(1): input: f17 would chain more than 16 command files; not read "
+                            "again.\nWhite(1): back16\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("file17"), std::string::npos) << run.output;
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
