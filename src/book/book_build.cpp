@@ -21,10 +21,14 @@
 
 namespace {
 
-// The position and game state the build borrows and gives back.
+// The position and game state the build borrows and gives back. A book may be
+// built while a search runs: its moves at ply 0 write the search root's state
+// (ply 1) and the key saved before a move at ply 0, which go back as well.
 struct SavedPosition {
   BoardStateRecord board;
   PlyState root;
+  PlyState search_root;
+  uint64_t keys[2];
   uint64_t repetition[2][REPETITION_LIST_SIZE];
   int fill[2];
   int side;
@@ -32,6 +36,9 @@ struct SavedPosition {
   void Save() {
     board = BoardState;
     root = ply_state[0];
+    search_root = ply_state[1];
+    keys[0] = key_before_move[0];
+    keys[1] = pawn_key_before_move[0];
     std::memcpy(repetition, repetition_keys, sizeof repetition);
     std::memcpy(fill, repetition_fill, sizeof fill);
     side = side_to_move;
@@ -39,6 +46,9 @@ struct SavedPosition {
   void Restore() const {
     BoardState = board;
     ply_state[0] = root;
+    ply_state[1] = search_root;
+    key_before_move[0] = keys[0];
+    pawn_key_before_move[0] = keys[1];
     std::memcpy(repetition_keys, repetition, sizeof repetition);
     std::memcpy(repetition_fill, fill, sizeof fill);
     side_to_move = side;

@@ -179,6 +179,26 @@ TEST(BookBuild, IllegalMoveEndsItsGameAndKeepsTheMovesBefore) {
   EXPECT_EQ(ReadWholeBook(folder.Read("book.bin")).records.size(), 3u);
 }
 
+// A book built while a search runs gives the search its root back: the state
+// at ply 1 and the keys saved before a move at ply 0, besides the board.
+TEST(BookBuild, LeavesTheSearchRootAsItWas) {
+  TestFolder folder;
+  EnsureTables();
+  LoadFenText("r3k2r/8/8/8/8/8/8/R3K2R b Kq", 0);
+  ply_state[1] = PlyState{0, 1, 2, 37};
+  key_before_move[0] = 0x1234;
+  pawn_key_before_move[0] = 0x5678;
+  const uint64_t key = BoardState.hash_key;
+  Report(folder, "[Result \"1-0\"]\n1. e4 e5 2. Nf3 Nc6 1-0\n");
+  EXPECT_EQ(BoardState.hash_key, key);
+  EXPECT_EQ(ply_state[1].ep_target_square, 0);
+  EXPECT_EQ(ply_state[1].white_castle_rights, 1);
+  EXPECT_EQ(ply_state[1].black_castle_rights, 2);
+  EXPECT_EQ(ply_state[1].fifty_count, 37);
+  EXPECT_EQ(key_before_move[0], 0x1234u);
+  EXPECT_EQ(pawn_key_before_move[0], 0x5678u);
+}
+
 TEST(BookBuild, FailedBuildKeepsTheOldBookAndLeavesNoTemporaryFiles) {
   TestFolder folder;
   folder.Write("sort.1", "the user's own file");
