@@ -154,13 +154,16 @@ TEST(RecordFiles, EpdWritersKeepTheirWholeRecords) {
   WriteWholeFile(folder + "/in.epd", records);
   const std::string games = std::string(450, ';') + "\n";
   WriteWholeFile(folder + "/games.pgn", games);
+  std::filesystem::create_directory(folder + "/taken");
   const RunResult run = RunOnFullDisk(folder,
                                       "xboard\nforce\nepdpfdn in.epd /dev/full\nepdpfdn in.epd out.epd\n"
+                                      "epdbfix in.epd taken\n"
                                       "e2e4\nepdapgn games.pgn\nepdspgn /dev/full\nhistory\nquit\n",
                                       1);
   EXPECT_EQ(run.status, 0) << run.output;
   for (const char* message : {"unable to write /dev/full.\nEG fault: a problem occurred during epdpfdn",
                               "unable to write out.epd.\nEG fault: a problem occurred during epdpfdn",
+                              "Can't open taken for writing\nEG fault: a problem occurred during epdbfix",
                               "unable to write games.pgn.\nEG fault: a problem occurred during epdapgn",
                               "unable to write /dev/full.\nEG fault: a problem occurred during epdspgn"})
     EXPECT_NE(run.output.find(message), std::string::npos) << message << "\n" << run.output;
@@ -209,6 +212,14 @@ TEST(RecordFiles, APositionImportOnAFullDiskKeepsTheRingSound) {
   EXPECT_EQ(after.output.find("damaged"), std::string::npos) << after.output;
   EXPECT_NE(after.output.find("added 40 new positions to position.bin\n      71 total"), std::string::npos)
       << after.output;
+  // A ring whose name a folder has taken: said at start-up, the import finds no ring.
+  std::filesystem::remove(folder + "/position.bin");
+  std::filesystem::create_directory(folder + "/position.bin");
+  const RunResult taken = RunOn(folder, "xboard\nforce\nimport in.lrn\ne2e4\nhistory\nquit\n");
+  EXPECT_EQ(taken.status, 0) << taken.output;
+  EXPECT_GE(Count(taken.output, "unable to open position learning file [./position.bin]."), 1u) << taken.output;
+  EXPECT_EQ(taken.output.find("added"), std::string::npos) << taken.output;
+  EXPECT_NE(taken.output.find("  1  e4"), std::string::npos) << taken.output;
   std::filesystem::remove_all(folder);
 }
 
