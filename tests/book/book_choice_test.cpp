@@ -148,7 +148,7 @@ TEST(BookChoice, RandomPickFollowsWinsOrLearnedValues) {
 TEST(BookFlags, CharactersAndMarks) {
   EXPECT_EQ(BookFlagsFromText("!!"), BOOK_FLAG_ALWAYS);
   EXPECT_EQ(BookFlagsFromText("?"), BOOK_FLAG_RARELY);
-  EXPECT_EQ(BookFlagsFromText("??!"), BOOK_FLAG_NEVER | BOOK_FLAG_GOOD);
+  EXPECT_EQ(BookFlagsFromText("?\?!"), BOOK_FLAG_NEVER | BOOK_FLAG_GOOD);
   EXPECT_EQ(BookFlagsFromText("=09Af"), BOOK_FLAG_DRAWISH | 256 | (256 << 9) | (1 << 18) | (1 << 23));
   EXPECT_EQ(BookFlagsFromText("*"), BOOK_FLAGS_ALL);
   testing::internal::CaptureStdout();
