@@ -24,6 +24,10 @@ extern FILE* position_lrn_file;  // position.lrn, their text records, or nullptr
 void OpenLearningFiles(const char* directory);
 // Opens position.bin and position.lrn of that folder where not open yet.
 void OpenPositionLearningFiles();
+// position.bin, or position.lrn, made anew and empty in the learning folder
+// (a failure reported); true when the file is open.
+bool CreatePositionBin();
+bool CreatePositionLrn();
 // Closes every learning file that is open.
 void CloseLearningFiles();
 // Closes one of them, name being its name in the learning folder ("book.lrn");

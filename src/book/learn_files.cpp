@@ -45,27 +45,40 @@ void OpenPositionLearningFiles() {
     PositionHeader header;
     ReadPositionHeader(position_bin_file, &header);
   } else {
-    position_bin_file = OpenIn(directory, "position.bin", "wb+");
-    if (position_bin_file && !WriteEmptyPositionFile(position_bin_file)) {
-      std::fclose(position_bin_file);
-      position_bin_file = nullptr;
-    }
-    if (!position_bin_file)
-      std::printf("unable to open position learning file [%s/position.bin].\n", directory);
+    CreatePositionBin();
   }
   if (position_lrn_file) return;
   if (FILE* existing = OpenIn(directory, "position.lrn", "r")) {
     std::fclose(existing);
     position_lrn_file = OpenIn(directory, "position.lrn", "a");
+    if (!position_lrn_file)
+      std::printf("unable to open position learning file [%s/position.lrn].\n", directory);
   } else {
-    position_lrn_file = OpenIn(directory, "position.lrn", "a");
-    if (position_lrn_file &&
-        (std::fprintf(position_lrn_file, "position\n") < 0 || std::fflush(position_lrn_file))) {
-      std::fclose(position_lrn_file);
-      position_lrn_file = nullptr;
-    }
+    CreatePositionLrn();
   }
-  if (!position_lrn_file) std::printf("unable to open position learning file [%s/position.lrn].\n", directory);
+}
+
+bool CreatePositionBin() {
+  position_bin_file = OpenIn(learning_directory, "position.bin", "wb+");
+  if (position_bin_file && !WriteEmptyPositionFile(position_bin_file)) {
+    std::fclose(position_bin_file);
+    position_bin_file = nullptr;
+  }
+  if (position_bin_file) return true;
+  std::printf("unable to open position learning file [%s/position.bin].\n", learning_directory);
+  return false;
+}
+
+bool CreatePositionLrn() {
+  position_lrn_file = OpenIn(learning_directory, "position.lrn", "w");
+  if (position_lrn_file &&
+      (std::fprintf(position_lrn_file, "position\n") < 0 || std::fflush(position_lrn_file))) {
+    std::fclose(position_lrn_file);
+    position_lrn_file = nullptr;
+  }
+  if (position_lrn_file) return true;
+  std::printf("unable to open position learning file [%s/position.lrn].\n", learning_directory);
+  return false;
 }
 
 void CloseLearningFile(FILE** file, const char* name) {

@@ -88,25 +88,8 @@ bool OpenPositionFilesForImport(bool* opened_here) {
 bool ClearPositionFiles() {
   CloseLearningFile(&position_bin_file, "position.bin");
   CloseLearningFile(&position_lrn_file, "position.lrn");
-  char path[400];
-  std::snprintf(path, sizeof path, "%s/position.lrn", LearningDirectory());
-  position_lrn_file = std::fopen(path, "w");
-  if (position_lrn_file &&
-      (std::fprintf(position_lrn_file, "position\n") < 0 || std::fflush(position_lrn_file))) {
-    std::fclose(position_lrn_file);
-    position_lrn_file = nullptr;
-  }
-  if (!position_lrn_file)
-    std::printf("unable to open position learning file [%s/position.lrn].\n", LearningDirectory());
-  std::snprintf(path, sizeof path, "%s/position.bin", LearningDirectory());
-  position_bin_file = std::fopen(path, "wb+");
-  if (position_bin_file && !WriteEmptyPositionFile(position_bin_file)) {
-    std::fclose(position_bin_file);
-    position_bin_file = nullptr;
-  }
-  if (position_bin_file) return true;
-  std::printf("unable to open position learning file [%s/position.bin].\n", LearningDirectory());
-  return false;
+  CreatePositionLrn();
+  return CreatePositionBin();
 }
 
 // The learned values and counts of every record of book.bin back to none.
