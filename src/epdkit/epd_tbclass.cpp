@@ -214,3 +214,35 @@ void EPDClassSquaresOf(const EPDClassLayout& layout, uint64_t index, EPDClassSqu
     squares.white_king = kTriangle[index];
   }
 }
+
+bool EPDClassSlotOf(const EPDPosition& pos, EPDClassSlot& slot) {
+  bool flipped = false;
+  slot.index = EPDClassOfPosition(pos, flipped);
+  if (slot.index < 0) return false;
+  EPDClassLayout layout;
+  EPDLayoutOf(slot.index, layout);
+  // Units in layout order; with the colours exchanged, Black's men become
+  // White's on the board turned over.
+  EPDClassSquares squares{};
+  bool used[EPD_TB_MAX_MEN] = {};
+  const int flip = flipped ? 56 : 0;
+  for (int sq = 0; sq < 64; sq++) {
+    uint8_t man = pos.board[sq];
+    if (man == 0) continue;
+    if (flipped) man ^= 8;
+    if (EPDKindOf(man) == EPD_KING) {
+      (EPDColourOf(man) == EPD_WHITE ? squares.white_king : squares.black_king) = sq ^ flip;
+      continue;
+    }
+    for (int i = 0; i < layout.men; i++) {
+      if (!used[i] && layout.man[i] == man) {
+        used[i] = true;
+        squares.man[i] = sq ^ flip;
+        break;
+      }
+    }
+  }
+  slot.side = pos.active ^ (flipped ? 1 : 0);
+  slot.position = EPDClassIndexOf(layout, squares);
+  return true;
+}

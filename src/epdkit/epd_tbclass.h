@@ -36,6 +36,16 @@ void EPDLayoutOf(int index, EPDClassLayout& layout);
 // the position has more men than any class.
 int EPDClassOfPosition(const EPDPosition& pos, bool& flipped);
 
+// Where the values of a position's men are kept: the class, the side to move
+// in its files (the other one when the colours are exchanged) and the index.
+// False when the position has more men than any class.
+struct EPDClassSlot {
+  int index;
+  int side;
+  uint64_t position;
+};
+bool EPDClassSlotOf(const EPDPosition& pos, EPDClassSlot& slot);
+
 // Squares of a position in layout order: the two kings, then the men.
 struct EPDClassSquares {
   int white_king;

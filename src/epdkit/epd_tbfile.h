@@ -14,6 +14,12 @@
 constexpr int16_t EPD_TB_NO_POSITION = -32768;
 constexpr int EPD_TB_HEADER_BYTES = 32;
 
+// A value seen from the side that moved into the position: a mate for the
+// side to move there is a loss one move sooner, a loss a mate one move later.
+constexpr int16_t EPDValueFromMover(int16_t child) {
+  return static_cast<int16_t>(child > 0 ? 1 - child : child < 0 ? -child - 1 : 0);
+}
+
 // Writes a whole file; false when it cannot be written completely.
 bool EPDWriteTablebase(const std::string& path, const EPDClassLayout& layout, int colour,
                        const std::vector<int16_t>& values);

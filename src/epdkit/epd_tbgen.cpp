@@ -17,10 +17,7 @@ constexpr int kMaxUnits = 2 + EPD_TB_MAX_MEN;  // kings and men
 constexpr uint8_t kResolved = 0x80;
 constexpr int16_t kNoExit = EPD_TB_NO_POSITION;
 
-// A value seen from the side that moved into the position.
-constexpr int16_t FromMover(int16_t child) {
-  return static_cast<int16_t>(child > 0 ? 1 - child : child < 0 ? -child - 1 : 0);
-}
+constexpr int16_t FromMover(int16_t child) { return EPDValueFromMover(child); }
 constexpr int Plies(int16_t value) { return 32767 - (value < 0 ? -value : value); }
 
 // Where a capture or promotion leads: the class, whether it is stored with
@@ -316,13 +313,135 @@ struct Generator {
     buckets[side][plies].push_back(index);
   }
 
+  // En passant. A double step next to an enemy pawn leads to the position of
+  // the class with one move more for the side to move there: the capture.
+  // Such positions get ids of their own after the class's indexes, one per
+  // position, side to move (the side that may capture) and file of the pawn
+  // that stepped, with the same moves inside the class as the position without
+  // the right. They are never written: a probe plays the capture itself.
+  bool opposed_pawns = false;
+  std::vector<uint64_t> ep_keys[2];    // by side to move, sorted: index << 3 | file
+  std::vector<int16_t> ep_capture[2];  // the best capture's value, for the side to move
+  static uint64_t EnPassantKey(uint64_t index, int file) { return index << 3 | static_cast<uint64_t>(file); }
+  // The id of the position `index` with `side` to move after a double step on
+  // the file, or -1 when that step gives no capture to consider.
+  int64_t EnPassantId(int side, uint64_t index, int file) const {
+    const std::vector<uint64_t>& keys = ep_keys[side];
+    const auto it = std::lower_bound(keys.begin(), keys.end(), EnPassantKey(index, file));
+    if (it == keys.end() || *it != EnPassantKey(index, file)) return -1;
+    return static_cast<int64_t>(layout.size) + (it - keys.begin());
+  }
+  // Calls visit(id, key slot) for each such position of the index.
+  template <typename Visit>
+  void ForEachEnPassant(int side, uint64_t index, Visit&& visit) const {
+    const std::vector<uint64_t>& keys = ep_keys[side];
+    for (auto it = std::lower_bound(keys.begin(), keys.end(), EnPassantKey(index, 0));
+         it != keys.end() && (*it >> 3) == index; ++it)
+      visit(static_cast<uint32_t>(layout.size + (it - keys.begin())), static_cast<size_t>(it - keys.begin()));
+  }
+  static int Forward(int colour) { return colour == EPD_WHITE ? 8 : -8; }
+  static int DoubleStepRank(int colour) { return colour == EPD_WHITE ? 3 : 4; }
+
+  // Finds the positions of the placed men where `side` may take en passant a
+  // pawn of the other side that has just made its double step, with the best
+  // of those captures.
+  void FindEnPassant(uint64_t index, int side) {
+    const int stepper = side ^ 1;
+    if (InCheck(stepper)) return;  // the step would have left its king in check
+    for (int u = 2; u < units; u++) {
+      if (man[u] != EPDMan(stepper, EPD_PAWN) || EPDRankOf(sq[u]) != DoubleStepRank(stepper)) continue;
+      const int pawn = sq[u], passed = pawn - Forward(stepper), start = passed - Forward(stepper);
+      if (at[passed] >= 0 || at[start] >= 0) continue;
+      // Before the step the side to move here was not in check.
+      at[pawn] = -1;
+      at[start] = static_cast<int8_t>(u);
+      sq[u] = start;
+      const bool could_step = !InCheck(side);
+      sq[u] = pawn;
+      at[start] = -1;
+      at[pawn] = static_cast<int8_t>(u);
+      if (!could_step) continue;
+      int16_t best = kNoExit;
+      for (int w = 2; w < units; w++) {
+        if (man[w] != EPDMan(side, EPD_PAWN) || EPDRankOf(sq[w]) != EPDRankOf(pawn) ||
+            !kGeo.king_step[sq[w]][pawn])
+          continue;
+        const int from = sq[w];
+        gone[u] = true;
+        at[pawn] = -1;
+        at[from] = -1;
+        at[passed] = static_cast<int8_t>(w);
+        sq[w] = passed;
+        if (!InCheck(side)) best = std::max(best, FromMover(ExitValue(u, -1, 0, side)));
+        sq[w] = from;
+        at[passed] = -1;
+        at[from] = static_cast<int8_t>(w);
+        at[pawn] = static_cast<int8_t>(u);
+        gone[u] = false;
+      }
+      if (best == kNoExit) continue;
+      ep_keys[side].push_back(EnPassantKey(index, EPDFileOf(pawn)));
+      ep_capture[side].push_back(best);
+    }
+  }
+
+  void FindAllEnPassant() {
+    for (int i = 0; i < layout.men; i++) {
+      for (int j = 0; j < layout.men; j++)
+        opposed_pawns |=
+            layout.man[i] == EPDMan(EPD_WHITE, EPD_PAWN) && layout.man[j] == EPDMan(EPD_BLACK, EPD_PAWN);
+    }
+    if (!opposed_pawns) return;
+    for (uint64_t index = 0; index < layout.size; index++) {
+      EPDClassSquares s;
+      EPDClassSquaresOf(layout, index, s);
+      if (EPDClassIndexOf(layout, s) != index) continue;
+      Place(s);
+      if (Mark())
+        for (int side = 0; side < 2; side++) FindEnPassant(index, side);
+      Unmark();
+    }
+    for (int side = 0; side < 2; side++) {
+      // Keys come in index order; two of one index are put in file order.
+      std::vector<size_t> order(ep_keys[side].size());
+      for (size_t i = 0; i < order.size(); i++) order[i] = i;
+      std::sort(order.begin(), order.end(),
+                [&](size_t a, size_t b) { return ep_keys[side][a] < ep_keys[side][b]; });
+      std::vector<uint64_t> keys(order.size());
+      std::vector<int16_t> captures(order.size());
+      for (size_t i = 0; i < order.size(); i++) {
+        keys[i] = ep_keys[side][order[i]];
+        captures[i] = ep_capture[side][order[i]];
+      }
+      ep_keys[side].swap(keys);
+      ep_capture[side].swap(captures);
+    }
+  }
+
+  // The start of the analysis for one position (or id): the best of the moves
+  // that leave the class, and the number n of positions of the class the other
+  // moves reach; `any` tells whether there is a legal move at all.
+  void Settle(int side, uint32_t id, int16_t best, int n, bool any, bool in_check) {
+    if (!any) {
+      value[side][id] = in_check ? -32767 : 0;
+      count[side][id] = kResolved;
+      if (value[side][id] != 0) Bucket(side, 0, id);
+      return;
+    }
+    value[side][id] = best;
+    count[side][id] = static_cast<uint8_t>(n);
+    if (best > 0 || (n == 0 && best < 0)) Bucket(side, Plies(best), id);
+    if (n == 0 && best == 0) count[side][id] = kResolved;
+  }
+
   // Every position once: legality, mates and stalemates, the best of the moves
   // that leave the class, and the number of distinct positions of the class
   // the other moves reach.
   void Initialise() {
+    FindAllEnPassant();
     for (int side = 0; side < 2; side++) {
-      value[side].assign(layout.size, kNoExit);
-      count[side].assign(layout.size, 0);
+      value[side].assign(layout.size + ep_keys[side].size(), kNoExit);
+      count[side].assign(layout.size + ep_keys[side].size(), 0);
     }
     uint32_t children[EPD_MAX_CHILDREN];
     for (uint64_t index = 0; index < layout.size; index++) {
@@ -354,6 +473,7 @@ struct Generator {
           // Out of check, a man that shields its king from no slider moves
           // legally anywhere it can go; the king and shielding men are tested.
           const bool test = in_check || EPDKindOf(man[u]) == EPD_KING || Shields(u, side);
+          const bool pawn = EPDKindOf(man[u]) == EPD_PAWN;
           Moves(u, [&](int to, int promotion) {
             WithMove(u, to, promotion, [&](int victim) {
               if (test && InCheck(side)) return;
@@ -362,25 +482,37 @@ struct Generator {
                 best = std::max(best, FromMover(ExitValue(victim, promotion ? u : -1, promotion, side)));
                 return;
               }
-              const uint32_t child = IndexAfter(u, from);
+              uint32_t child = IndexAfter(u, from);
+              if (opposed_pawns && pawn && (to - from == 16 || from - to == 16)) {
+                const int64_t ep = EnPassantId(side ^ 1, child, EPDFileOf(to));
+                if (ep >= 0) child = static_cast<uint32_t>(ep);
+              }
               if (!alike_images || std::find(children, children + n, child) == children + n)
                 children[n++] = child;
             });
           });
         }
-        if (!any) {
-          value[side][index] = in_check ? -32767 : 0;
-          count[side][index] = kResolved;
-          if (value[side][index] != 0) Bucket(side, 0, static_cast<uint32_t>(index));
-          continue;
+        Settle(side, static_cast<uint32_t>(index), best, n, any, in_check);
+        // With an en-passant capture more, the same moves stay in the class.
+        if (opposed_pawns) {
+          ForEachEnPassant(side, index, [&](uint32_t id, size_t slot) {
+            const int16_t capture = ep_capture[side][slot];
+            Settle(side, id, std::max(best, capture), any ? n : 0, true, in_check);
+          });
         }
-        value[side][index] = best;
-        count[side][index] = static_cast<uint8_t>(n);
-        if (best > 0 || (n == 0 && best < 0)) Bucket(side, Plies(best), static_cast<uint32_t>(index));
-        if (n == 0 && best == 0) count[side][index] = kResolved;
       }
       Unmark();
     }
+  }
+
+  // Adds a parent and, as the same moves are open there, the positions of its
+  // index where `mover` may also take en passant.
+  void AddParent(int mover, uint32_t parent, uint32_t* parents, int& n) const {
+    auto add = [&](uint32_t id) {
+      if (!alike_images || std::find(parents, parents + n, id) == parents + n) parents[n++] = id;
+    };
+    add(parent);
+    if (opposed_pawns) ForEachEnPassant(mover, parent, [&](uint32_t id, size_t) { add(id); });
   }
 
   // Distinct positions of the class, `mover` to move, from which the other
@@ -402,21 +534,23 @@ struct Generator {
         at[from] = -1;
         at[to] = static_cast<int8_t>(u);
         sq[u] = to;
-        if (own_attack_only ? !Attacks(u, other_king) : !InCheck(other)) {
-          const uint32_t parent = IndexAfter(u, from);
-          if (!alike_images || std::find(parents, parents + n, parent) == parents + n) parents[n++] = parent;
-        }
+        if (own_attack_only ? !Attacks(u, other_king) : !InCheck(other))
+          AddParent(mover, IndexAfter(u, from), parents, n);
         sq[u] = from;
         at[to] = -1;
         at[from] = static_cast<int8_t>(u);
       };
       const int kind = EPDKindOf(man[u]);
       if (kind == EPD_PAWN) {
-        const int back = mover == EPD_WHITE ? -8 : 8;
+        const int back = -Forward(mover);
         const int to = from + back;
         if (to < 8 || to > 55 || at[to] >= 0) continue;
         consider(to);
-        if (EPDRankOf(from) == (mover == EPD_WHITE ? 3 : 4) && at[to + back] < 0) consider(to + back);
+        // A double step that gives an en-passant capture leads to the position
+        // with that capture, not to this one.
+        if (EPDRankOf(from) == DoubleStepRank(mover) && at[to + back] < 0 &&
+            !(opposed_pawns && EnPassantId(other, base, EPDFileOf(from)) >= 0))
+          consider(to + back);
       } else if (kind == EPD_KING || kind == EPD_KNIGHT) {
         const int8_t* targets = kind == EPD_KING ? kGeo.king[from] : kGeo.knight[from];
         const int count_targets = kind == EPD_KING ? kGeo.king_count[from] : kGeo.knight_count[from];
@@ -431,6 +565,29 @@ struct Generator {
         }
       }
     }
+    return n;
+  }
+
+  // The parents of a position with an en-passant capture open (`mover` made
+  // the double step): the position before the step, with its own captures.
+  int EnPassantParents(int mover, uint32_t id, uint32_t* parents) {
+    const uint64_t key = ep_keys[mover ^ 1][id - layout.size];
+    const uint64_t index = key >> 3;
+    EPDClassSquares s;
+    EPDClassSquaresOf(layout, index, s);
+    Place(s);
+    Mark();
+    SetBase(index);
+    alike_images = MayRepeat();
+    const int pawn = 8 * DoubleStepRank(mover) + static_cast<int>(key & 7);
+    const int u = at[pawn];
+    const int start = pawn - 2 * Forward(mover);
+    at[pawn] = -1;
+    at[start] = static_cast<int8_t>(u);
+    sq[u] = start;
+    int n = 0;
+    AddParent(mover, IndexAfter(u, pawn), parents, n);
+    Unmark();
     return n;
   }
 
@@ -465,13 +622,18 @@ struct Generator {
         std::sort(frontier[side].begin(), frontier[side].end());
         for (uint32_t index : frontier[side]) {
           const int16_t v = value[side][index];
-          EPDClassSquares s;
-          EPDClassSquaresOf(layout, index, s);
-          Place(s);
-          Mark();
-          SetBase(index);
-          const int n = Parents(mover, parents);
-          Unmark();
+          int n;
+          if (index >= layout.size) {
+            n = EnPassantParents(mover, index, parents);
+          } else {
+            EPDClassSquares s;
+            EPDClassSquaresOf(layout, index, s);
+            Place(s);
+            Mark();
+            SetBase(index);
+            n = Parents(mover, parents);
+            Unmark();
+          }
           for (int i = 0; i < n; i++) {
             const uint32_t parent = parents[i];
             uint8_t& c = count[mover][parent];
@@ -510,7 +672,9 @@ struct Generator {
         if (!(count[side][i] & kResolved) || value[side][i] == kNoExit) value[side][i] = 0;
       }
       // Indexes that are not the smallest of their mirror images, and illegal
-      // positions, stay marked as no position.
+      // positions, stay marked as no position. Positions after a double step
+      // are not stored.
+      value[side].resize(layout.size);
     }
   }
 };

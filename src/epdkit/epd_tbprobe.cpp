@@ -1,5 +1,7 @@
 #include "epdkit/epd_tbprobe.h"
 
+#include <algorithm>
+
 #include "epdkit/epd_moves.h"
 #include "epdkit/epd_tbclass.h"
 #include "epdkit/epd_tbfile.h"
@@ -15,45 +17,45 @@ bool CastlingPossible(const EPDPosition& pos) {
          ((pos.castling & EPD_CASTLE_BQ) && pos.board[60] == bk && pos.board[56] == br);
 }
 
-bool EnPassantPossible(const EPDPosition& pos) {
-  EPDMoveList list;
-  EPDGenerateLegal(pos, list);
-  for (int i = 0; i < list.count; i++) {
-    if (list.moves[i].flags & EPD_MOVE_EN_PASSANT) return true;
-  }
-  return false;
+// The stored value of the men on the board, side to move as given; the files
+// hold no castling or en-passant rights.
+bool ProbeStored(const EPDPosition& pos, const std::string& directory, int16_t& value) {
+  EPDClassSlot slot;
+  if (!EPDClassSlotOf(pos, slot)) return false;
+  EPDClassLayout layout;
+  EPDLayoutOf(slot.index, layout);
+  return EPDReadTablebaseValue(EPDTablebaseFileName(directory, slot.index, slot.side), layout, slot.side,
+                               slot.position, value);
 }
 
 }  // namespace
 
 bool EPDProbeTablebase(const EPDPosition& pos, const std::string& directory, int16_t& value) {
-  bool flipped = false;
-  const int index = EPDClassOfPosition(pos, flipped);
-  if (index < 0 || CastlingPossible(pos) || EnPassantPossible(pos)) return false;
-  EPDClassLayout layout;
-  EPDLayoutOf(index, layout);
-  // Units in layout order; with the colours exchanged, Black's men become
-  // White's on the board turned over.
-  EPDClassSquares squares{};
-  bool used[EPD_TB_MAX_MEN] = {};
-  const int flip = flipped ? 56 : 0;
-  for (int sq = 0; sq < 64; sq++) {
-    uint8_t man = pos.board[sq];
-    if (man == 0) continue;
-    if (flipped) man ^= 8;
-    if (EPDKindOf(man) == EPD_KING) {
-      (EPDColourOf(man) == EPD_WHITE ? squares.white_king : squares.black_king) = sq ^ flip;
+  if (CastlingPossible(pos)) return false;
+  // An en-passant capture is one move more than the file knows of: it is
+  // played here, and the better of it and the stored value is the value. When
+  // the captures are the only moves, the stored value (a mate or stalemate
+  // without them) does not count.
+  EPDMoveList list;
+  EPDGenerateLegal(pos, list);
+  int16_t best = EPD_TB_NO_POSITION;
+  bool other_moves = list.count == 0;
+  for (int i = 0; i < list.count; i++) {
+    if (!(list.moves[i].flags & EPD_MOVE_EN_PASSANT)) {
+      other_moves = true;
       continue;
     }
-    for (int i = 0; i < layout.men; i++) {
-      if (!used[i] && layout.man[i] == man) {
-        used[i] = true;
-        squares.man[i] = sq ^ flip;
-        break;
-      }
-    }
+    EPDPosition next = pos;
+    EPDExecute(next, list.moves[i]);
+    int16_t child;
+    if (!ProbeStored(next, directory, child)) return false;
+    best = std::max(best, EPDValueFromMover(child));
   }
-  const int side = pos.active ^ (flipped ? 1 : 0);
-  return EPDReadTablebaseValue(EPDTablebaseFileName(directory, index, side), layout, side,
-                               EPDClassIndexOf(layout, squares), value);
+  if (other_moves) {
+    int16_t stored;
+    if (!ProbeStored(pos, directory, stored)) return false;
+    best = std::max(best, stored);
+  }
+  value = best;
+  return true;
 }

@@ -8,6 +8,7 @@
 
 // The value of a legal position with at most three men besides the kings, in
 // the file encoding (32768 - 2n mates in n, 2n - 32767 is mated in n, 0 draws).
-// False when the class's file is missing or unreadable, or the position is one
-// the files do not hold: castling still possible, or an en-passant capture on.
+// An en-passant capture open is played out one move deep over the files.
+// False when a class's file is missing or unreadable, or the position is one
+// the files do not hold: castling still possible.
 bool EPDProbeTablebase(const EPDPosition& pos, const std::string& directory, int16_t& value);

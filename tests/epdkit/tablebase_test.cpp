@@ -1,6 +1,7 @@
-// Tablebases generated into a temporary folder: the longest mates of the
-// classic endings, known drawn and won positions, values checked against a
-// brute-force mate search, and probes of positions the files do not hold.
+// Tablebases of the classic endings and of king and pawn against king and
+// pawn: the longest mates, known drawn and won positions, values checked
+// against a brute-force mate search and against the values of their moves
+// over the toolkit's own rules, and probes of positions the files do not hold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,22 +21,43 @@
 
 namespace {
 
+// The test command makes the classes once per run into MARLIX_TB_DIR (the
+// sanitizer run leaves out KPKP, whose captures and promotions reach fourteen
+// classes more), and the tests read every class there; run by hand, the tests
+// make them here, in a temporary folder.
 struct Tablebases {
   EPDTablebaseSet set;
-  std::vector<EPDGenerationReport> reports;
+  bool own_folder;
   Tablebases() {
-    set.directory = FreshFolder();
-    for (const char* name : {"KQKR", "KBNK", "KBBK", "KNNK", "KPK", "KRK", "KBK", "KNK"}) {
-      EXPECT_TRUE(EPDEnsureTablebase(set, EPDClassIndex(name), false, reports)) << name;
+    const char* folder = std::getenv("MARLIX_TB_DIR");
+    own_folder = folder == nullptr;
+    set.directory = own_folder ? FreshFolder() : folder;
+    std::vector<EPDGenerationReport> reports;
+    if (own_folder) {
+      for (const char* name : {"KQKR", "KBNK", "KBBK", "KNNK", "KPK", "KRK", "KBK", "KNK", "KQK", "KK", "KPKP"})
+        EXPECT_TRUE(EPDEnsureTablebase(set, EPDClassIndex(name), false, reports)) << name;
     }
+    for (int index = 0; index < EPD_TB_CLASSES; index++) {
+      if (std::filesystem::exists(EPDTablebaseFileName(set.directory, index, EPD_BLACK))) {
+        EXPECT_TRUE(EPDEnsureTablebase(set, index, false, reports)) << EPDClassName(index);
+      }
+    }
+    EXPECT_TRUE(reports.empty() || own_folder) << "a class of the folder could not be read";
   }
-  ~Tablebases() { std::filesystem::remove_all(set.directory); }
-  const EPDGenerationReport& Report(const char* name) const {
-    for (const EPDGenerationReport& r : reports) {
-      if (r.index == EPDClassIndex(name)) return r;
+  ~Tablebases() {
+    if (own_folder) std::filesystem::remove_all(set.directory);
+  }
+  bool Has(const char* name) const { return set.tables.count(EPDClassIndex(name)) != 0; }
+  const std::vector<int16_t>& Values(const char* name, int side) const {
+    return set.tables.at(EPDClassIndex(name))[side];
+  }
+  // The longest mate in moves for the side to move, 0 when it never mates.
+  int LongestMate(const char* name, int side) const {
+    int longest = 0;
+    for (int16_t v : Values(name, side)) {
+      if (v > 0) longest = std::max(longest, (32768 - v) / 2);
     }
-    ADD_FAILURE() << name << " was not generated";
-    return reports.front();
+    return longest;
   }
 };
 
@@ -78,12 +100,11 @@ TEST(Tablebases, LongestMatesAreTheKnownOnes) {
   const Case cases[] = {{"KQK", 10, 0}, {"KRK", 16, 0}, {"KBBK", 19, 0}, {"KBNK", 33, 0}, {"KQKR", 35, 19},
                         {"KPK", 28, 0}, {"KBK", 0, 0},  {"KNK", 0, 0},   {"KK", 0, 0}};
   for (const Case& c : cases) {
-    const EPDGenerationReport& r = Shared().Report(c.name);
-    EXPECT_EQ(r.longest_mate[EPD_WHITE], c.white_to_move) << c.name;
-    EXPECT_EQ(r.longest_mate[EPD_BLACK], c.black_to_move) << c.name;
+    EXPECT_EQ(Shared().LongestMate(c.name, EPD_WHITE), c.white_to_move) << c.name;
+    EXPECT_EQ(Shared().LongestMate(c.name, EPD_BLACK), c.black_to_move) << c.name;
   }
   // Two knights mate only when the lone king walks into it.
-  EXPECT_EQ(Shared().Report("KNNK").longest_mate[EPD_WHITE], 1);
+  EXPECT_EQ(Shared().LongestMate("KNNK", EPD_WHITE), 1);
 }
 
 TEST(Tablebases, KnownPositionsHaveTheirValues) {
@@ -123,20 +144,36 @@ TEST(Tablebases, PositionsTheFilesDoNotHoldAreNotFound) {
   // Castling still possible.
   ASSERT_TRUE(EPDDecode("4k3/8/8/8/8/8/8/R3K3 w Q -", record));
   EXPECT_FALSE(EPDProbeTablebase(record.position, folder, value));
-  // An en-passant capture on.
+  // An en-passant capture on, and the file of the class it reaches missing.
   ASSERT_TRUE(EPDDecode("8/8/8/8/3pP3/8/8/4K2k b - e3", record));
-  EXPECT_FALSE(EPDProbeTablebase(record.position, folder, value));
+  const std::string other = FreshFolder();
+  for (const char* file : {"/KPKP.tbw", "/KPKP.tbb"}) {
+    if (Shared().Has("KPKP")) std::filesystem::copy_file(folder + file, other + file);
+  }
+  EXPECT_FALSE(EPDProbeTablebase(record.position, other, value));
   // Too many men, and a class whose files are not in the folder.
   ASSERT_TRUE(EPDDecode("4k3/8/8/8/8/8/PP6/RR2K3 w - -", record));
   EXPECT_FALSE(EPDProbeTablebase(record.position, folder, value));
   ASSERT_TRUE(EPDDecode("4k3/8/8/8/8/8/8/RR2K3 w - -", record));
   EXPECT_FALSE(EPDProbeTablebase(record.position, folder, value));
   // A damaged file.
-  const std::string other = FreshFolder();
   WriteWholeFile(other + "/KQK.tbw", "MarlixTB but cut short");
   ASSERT_TRUE(EPDDecode("7k/8/6K1/8/8/8/8/6Q1 w - -", record));
   EXPECT_FALSE(EPDProbeTablebase(record.position, other, value));
   std::filesystem::remove_all(other);
+}
+
+EPDPosition PositionOf(const EPDClassLayout& layout, uint64_t index, int side) {
+  EPDClassSquares squares;
+  EPDClassSquaresOf(layout, index, squares);
+  EPDPosition pos;
+  EPDClear(pos);
+  pos.board[squares.white_king] = EPDMan(EPD_WHITE, EPD_KING);
+  pos.board[squares.black_king] = EPDMan(EPD_BLACK, EPD_KING);
+  for (int m = 0; m < layout.men; m++) pos.board[squares.man[m]] = layout.man[m];
+  pos.active = static_cast<uint8_t>(side);
+  EPDFindKings(pos);
+  return pos;
 }
 
 // True when the side to move can force mate within n moves.
@@ -166,7 +203,8 @@ bool MatesWithin(const EPDPosition& pos, int n) {
 
 TEST(Tablebases, ShortMatesAgreeWithABruteForceSearch) {
   int checked = 0;
-  for (const char* name : {"KQKR", "KBNK", "KBBK", "KPK", "KRK"}) {
+  for (const char* name : {"KQKR", "KBNK", "KBBK", "KPK", "KRK", "KPKP"}) {
+    if (!Shared().Has(name)) continue;
     const int index = EPDClassIndex(name);
     EPDClassLayout layout;
     EPDLayoutOf(index, layout);
@@ -176,15 +214,7 @@ TEST(Tablebases, ShortMatesAgreeWithABruteForceSearch) {
       for (uint64_t i = 7; i < layout.size && sampled < 40; i += 997) {
         const int16_t v = tables[side][i];
         if (v == EPD_TB_NO_POSITION || v <= 0 || v < MateIn(3)) continue;
-        EPDClassSquares squares;
-        EPDClassSquaresOf(layout, i, squares);
-        EPDPosition pos;
-        EPDClear(pos);
-        pos.board[squares.white_king] = EPDMan(EPD_WHITE, EPD_KING);
-        pos.board[squares.black_king] = EPDMan(EPD_BLACK, EPD_KING);
-        for (int m = 0; m < layout.men; m++) pos.board[squares.man[m]] = layout.man[m];
-        pos.active = static_cast<uint8_t>(side);
-        EPDFindKings(pos);
+        const EPDPosition pos = PositionOf(layout, i, side);
         const int n = (32768 - v) / 2;
         if (n <= 2) {
           EXPECT_TRUE(MatesWithin(pos, n)) << name << " " << EPDEncodeFields(pos) << " mate in " << n;
@@ -196,6 +226,97 @@ TEST(Tablebases, ShortMatesAgreeWithABruteForceSearch) {
     }
   }
   EXPECT_GT(checked, 30);
+}
+
+// A value of king and pawn against king and pawn is the best of the values its
+// legal moves lead to, by the toolkit's own rules: after a double step the
+// other side's en-passant capture is played out by the prober. Mates and
+// stalemates are where the moves run out. Held for every position, this gives
+// the true distances to mate (by induction on the distance); the test takes
+// every position with a double step open (where an en-passant reply comes in)
+// and every sixteenth of the others.
+TEST(Tablebases, PawnEndingValuesFollowFromTheirMoves) {
+  if (!Shared().Has("KPKP")) GTEST_SKIP() << "KPKP is made by the Release test run";
+  const std::string& folder = Shared().set.directory;
+  auto stored = [&](const EPDPosition& pos) {
+    EPDClassSlot slot;
+    EXPECT_TRUE(EPDClassSlotOf(pos, slot));
+    const int16_t v = Shared().set.tables.at(slot.index)[slot.side][slot.position];
+    EXPECT_NE(v, EPD_TB_NO_POSITION) << EPDEncodeFields(pos);
+    return v;
+  };
+  EPDClassLayout layout;
+  EPDLayoutOf(EPDClassIndex("KPKP"), layout);
+  int checked = 0, failures = 0, steps_with_capture = 0;
+  for (int side = 0; side < 2; side++) {
+    const std::vector<int16_t>& values = Shared().Values("KPKP", side);
+    for (uint64_t i = 0; i < layout.size && failures < 5; i++) {
+      if (values[i] == EPD_TB_NO_POSITION) continue;
+      const EPDPosition pos = PositionOf(layout, i, side);
+      EPDMoveList list;
+      EPDGenerateLegal(pos, list);
+      bool double_step = false;
+      for (int m = 0; m < list.count; m++) double_step |= (list.moves[m].flags & EPD_MOVE_DOUBLE) != 0;
+      if (!double_step && i % 16 != 0) continue;
+      int16_t best = list.count > 0 ? EPD_TB_NO_POSITION : EPDInCheck(pos, side) ? -32767 : 0;
+      for (int m = 0; m < list.count; m++) {
+        EPDPosition next = pos;
+        EPDExecute(next, list.moves[m]);
+        int16_t v = stored(next);
+        EPDMoveList replies;
+        replies.count = 0;
+        if (list.moves[m].flags & EPD_MOVE_DOUBLE) EPDGenerateLegal(next, replies);
+        for (int r = 0; r < replies.count; r++) {
+          if (!(replies.moves[r].flags & EPD_MOVE_EN_PASSANT)) continue;
+          const int16_t without = v;
+          EXPECT_TRUE(EPDProbeTablebase(next, folder, v)) << EPDEncodeFields(next);
+          steps_with_capture += v != without;
+          break;
+        }
+        best = std::max(best, EPDValueFromMover(v));
+      }
+      checked++;
+      if (values[i] != best) {
+        failures++;
+        ADD_FAILURE() << EPDEncodeFields(pos) << " holds " << values[i] << ", its moves give " << best;
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000000) << checked;
+  EXPECT_GT(steps_with_capture, 1000);  // double steps whose value the capture changes
+}
+
+// Positions where an en-passant capture decides: a double step that would win
+// or save but for the capture, and a capture that is the only resource.
+TEST(Tablebases, EnPassantDecidesThesePawnEndings) {
+  if (!Shared().Has("KPKP")) GTEST_SKIP() << "KPKP is made by the Release test run";
+  struct Case {
+    const char* fields;
+    int outcome;  // 1 the side to move wins, 0 draws, -1 loses
+    int without;  // the outcome with the en-passant target taken away, or 2 for none given
+  };
+  const Case cases[] = {
+      // c4 would keep the pawn from the king on b1, but dxc3 e.p. and Kxc3 leave bare kings.
+      {"8/8/8/8/3p4/3K4/2P5/1k6 w - -", 0, 2},
+      // c5 would free the black pawn, but dxc6 e.p. queens first: Black is lost.
+      {"3K4/2p3k1/8/3P4/8/8/8/8 b - -", -1, 2},
+      // Only axb3 e.p. stops the b-pawn.
+      {"8/8/8/8/pP6/8/8/K1k5 b - b3", 0, -1},
+      // Only bxc3 e.p. wins: the pawn queens on c1 before White's.
+      {"8/8/8/8/1pP5/8/4k3/K7 b - c3", 1, 0},
+  };
+  for (const Case& c : cases) {
+    EPDRecord record;
+    ASSERT_TRUE(EPDDecode(c.fields, record)) << c.fields;
+    ASSERT_TRUE(EPDIsLegal(record.position)) << c.fields;
+    int16_t v = 12345;
+    ASSERT_TRUE(EPDProbeTablebase(record.position, Shared().set.directory, v)) << c.fields;
+    EXPECT_EQ((v > 0) - (v < 0), c.outcome) << c.fields << " value " << v;
+    if (c.without == 2) continue;
+    record.position.ep = EPD_NO_SQUARE;
+    ASSERT_TRUE(EPDProbeTablebase(record.position, Shared().set.directory, v)) << c.fields;
+    EXPECT_EQ((v > 0) - (v < 0), c.without) << c.fields << " without the capture, value " << v;
+  }
 }
 
 TEST(Tablebases, GeneratorProgramWritesTheNamedClasses) {
