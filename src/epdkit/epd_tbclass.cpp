@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace {
 
@@ -9,6 +10,7 @@ constexpr char kOrder[] = "QRBNP";
 
 struct ClassTable {
   std::array<std::string, EPD_TB_CLASSES> names;
+  std::unordered_map<std::string, int> index;  // of each name, for the lookups of every probe
 };
 
 ClassTable BuildTable() {
@@ -29,6 +31,7 @@ ClassTable BuildTable() {
     for (int b = i; b < 5; b++) add({kOrder[i]}, {kOrder[b]});
   for (int i = 0; i < 5; i++) add({kOrder[i]}, "");
   add("", "");
+  for (int i = 0; i < EPD_TB_CLASSES; i++) t.index[t.names[i]] = i;
   return t;
 }
 
@@ -130,10 +133,8 @@ void SortAlike(const EPDClassLayout& layout, EPDClassSquares& s) {
 const char* EPDClassName(int index) { return Table().names[index].c_str(); }
 
 int EPDClassIndex(const std::string& name) {
-  for (int i = 0; i < EPD_TB_CLASSES; i++) {
-    if (Table().names[i] == name) return i;
-  }
-  return -1;
+  const auto it = Table().index.find(name);
+  return it == Table().index.end() ? -1 : it->second;
 }
 
 std::string EPDTablebaseFileName(const std::string& directory, int index, int colour) {

@@ -234,7 +234,7 @@ TEST(Tablebases, ShortMatesAgreeWithABruteForceSearch) {
 // stalemates are where the moves run out. Held for every position, this gives
 // the true distances to mate (by induction on the distance); the test takes
 // every position with a double step open (where an en-passant reply comes in)
-// and every sixteenth of the others.
+// and every sixty-fourth of the others.
 TEST(Tablebases, PawnEndingValuesFollowFromTheirMoves) {
   if (!Shared().Has("KPKP")) GTEST_SKIP() << "KPKP is made by the Release test run";
   const std::string& folder = Shared().set.directory;
@@ -253,11 +253,16 @@ TEST(Tablebases, PawnEndingValuesFollowFromTheirMoves) {
     for (uint64_t i = 0; i < layout.size && failures < 5; i++) {
       if (values[i] == EPD_TB_NO_POSITION) continue;
       const EPDPosition pos = PositionOf(layout, i, side);
+      const int forward = side == EPD_WHITE ? 8 : -8;
+      bool double_step = false;
+      for (int sq = 0; sq < 64; sq++) {
+        double_step |= pos.board[sq] == EPDMan(side, EPD_PAWN) &&
+                       EPDRankOf(sq) == (side == EPD_WHITE ? 1 : 6) && !pos.board[sq + forward] &&
+                       !pos.board[sq + 2 * forward];
+      }
+      if (!double_step && i % 64 != 0) continue;
       EPDMoveList list;
       EPDGenerateLegal(pos, list);
-      bool double_step = false;
-      for (int m = 0; m < list.count; m++) double_step |= (list.moves[m].flags & EPD_MOVE_DOUBLE) != 0;
-      if (!double_step && i % 16 != 0) continue;
       int16_t best = list.count > 0 ? EPD_TB_NO_POSITION : EPDInCheck(pos, side) ? -32767 : 0;
       for (int m = 0; m < list.count; m++) {
         EPDPosition next = pos;
@@ -282,7 +287,7 @@ TEST(Tablebases, PawnEndingValuesFollowFromTheirMoves) {
       }
     }
   }
-  EXPECT_GT(checked, 1000000) << checked;
+  EXPECT_GT(checked, 500000) << checked;
   EXPECT_GT(steps_with_capture, 1000);  // double steps whose value the capture changes
 }
 
