@@ -56,23 +56,34 @@ struct Generator {
       weight[u] = w;
       w *= u >= 2 && EPDKindOf(man[u]) == EPD_PAWN ? 48 : 64;
     }
+    weight[0] = w;
   }
 
   // Index digits: a position that differs from the decoded one by a single
   // man or the black king, with the white king where it was, has the index of
   // the decoded one changed in that digit alone, unless a mirror image could
   // be smaller (white king on the diagonal without pawns) or men of one kind
-  // must be put in order.
+  // must be put in order. With pawns, so has a white king that stays on the
+  // files a to d (the decoded one is there).
   uint64_t weight[kMaxUnits];
   uint64_t base = 0;  // index of the decoded position
   bool direct = false;
-  int Digit(int u, int square) const { return u >= 2 && EPDKindOf(man[u]) == EPD_PAWN ? square - 8 : square; }
+  int Digit(int u, int square) const {
+    if (u == 0) return EPDRankOf(square) * 4 + EPDFileOf(square);
+    return u >= 2 && EPDKindOf(man[u]) == EPD_PAWN ? square - 8 : square;
+  }
+  // True when the decoded squares are the smallest of their mirror images,
+  // known without trying them when the index digits change one by one.
+  bool Canonical(uint64_t index, const EPDClassSquares& s) const {
+    if (!has_alike && (layout.pawns || EPDFileOf(s.white_king) != EPDRankOf(s.white_king))) return true;
+    return EPDClassIndexOf(layout, s) == index;
+  }
   void SetBase(uint64_t index) {
     base = index;
     direct = !has_alike && (layout.pawns || EPDFileOf(sq[0]) != EPDRankOf(sq[0]));
   }
   uint32_t IndexAfter(int u, int from) const {
-    if (direct && u != 0) {
+    if (direct && (u != 0 || (layout.pawns && EPDFileOf(sq[0]) < 4))) {
       return static_cast<uint32_t>(base + weight[u] * static_cast<uint64_t>(Digit(u, sq[u])) -
                                    weight[u] * static_cast<uint64_t>(Digit(u, from)));
     }
@@ -395,7 +406,7 @@ struct Generator {
     for (uint64_t index = 0; index < layout.size; index++) {
       EPDClassSquares s;
       EPDClassSquaresOf(layout, index, s);
-      if (EPDClassIndexOf(layout, s) != index) continue;
+      if (!Canonical(index, s)) continue;
       Place(s);
       if (Mark())
         for (int side = 0; side < 2; side++) FindEnPassant(index, side);
@@ -447,7 +458,7 @@ struct Generator {
     for (uint64_t index = 0; index < layout.size; index++) {
       EPDClassSquares s;
       EPDClassSquaresOf(layout, index, s);
-      if (EPDClassIndexOf(layout, s) != index) {
+      if (!Canonical(index, s)) {
         count[0][index] = count[1][index] = kResolved;
         continue;
       }
