@@ -290,8 +290,10 @@ void Go(char* rest) {
   // Milliseconds become the clock's hundredths here, once.
   auto hundredths = [](long ms) { return static_cast<int>(std::clamp<long>(ms, 0, 1L << 30) / 10); };
   if (clock) {
+    // Both clocks lose the overhead, so that equal clocks still compare equal
+    // (a clock behind the other's shortens the move).
     own_clock = hundredths(own_ms - move_overhead_ms);
-    opponent_clock = other_ms >= 0 ? hundredths(other_ms) : own_clock;
+    opponent_clock = other_ms >= 0 ? hundredths(other_ms - move_overhead_ms) : own_clock;
     clock_increment = hundredths(side ? winc : binc);
     if (movestogo > 0) {
       sudden_death_mode = 0;

@@ -1,0 +1,90 @@
+// The install step as the graphical front ends see it: the GNOME Chess entry it
+// writes, and its three levels played the way GNOME Chess asks for a move.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "driver/transcript_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Script(const char* name) {
+  return (fs::path(TranscriptFolder()).parent_path().parent_path() / "scripts" / name).string();
+}
+
+// Runs a command line with HOME and the configuration folder inside folder, and
+// no staging folder; its output goes to folder/said.
+int RunAsUser(const std::string& folder, const std::string& command) {
+  const std::string line = "env -u DESTDIR HOME='" + folder + "/home' XDG_CONFIG_HOME='" + folder +
+                           "/config' " + command + " >'" + folder + "/said' 2>&1";
+  return std::system(line.c_str());
+}
+
+// The keys of one [section] of a key file, as GNOME Chess reads engines.conf.
+std::map<std::string, std::string> Section(const std::string& text, const std::string& name) {
+  std::map<std::string, std::string> keys;
+  std::istringstream in(text);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] == '[') inside = line == "[" + name + "]";
+    else if (inside && line.find('=') != std::string::npos)
+      keys[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+  }
+  return keys;
+}
+
+// The values of prefix-level-0, prefix-level-1, ... joined by spaces.
+std::string Joined(const std::map<std::string, std::string>& keys, const std::string& prefix,
+                   const std::string& level) {
+  std::string joined;
+  for (int n = 0; keys.count(prefix + "-" + level + "-" + std::to_string(n)); n++)
+    joined += (joined.empty() ? "" : " ") + keys.at(prefix + "-" + level + "-" + std::to_string(n));
+  return joined;
+}
+
+// GNOME Chess starts the binary with the level's arguments, sends the same clock
+// of 30 s for both sides with the level's go options, and ends the game when no
+// move comes within 30 s; a fixed move time must not be cut short by that clock.
+TEST(GuiInstall, GnomeChessLevelsMoveWithinItsTimeout) {
+  const std::string folder = FreshFolder();
+  const std::string system = folder + "/engines.conf";
+  WriteWholeFile(system, "");
+  ASSERT_EQ(RunAsUser(folder, Script("gnome-chess-entry.sh") + " '" + ProgramPath() + "' '" + system + "'"), 0);
+  const auto keys = Section(ReadWholeFile(system), "Marlix");
+  ASSERT_EQ(keys.at("protocol"), "uci");
+  ASSERT_EQ(keys.at("binary"), ProgramPath());
+
+  const std::regex best("bestmove [a-h][1-8][a-h][1-8][qrbn]?[ \n]");
+  for (const char* level : {"easy", "normal", "hard"}) {
+    const std::string argument = Joined(keys, "arg", level);
+    const std::string go = Joined(keys, "uci-go-option", level);
+    ASSERT_FALSE(go.empty()) << level;
+    Child child = StartProgram(folder, argument.empty() ? nullptr : argument.c_str());
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(Send(child, "uci\nucinewgame\nisready\n"));
+    ASSERT_TRUE(WaitFor(child, "readyok\n", 5)) << level;
+    const size_t mark = child.seen.size();
+    ASSERT_TRUE(Send(child, "position startpos moves e2e4 e7e5\ngo wtime 30000 btime 30000 " + go + "\n"));
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor(child, "bestmove", 30, mark)) << level;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    ASSERT_TRUE(WaitFor(child, "\n", 1, child.seen.find("bestmove", mark)));
+    EXPECT_TRUE(std::regex_search(child.seen.substr(mark), best)) << level << child.seen.substr(mark);
+    std::smatch fixed;
+    if (std::regex_search(go, fixed, std::regex("movetime ([0-9]+)"))) {
+      EXPECT_GT(seconds, 0.8 * std::stod(fixed[1]) / 1000) << level;
+    }
+    ASSERT_TRUE(Send(child, "quit\n"));
+    EXPECT_EQ(Finish(child), 0);
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
