@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
 # Adds Marlix (in its UCI mode) to GNOME Chess's engine list when GNOME Chess is
-# installed and the list has no Marlix entry yet; run by the install target.
-# Usage: scripts/gnome-chess-entry.sh <installed marlix binary> [engines.conf]
+# installed; run by the install target. GNOME Chess reads the user's
+# ~/.config/gnome-chess/engines.conf instead of the system's list when there is
+# one, so the entry goes into the user's file when it exists and into the
+# system's when that can be written; when neither can take it, a new user file
+# starts as a copy of the system's list. An entry already there keeps its
+# settings and only takes the new binary.
+# Usage: scripts/gnome-chess-entry.sh <installed marlix binary> [system engines.conf]
 set -euo pipefail
-binary="${1:?usage: gnome-chess-entry.sh <marlix binary> [engines.conf]}"
-conf="${2:-/etc/gnome-chess/engines.conf}"
+binary="${1:?usage: gnome-chess-entry.sh <marlix binary> [system engines.conf]}"
+system="${2:-/etc/gnome-chess/engines.conf}"
+user="${XDG_CONFIG_HOME:-${HOME:-/nonexistent}/.config}/gnome-chess/engines.conf"
 
 # A staged install (DESTDIR) belongs to a package, which ships its own entry.
-if [ -n "${DESTDIR:-}" ] || [ ! -f "$conf" ]; then exit 0; fi
-if grep -q '^\[Marlix\]' "$conf"; then exit 0; fi
-if [ ! -w "$conf" ]; then
-  echo "gnome-chess-entry: $conf is not writable; add the entry from the README by hand"
-  exit 0
-fi
-cat >> "$conf" <<ENTRY
+if [ -n "${DESTDIR:-}" ] || [ ! -f "$system" ]; then exit 0; fi
+
+add_entry() {
+  local conf="$1"
+  if grep -q '^\[Marlix\]' "$conf"; then
+    local updated
+    updated="$(awk -v binary="$binary" '
+      /^\[/ { inside = ($0 == "[Marlix]") }
+      inside && /^binary=/ { $0 = "binary=" binary }
+      { print }' "$conf")"
+    if [ "$updated" != "$(cat "$conf")" ]; then
+      # Written beside the list and moved over it: the list is never left half-written.
+      local fresh
+      if fresh="$(mktemp "$conf.XXXXXX")" && printf '%s\n' "$updated" >"$fresh" && chmod --reference="$conf" "$fresh" &&
+        mv "$fresh" "$conf"; then
+        echo "gnome-chess-entry: Marlix in $conf now runs $binary"
+      else
+        rm -f "${fresh:-}"
+        echo "gnome-chess-entry: could not update $conf; set binary=$binary in its [Marlix] entry by hand"
+      fi
+    fi
+    return
+  fi
+  cat >>"$conf" <<ENTRY
 
 [Marlix]
 protocol=uci
@@ -25,4 +48,18 @@ uci-go-option-easy-0=depth 1
 uci-go-option-normal-0=depth 4
 uci-go-option-hard-0=movetime 5000
 ENTRY
-echo "gnome-chess-entry: Marlix added to $conf"
+  echo "gnome-chess-entry: Marlix added to $conf"
+}
+
+targets=()
+if [ -f "$user" ] && [ -w "$user" ]; then targets+=("$user"); fi
+if [ -w "$system" ]; then targets+=("$system"); fi
+if [ ${#targets[@]} -eq 0 ]; then
+  if [ -f "$user" ] || ! mkdir -p "$(dirname "$user")" || ! cp "$system" "$user"; then
+    echo "gnome-chess-entry: neither $system nor $user can take the entry; add it from the README by hand"
+    exit 0
+  fi
+  echo "gnome-chess-entry: GNOME Chess now reads your own list, $user (a copy of $system)"
+  targets+=("$user")
+fi
+for conf in "${targets[@]}"; do add_entry "$conf"; done

@@ -11,6 +11,8 @@ command -v clang-format >/dev/null 2>&1 || packages+=(clang-format)
 [ -f /usr/include/benchmark/benchmark.h ] || packages+=(libbenchmark-dev)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
+# The install step's PyChess entry (and its test) is written by a Python script.
+command -v python3 >/dev/null 2>&1 || packages+=(python3)
 # The fuzzing targets: clang and its libFuzzer and sanitizer runtimes.
 command -v clang++ >/dev/null 2>&1 || packages+=(clang)
 compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || packages+=(libclang-rt-dev)

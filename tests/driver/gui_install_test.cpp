@@ -1,5 +1,7 @@
-// The install step as the graphical front ends see it: the GNOME Chess entry it
-// writes, and its three levels played the way GNOME Chess asks for a move.
+// The install step as the graphical front ends see it: the files it puts down,
+// the GNOME Chess and PyChess engine-list entries it writes (and rewrites
+// without losing the user's own entries), and the three GNOME Chess levels
+// played the way GNOME Chess asks for a move.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,6 +29,12 @@ int RunAsUser(const std::string& folder, const std::string& command) {
   return std::system(line.c_str());
 }
 
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
 // The keys of one [section] of a key file, as GNOME Chess reads engines.conf.
 std::map<std::string, std::string> Section(const std::string& text, const std::string& name) {
   std::map<std::string, std::string> keys;
@@ -47,6 +55,49 @@ std::string Joined(const std::map<std::string, std::string>& keys, const std::st
   for (int n = 0; keys.count(prefix + "-" + level + "-" + std::to_string(n)); n++)
     joined += (joined.empty() ? "" : " ") + keys.at(prefix + "-" + level + "-" + std::to_string(n));
   return joined;
+}
+
+TEST(GuiInstall, StagedInstallPutsDownTheFilesAndLeavesTheUsersListsAlone) {
+  const std::string folder = FreshFolder();
+  const std::string build = fs::path(ProgramPath()).parent_path().string();
+  ASSERT_EQ(
+      RunAsUser(folder, "env DESTDIR='" + folder + "/stage' cmake --install '" + build + "' --prefix /usr"), 0)
+      << ReadWholeFile(folder + "/said");
+  for (const char* file : {"/stage/usr/bin/marlix", "/stage/usr/share/man/man6/marlix.6"})
+    EXPECT_TRUE(fs::exists(folder + file)) << file;
+  // The engine-plugin convention: a spec line, the command, the variants.
+  EXPECT_EQ(ReadWholeFile(folder + "/stage/usr/share/games/plugins/uci/marlix.eng"),
+            "plugin spec 0.0\nmarlix\nchess\n");
+  EXPECT_FALSE(fs::exists(folder + "/config")) << ReadWholeFile(folder + "/said");
+  fs::remove_all(folder);
+}
+
+TEST(GuiInstall, GnomeChessEntryIsWrittenOnceAndFollowsTheBinary) {
+  const std::string folder = FreshFolder();
+  const std::string system = folder + "/engines.conf";
+  const std::string user = folder + "/config/gnome-chess/engines.conf";
+  WriteWholeFile(system, "[Stockfish]\nprotocol=uci\nbinary=stockfish\n");
+  const std::string entry = Script("gnome-chess-entry.sh") + " '" + ProgramPath() + "' '" + system + "'";
+  ASSERT_EQ(RunAsUser(folder, entry), 0);
+  ASSERT_EQ(RunAsUser(folder, entry), 0);
+  std::string text = ReadWholeFile(system);
+  EXPECT_EQ(Count(text, "[Marlix]"), 1u) << text;
+  EXPECT_EQ(Count(text, "[Stockfish]\nprotocol=uci\nbinary=stockfish\n"), 1u) << text;
+
+  // A user's own list is the one GNOME Chess reads: it takes the entry too, and
+  // a new binary replaces the old one in both without touching the levels.
+  fs::create_directories(fs::path(user).parent_path());
+  WriteWholeFile(
+      user,
+      "[Mine]\nprotocol=uci\nbinary=mine\n\n[Marlix]\nbinary=/old/marlix\nuci-go-option-hard-0=depth 9\n");
+  ASSERT_EQ(RunAsUser(folder, Script("gnome-chess-entry.sh") + " /new/marlix '" + system + "'"), 0);
+  text = ReadWholeFile(user);
+  EXPECT_EQ(Section(text, "Marlix"), (std::map<std::string, std::string>{{"binary", "/new/marlix"},
+                                                                         {"uci-go-option-hard-0", "depth 9"}}))
+      << text;
+  EXPECT_EQ(Section(text, "Mine").at("binary"), "mine");
+  EXPECT_EQ(Section(ReadWholeFile(system), "Marlix").at("binary"), "/new/marlix");
+  fs::remove_all(folder);
 }
 
 // GNOME Chess starts the binary with the level's arguments, sends the same clock
@@ -84,6 +135,40 @@ TEST(GuiInstall, GnomeChessLevelsMoveWithinItsTimeout) {
     ASSERT_TRUE(Send(child, "quit\n"));
     EXPECT_EQ(Finish(child), 0);
   }
+  fs::remove_all(folder);
+}
+
+TEST(GuiInstall, PyChessEntryKeepsTheUsersEnginesAndFollowsTheBinary) {
+  const std::string folder = FreshFolder();
+  const std::string list = folder + "/config/pychess/engines.json";
+  const std::string entry = Script("pychess-entry.py") + " '" + ProgramPath() + "'";
+  // No list yet: a list of one.
+  ASSERT_EQ(RunAsUser(folder, entry), 0);
+  std::string text = ReadWholeFile(list);
+  EXPECT_EQ(Count(text, "\"name\": \"Marlix\""), 1u) << text;
+  EXPECT_EQ(Count(text, "\"command\": \"" + ProgramPath() + "\""), 1u) << text;
+
+  // The user's engines stay; an older Marlix entry takes the new binary and
+  // loses the checksum that would let PyChess skip checking it.
+  WriteWholeFile(
+      list,
+      "[{\"name\": \"stockfish\", \"protocol\": \"uci\", \"command\": \"/usr/games/stockfish\"},\n"
+      " {\"name\": \"Marlix\", \"protocol\": \"uci\", \"command\": \"/old/marlix\", \"md5\": \"ab\", "
+      "\"level\": 7}]\n");
+  ASSERT_EQ(RunAsUser(folder, entry), 0);
+  ASSERT_EQ(RunAsUser(folder, entry), 0);
+  text = ReadWholeFile(list);
+  EXPECT_EQ(Count(text, "\"name\": \"Marlix\""), 1u) << text;
+  EXPECT_EQ(Count(text, "\"command\": \"/usr/games/stockfish\""), 1u) << text;
+  EXPECT_EQ(Count(text, "\"command\": \"" + ProgramPath() + "\""), 1u) << text;
+  EXPECT_EQ(Count(text, "\"level\": 7"), 1u) << text;
+  EXPECT_EQ(Count(text, "md5"), 0u) << text;
+
+  // A list that cannot be read is left as it is.
+  WriteWholeFile(list, "[{\"name\": ");
+  ASSERT_EQ(RunAsUser(folder, entry), 0);
+  EXPECT_EQ(ReadWholeFile(list), "[{\"name\": ");
+  EXPECT_NE(ReadWholeFile(folder + "/said").find("cannot be read"), std::string::npos);
   fs::remove_all(folder);
 }
 
