@@ -75,8 +75,7 @@ BENCHMARK(BM_SearchFixedDepth)
     ->Arg(DEFAULT_TRANS_TABLE_ENTRIES)
     ->Arg(1 << 16)
     ->Arg(1 << 21)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->Unit(benchmark::kMillisecond);
 
 // The same positions and depth under the modern search style.
 void BM_SearchFixedDepthModern(benchmark::State& state) {
@@ -84,7 +83,7 @@ void BM_SearchFixedDepthModern(benchmark::State& state) {
   BM_SearchFixedDepth(state);
   search_style = STYLE_CLASSIC;
 }
-BENCHMARK(BM_SearchFixedDepthModern)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SearchFixedDepthModern)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

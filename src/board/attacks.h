@@ -4,6 +4,7 @@
 
 #include "board/bitscan.h"
 #include "board/position.h"
+#include "board/slider_pext.h"
 #include "board/tables.h"
 
 // Occupancy bytes of the four lines through a square.
@@ -23,8 +24,18 @@ inline Bitboard AttacksFile(int square) { return attacks_file[square][FileByte(s
 inline Bitboard AttacksRL45(int square) { return attacks_rl45[square][DiagonalL45Byte(square)]; }
 inline Bitboard AttacksRR45(int square) { return attacks_rr45[square][DiagonalR45Byte(square)]; }
 
-inline Bitboard BishopAttacks(int square) { return AttacksRL45(square) | AttacksRR45(square); }
-inline Bitboard RookAttacks(int square) { return AttacksRank(square) | AttacksFile(square); }
+// The slider sets from the rotated boards, one look-up per line.
+inline Bitboard BishopAttacksRotated(int square) { return AttacksRL45(square) | AttacksRR45(square); }
+inline Bitboard RookAttacksRotated(int square) { return AttacksRank(square) | AttacksFile(square); }
+
+// The same sets from the plain occupancy where the processor extracts bits fast.
+#if defined(MARLIX_PEXT_ATTACKS)
+inline Bitboard BishopAttacks(int square) { return PextBishopAttacks(square, Occupied()); }
+inline Bitboard RookAttacks(int square) { return PextRookAttacks(square, Occupied()); }
+#else
+inline Bitboard BishopAttacks(int square) { return BishopAttacksRotated(square); }
+inline Bitboard RookAttacks(int square) { return RookAttacksRotated(square); }
+#endif
 inline Bitboard QueenAttacks(int square) { return BishopAttacks(square) | RookAttacks(square); }
 
 // Squares the man on square attacks; the pawn case follows side, not the code's sign.

@@ -181,8 +181,12 @@ int CountPositionFaults(int ply) {
         faults++;
       }
       const int type = s.code < 0 ? -s.code : s.code;
+      // The look-ups through the rotated boards, which this check is there to test
+      // (where the search takes its sets from the plain occupancy, the rotated
+      // boards are read by the line look-ups alone).
       if (type == BISHOP || type == QUEEN) {
-        const Bitboard table = type == BISHOP ? BishopAttacks(square) : QueenAttacks(square);
+        const Bitboard table = type == BISHOP ? BishopAttacksRotated(square)
+                                              : BishopAttacksRotated(square) | RookAttacksRotated(square);
         const Bitboard rays =
             type == BISHOP ? TrueBishopAttacks(square) : TrueBishopAttacks(square) | TrueRookAttacks(square);
         if (table != rays) {
@@ -194,7 +198,7 @@ int CountPositionFaults(int ply) {
           faults++;
         }
       } else if (type == ROOK) {
-        const Bitboard table = RookAttacks(square);
+        const Bitboard table = RookAttacksRotated(square);
         const Bitboard rays = TrueRookAttacks(square);
         if (table != rays) {
           LogPrint(1, "ERROR!  Rook attacks wrong, square=%d\n", square);

@@ -3,6 +3,7 @@
 #include "board/bitscan.h"
 #include "board/random.h"
 #include "board/setup.h"
+#include "board/slider_pext.h"
 
 uint8_t msb_position16[65536];
 uint8_t lsb_position16[65536];
@@ -345,6 +346,7 @@ void StartupTables() {
   InitRays();
   InitLines();
   InitSliderTables();
+  InitPextAttacks();
   InitFileMasksAndBeside();
   InitialPosition();
 }

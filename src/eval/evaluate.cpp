@@ -25,8 +25,14 @@ namespace {
 inline int Has(Bitboard set, int square) { return (set & square_bit[square]) != 0; }
 inline int Abs(int v) { return v < 0 ? -v : v; }
 inline int Max(int a, int b) { return a > b ? a : b; }
+// The squares a bishop attacks: its two diagonals' counts, or one count of the
+// whole set where the set comes from one look-up.
 inline int BishopMobility(int s) {
+#if defined(MARLIX_PEXT_ATTACKS)
+  return CountSquares(BishopAttacks(s));
+#else
   return mobility_rl45[s][DiagonalL45Byte(s)] + mobility_rr45[s][DiagonalR45Byte(s)];
+#endif
 }
 
 // Lowest and highest file of a file byte; an empty byte gives 9 and -9.

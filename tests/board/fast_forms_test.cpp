@@ -1,6 +1,6 @@
 // The fast forms of the board's questions against the plain forms they replace,
-// over many positions reached by random play: pins, the legality shortcut and the
-// exchange evaluation;
+// over many positions reached by random play: pins, the legality shortcut, the
+// exchange evaluation and the slider sets from the plain occupancy;
 // and the king-distance table against its arithmetic.
 #include <gtest/gtest.h>
 
@@ -145,6 +145,43 @@ TEST(FastForms, ExchangeScoresAgreeWithTheFirstForm) {
   });
   EXPECT_GT(compared, 3000000);
   EXPECT_GT(losing, 100000);
+}
+
+// The slider sets on every square of every position, and of random occupancies
+// (the rotated boards built to match), against the rotated look-ups.
+TEST(FastForms, SliderSetsAgreeWithTheRotatedLookups) {
+  EnsureTables();
+  auto compare_all_squares = [] {
+    for (int s = 0; s < 64; s++) {
+      ASSERT_EQ(BishopAttacks(s), BishopAttacksRotated(s)) << "bishop on " << s;
+      ASSERT_EQ(RookAttacks(s), RookAttacksRotated(s)) << "rook on " << s;
+      ASSERT_EQ(CountSquares(BishopAttacks(s)),
+                mobility_rl45[s][DiagonalL45Byte(s)] + mobility_rr45[s][DiagonalR45Byte(s)]);
+    }
+  };
+  ForRandomPositions(100000, [&](int, Side) { compare_all_squares(); });
+
+  const BoardStateRecord saved = BoardState;
+  uint64_t state = 0x511de5;
+  for (int i = 0; i < 100000; i++) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    // Sparse and dense boards alike: each square kept with a chance of 1/2 or 1/4.
+    const Bitboard occupied = (i & 1) ? state : state & (state >> 32 | state << 32);
+    BoardState.white_occupied = occupied;
+    BoardState.black_occupied = 0;
+    BoardState.rotated_occ_l90 = BoardState.rotated_occ_l45 = BoardState.rotated_occ_r45 = 0;
+    for (int s = 0; s < 64; s++) {
+      if (!(occupied & square_bit[s])) continue;
+      BoardState.rotated_occ_l90 |= square_bit_rl90[s];
+      BoardState.rotated_occ_l45 |= square_bit_rl45[s];
+      BoardState.rotated_occ_r45 |= square_bit_rr45[s];
+    }
+    compare_all_squares();
+    if (HasFatalFailure()) break;
+  }
+  BoardState = saved;
 }
 
 TEST(FastForms, DistanceTableIsTheKingDistance) {
