@@ -29,32 +29,34 @@ inline Bitboard XrayBehind(int to, int square) {
   return square_bit[first] & sliders;
 }
 
-// Cheapest attacker of a side among attackers, lowest square first within a
-// type; sets holds the side's pawns to queens, king the side's king bit.
-inline int CheapestAttacker(Bitboard attackers, const Bitboard* sets, Bitboard king) {
-  for (int type = 0; type < 5; type++) {
-    if (attackers & sets[type]) return LowestSquare(attackers & sets[type]);
-  }
-  return (attackers & king) ? LowestSquare(king) : NO_SQUARE;
-}
-
 }  // namespace
 
 int ExchangeScore(int from, int to, Side side) {
   const BoardStateRecord& b = BoardState;
-  const Bitboard* const sets[2] = {&b.b_pawn, &b.w_pawn};
-  const Bitboard kings[2] = {square_bit[b.black_king], square_bit[b.white_king]};
-  Bitboard attackers = AttackersOf(to) & square_gap[from];
-  attackers |= XrayBehind(to, from);
+  Bitboard attackers = (AttackersOf(to) & square_gap[from]) | XrayBehind(to, from);
+  const int captured_value = PieceValue(b.board[to]);
+  // Nothing of the other side can take back: the move wins what stands on to.
+  if (!(attackers & SideOccupied(!side))) return captured_value;
   int exchange_gains[32];
-  exchange_gains[0] = PieceValue(b.board[to]);
+  exchange_gains[0] = captured_value;
   int next_value = PieceValue(b.board[from]);
   int sign = -1;
   int n = 1;
   Side capturer = !side;  // the side whose man captures next
-  while (attackers && n < 32) {
-    const int picked = CheapestAttacker(attackers, sets[capturer], kings[capturer]);
-    if (picked == NO_SQUARE) break;
+  while (n < 32) {
+    // The capturer's cheapest man among the attackers, lowest square first within
+    // a type: its pawns to queens lie in a row, then comes its king.
+    const Bitboard own = attackers & SideOccupied(capturer);
+    if (!own) break;
+    const Bitboard* const sets = capturer ? &b.w_pawn : &b.b_pawn;
+    int picked;
+    if (own & sets[0]) picked = LowestSquare(own & sets[0]);
+    else if (own & sets[1]) picked = LowestSquare(own & sets[1]);
+    else if (own & sets[2]) picked = LowestSquare(own & sets[2]);
+    else if (own & sets[3]) picked = LowestSquare(own & sets[3]);
+    else if (own & sets[4]) picked = LowestSquare(own & sets[4]);
+    else if (own & square_bit[KingSquare(capturer)]) picked = KingSquare(capturer);
+    else break;
     exchange_gains[n] = exchange_gains[n - 1] + sign * next_value;
     next_value = PieceValue(b.board[picked]);
     attackers &= square_gap[picked];
