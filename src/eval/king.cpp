@@ -12,9 +12,10 @@ namespace {
 inline int Has(Bitboard set, int square) { return (set & square_bit[square]) != 0; }
 
 // The fianchetto and the enemy pieces lodged in front of a wing, for one king.
-// Squares are given for White; Black's are the mirror images (XOR 56).
-int WingAdjustment(Side side, int king, int knight_pawn_home, int knight_pawn_up, int bishop_a, int bishop_b,
-                   int enemy_a, int enemy_b) {
+// Squares are given for White; Black's are the mirror images (XOR 56). Inline in
+// every evaluation, where its squares are constants.
+[[gnu::always_inline]] inline int WingAdjustment(Side side, int king, int knight_pawn_home, int knight_pawn_up,
+                                                 int bishop_a, int bishop_b, int enemy_a, int enemy_b) {
   const BoardStateRecord& b = BoardState;
   const int flip = side ? 0 : 56;
   const Bitboard own_pawns = side ? b.w_pawn : b.b_pawn;
