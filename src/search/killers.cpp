@@ -11,6 +11,7 @@ Move killer_second[PLY_ARRAY_SIZE];
 int killer_first_count[PLY_ARRAY_SIZE];
 int killer_second_count[PLY_ARRAY_SIZE];
 int history_score[2][4096];
+uint64_t history_credits = 0;
 
 void ClearKillersAndHistory() {
   modern::ClearOrdering();
@@ -27,6 +28,7 @@ void CreditGoodMove(Move move, int ply, int depth, Side side) {
   int& history = history_score[side][move & 4095];
   const int64_t credited = static_cast<int64_t>(history) + static_cast<int64_t>(depth) * depth;
   history = credited > INT32_MAX ? INT32_MAX : static_cast<int>(credited);
+  history_credits++;
   if (move == killer_first[ply]) {
     killer_first_count[ply]++;
   } else if (move == killer_second[ply]) {

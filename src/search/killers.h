@@ -12,6 +12,9 @@ extern int killer_first_count[PLY_ARRAY_SIZE];
 extern int killer_second_count[PLY_ARRAY_SIZE];
 // history_score[side][from * 64 + to]: how often a quiet move caused a cut-off.
 extern int history_score[2][4096];
+// Counts the credits to history_score in the search, so that the move selector
+// knows when the scores it ranked a node's moves by may have moved.
+extern uint64_t history_credits;
 
 // Forgets the killers and the history, as for a new position.
 void ClearKillersAndHistory();

@@ -38,20 +38,53 @@ void SortByKey(Move* moves, int* keys, int count) {
 
 namespace {
 
-// The nonzero slot with the greatest positive history score, first on ties.
-Move* BestHistorySlot(int ply, Side side) {
-  Move* best = nullptr;
-  int best_score = 0;
+// The history picks of a node: a scan ranks the slots with a positive history
+// score, greatest first and earlier first on ties, as many as picks remain; the
+// picks that follow take them in that order while no history score has been
+// credited since (the searches between two picks may credit some), and scan
+// afresh otherwise. So each pick is the nonzero slot with the greatest positive
+// score at the time it is made, first on ties.
+struct HistoryRanking {
+  Move* slots[HISTORY_PICKS];
+  int count;
+  int next;
+  uint64_t credits;  // history_credits when the scan ran
+};
+HistoryRanking history_ranking[PLY_ARRAY_SIZE];
+
+Move* ScanHistory(int ply, Side side, int picks) {
+  if (picks < 1) picks = 1;
+  if (picks > HISTORY_PICKS) picks = HISTORY_PICKS;
+  HistoryRanking& r = history_ranking[ply];
+  int scores[HISTORY_PICKS];
+  int count = 0;
   for (Move* m = move_list_start[ply]; m < move_list_start[ply + 1]; m++) {
     if (*m == 0) continue;
     const int score = history_score[side][*m & 4095];
-    if (score > best_score) {
-      best_score = score;
-      best = m;
+    if (score <= 0 || (count == picks && score <= scores[count - 1])) continue;
+    int j = count < picks ? count++ : count - 1;
+    for (; j > 0 && scores[j - 1] < score; j--) {
+      scores[j] = scores[j - 1];
+      r.slots[j] = r.slots[j - 1];
     }
+    scores[j] = score;
+    r.slots[j] = m;
   }
-  return best;
+  r.count = count;
+  r.next = 0;
+  r.credits = history_credits;
+  return count ? r.slots[r.next++] : nullptr;
 }
+
+}  // namespace
+
+Move* BestHistorySlot(int ply, Side side, int picks, bool first_pick) {
+  HistoryRanking& r = history_ranking[ply];
+  if (first_pick || r.credits != history_credits) return ScanHistory(ply, side, picks);
+  return r.next < r.count ? r.slots[r.next++] : nullptr;
+}
+
+namespace {
 
 int HandOut(int ply, Move* slot, int phase) {
   ply_move[ply] = *slot;
@@ -193,13 +226,13 @@ int SelectMove(int /*depth*/, int ply, Side side) {
       for (Move* m = start; m < move_list_start[ply + 1]; m++) {
         if (*m && (*m == tm || *m == k1 || *m == k2)) *m = 0;
       }
-      Move* best = BestHistorySlot(ply, side);
+      Move* best = BestHistorySlot(ply, side, HISTORY_PICKS, true);
       if (best) return HandOut(ply, best, PHASE_HISTORY_FIRST);
       StartRemaining(ply);
       return HandOutRemaining(ply);
     }
     case PHASE_HISTORY_MORE: {
-      Move* best = BestHistorySlot(ply, side);
+      Move* best = BestHistorySlot(ply, side, HISTORY_PICKS - status.counter, false);
       if (best) {
         if (++status.counter > 3) StartRemaining(ply);
         return HandOut(ply, best, PHASE_HISTORY_MORE);

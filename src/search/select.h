@@ -26,5 +26,12 @@ int SelectEvasion(int ply, Side side);
 // Ordering key of a capture: the victim's value less the attacker's when that is
 // positive, otherwise the exchange value.
 int CaptureKey(Move move, Side side);
+// History picks a node makes at most before the remaining moves in list order.
+constexpr int HISTORY_PICKS = 4;
+// The next history pick of the node at ply (its list from move_list_start[ply]),
+// picks being how many it may still make and first_pick set at its first: the
+// nonzero slot with the greatest positive history score, the earlier on ties,
+// or nullptr when no slot has a positive score.
+Move* BestHistorySlot(int ply, Side side, int picks, bool first_pick);
 // Sorts moves with their keys, highest first; equal keys keep their order.
 void SortByKey(Move* moves, int* keys, int count);

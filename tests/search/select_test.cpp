@@ -94,6 +94,65 @@ TEST_F(SelectTest, EveryMoveComesOutOnceInPhaseOrder) {
   EXPECT_EQ(picks[losing - 1].phase, 9);
 }
 
+// The first form of the history pick: a scan of the whole list at every pick.
+Move* BestHistorySlotByScan(int ply, Side side) {
+  Move* best = nullptr;
+  int best_score = 0;
+  for (Move* m = move_list_start[ply]; m < move_list_start[ply + 1]; m++) {
+    if (*m == 0) continue;
+    const int score = history_score[side][*m & 4095];
+    if (score > best_score) {
+      best_score = score;
+      best = m;
+    }
+  }
+  return best;
+}
+
+// 100,000 random lists with random scores (many ties, many zeros): every pick of
+// a node, with credits made between the picks as the searches below it make them,
+// is the slot the full scan would choose at that moment.
+TEST_F(SelectTest, HistoryPicksAreThoseOfAFullScanAtEachPick) {
+  uint64_t state = 0x415702;
+  auto next = [&state]() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  constexpr int ply = 5;
+  int picks_made = 0;
+  int credited_between = 0;
+  for (int node = 0; node < 100000; node++) {
+    const Side side = static_cast<Side>(node & 1);
+    const int length = static_cast<int>(next() % 48);
+    move_list_start[ply] = move_buffer + 100;
+    move_list_start[ply + 1] = move_list_start[ply] + length;
+    for (int i = 0; i < length; i++) {
+      // Quiet moves on a few squares, so that scores repeat; a few empty slots.
+      const Move move =
+          next() % 8 == 0 ? 0 : static_cast<Move>((next() % 24) | (next() % 24) << 6 | PAWN << 12);
+      move_list_start[ply][i] = move;
+      history_score[side][move & 4095] = next() % 3 == 0 ? 0 : static_cast<int>(next() % 6);
+    }
+    for (int picks = HISTORY_PICKS; picks > 0; picks--) {
+      Move* const expected = BestHistorySlotByScan(ply, side);
+      Move* const picked = BestHistorySlot(ply, side, picks, picks == HISTORY_PICKS);
+      ASSERT_EQ(picked, expected) << "node " << node << ", pick " << HISTORY_PICKS - picks + 1;
+      if (!picked) break;
+      picks_made++;
+      *picked = 0;
+      if (next() % 3 == 0) {
+        const Move credited = static_cast<Move>((next() % 24) | (next() % 24) << 6 | PAWN << 12);
+        CreditGoodMove(credited, ply + 1 + static_cast<int>(next() % 2), static_cast<int>(next() % 3), side);
+        credited_between++;
+      }
+    }
+  }
+  EXPECT_GT(picks_made, 150000);
+  EXPECT_GT(credited_between, 40000);
+}
+
 TEST_F(SelectTest, KillerEqualToTheTableMoveAndZeroHistoryGiveGenerationOrder) {
   const int side = LoadAtPly2(kBusy);
   const Move a3 = Parse("a3", side);
