@@ -504,7 +504,9 @@ void UciSearchInfo(int type, int depth, int, int value, int flag) {
     hashfull = static_cast<int>(used * 1000 / sample);
   }
   go.reported = true;
-  const int seldepth = std::max<int>(depth, line.line_end);
+  // The deepest node of this iteration, in plies from the root (ply 1); never
+  // less than the depth itself.
+  const int seldepth = std::max<int>(depth, selective_depth - 1);
   ProtocolLine("info depth %d seldepth %d score %s%s nodes %llu nps %llu time %llu hashfull %d pv %s", depth,
                seldepth, score, bound, static_cast<unsigned long long>(nodes),
                static_cast<unsigned long long>(nodes * 1000 / ms), static_cast<unsigned long long>(ms),

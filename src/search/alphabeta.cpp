@@ -43,6 +43,7 @@ int DrawHere(Side side, int beta, int ply) {
 int AlphaBeta(int alpha, int beta, Side side, int depth, int ply, int do_null) {
   if (ply >= MAXPLY - 1) return beta;
   nodes_full++;
+  if (ply > selective_depth) selective_depth = ply;
   if (InteriorCheckStops(ply)) return 0;
   if (BareMinors()) return DrawHere(side, beta, ply);
   if (IsRepetition(side, ply)) return DrawHere(side, beta, ply);

@@ -217,6 +217,7 @@ int IterativeDeepen(Side side, int search_kind) {
     std::memset(root_started, 0, sizeof root_started);
     fail_high_flag = 0;
     fail_low_flag = 0;
+    selective_depth = 0;
     if (nodes_full != 0) RecomputeCheckInterval();
 
     int value = root_score;

@@ -90,6 +90,7 @@ int Quiesce(int alpha, int beta, Side side, int ply) {
   if (ply >= MAXPLY - 1) return std::clamp(FullEval(ply, side), alpha, beta);
   nodes_quiescence++;
   nodes_until_check--;
+  if (ply > selective_depth) selective_depth = ply;
   move_list_start[ply + 1] = move_list_start[ply];
   const bool pv = beta - alpha > 1;
   const int alpha0 = alpha;
@@ -158,6 +159,7 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
   if (depth < PLY) return Quiesce(alpha, beta, side, ply);
   if (ply >= MAXPLY - 1) return std::clamp(FullEval(ply, side), alpha, beta);
   nodes_full++;
+  if (ply > selective_depth) selective_depth = ply;
   if (InteriorCheckStops(ply)) return 0;
   const bool pv = beta - alpha > 1;
   const bool in_check = ply_in_check[ply];

@@ -13,6 +13,7 @@ int QSearch(int alpha, int beta, Side side, int ply) {
   if (ply >= MAXPLY - 1) return beta;
   nodes_quiescence++;
   nodes_until_check--;
+  if (ply > selective_depth) selective_depth = ply;
   Move* const start = move_list_start[ply];
   move_list_start[ply + 1] = start;
   const int alpha_in = alpha;

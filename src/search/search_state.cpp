@@ -23,6 +23,7 @@ int obvious_move = 0;
 uint8_t root_started[MAX_MOVES_PER_POSITION];
 int nodes_until_check = 10000;
 int check_interval = 10000;
+int selective_depth = 0;
 int noise_nodes = 10000;
 Move opponent_last_move = 0;
 

@@ -48,6 +48,8 @@ extern int root_window_low;     // the current root window
 extern int root_window_high;
 extern int root_score;                                // best score at the root in this iteration
 extern int current_iteration;                         // iteration number, in plies
+extern int selective_depth;                           // deepest ply reached in this iteration (the root
+                                                      // is ply 1), quiescence included
 extern int fail_high_flag;                            // the root failed high in this iteration
 extern int fail_low_flag;                             // the root failed low in this iteration
 extern int obvious_move;                              // the best root move looks easy enough to play early
