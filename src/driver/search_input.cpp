@@ -357,7 +357,6 @@ void PollSearchInput(int ply) {
     interrupt_signalled = 0;
     MoveNow();
   }
-  if (uci_mode) UciSearchCheck();
   // A token already left for the loop is not overwritten: the search is unwinding.
   // The bench's searches leave the input for the command that follows.
   if (!pending_input && !bench_running && InputPending(command_source)) HandleSearchInput(ply);

@@ -50,7 +50,6 @@ struct GoState {
   bool searching;       // a search for "go" runs
   bool waits_for_stop;  // "go infinite" or "go ponder": no bestmove before stop or ponderhit
   bool stopped;         // "stop" (or "ponderhit" for a ponder search) arrived
-  uint64_t node_limit;  // 0 = none
   bool reported;        // an info line of this search was sent
 };
 GoState go = {};
@@ -312,7 +311,8 @@ void Go(char* rest) {
     clock_increment = 0;
     sudden_death_mode = 1;
   }
-  go = {true, infinite || ponder, false, nodes > 0 ? static_cast<uint64_t>(nodes) : 0, false};
+  go = {true, infinite || ponder, false, false};
+  node_limit = nodes > 0 ? static_cast<uint64_t>(nodes) : 0;
 
   // Every search starts afresh: the positions of a UCI game come one by one.
   last_line.line_end = 0;
@@ -326,6 +326,7 @@ void Go(char* rest) {
   think_active = 0;
   ponder_active = 0;
   forced_root_move = 0;
+  node_limit = 0;
   go.searching = false;
   fixed_depth = kept_depth;
   fixed_move_time = kept_time;
@@ -463,13 +464,6 @@ void UciSearchInput() {
       search_aborted = 1;
       return;
     }
-  }
-}
-
-void UciSearchCheck() {
-  if (go.node_limit && SearchNodes() >= go.node_limit) {
-    time_stop = 1;
-    search_aborted = 1;
   }
 }
 

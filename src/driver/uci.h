@@ -12,7 +12,5 @@
 // While a UCI search runs: "stop", "ponderhit", "isready" and "quit" act at
 // once; anything else waits for the search to end.
 void UciSearchInput();
-// At every time check of a UCI search: the node limit of "go nodes".
-void UciSearchCheck();
 // The search's report of a finished iteration or a new best move, as an "info" line.
 void UciSearchInfo(int type, int depth, int time, int value, int flag);

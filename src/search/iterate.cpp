@@ -142,6 +142,7 @@ int IterativeDeepen(Side side, int search_kind) {
   search_start_cpu = ClockNow(0);
   ResetSearchStatistics();
   nodes_until_check = check_interval;
+  NodeLimitReached();  // a node limit below the interval brings the first check forward
   root_side = side;
   // The root of the tree is ply 1.
   ply_state[1] = ply_state[0];

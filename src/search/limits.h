@@ -7,6 +7,7 @@
 // User limits (sd and st commands); 0 = none.
 extern int fixed_depth;      // iterations to search
 extern int fixed_move_time;  // hundredths of a second per move
+extern uint64_t node_limit;  // nodes the search may take (UCI "go nodes"); 0 = none
 // Budget of the current search, in hundredths of a second.
 extern int target_time;
 extern int hard_time_limit;
@@ -29,6 +30,9 @@ uint32_t ClockNow(int kind);
 void AllocateTime(int search_kind);
 // 1 when the search should stop now, 0 to go on.
 int TimeUp(int variant);
+// At a check of the interior search: 1 when node_limit is reached; otherwise the
+// next check is brought forward to the node where it would be.
+int NodeLimitReached();
 // Hundredths wanted between two clock checks of the search: a second for a long
 // target, down to a hundredth for the shortest (the autoplayer always a tenth).
 int CheckGap();

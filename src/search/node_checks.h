@@ -15,7 +15,7 @@ inline bool InteriorCheckStops(int ply) {
   if (--nodes_until_check > 0) return false;
   nodes_until_check = check_interval;
   PollSearchInput(ply);
-  time_stop += TimeUp(TIME_CHECK_INTERIOR);
+  time_stop += TimeUp(TIME_CHECK_INTERIOR) + NodeLimitReached();
   if (!time_stop) return false;
   search_aborted = 1;
   return true;

@@ -17,6 +17,7 @@
 
 int fixed_depth = 0;
 int fixed_move_time = 0;
+uint64_t node_limit = 0;
 int target_time = 0;
 int hard_time_limit = 0;
 int use_elapsed_time = 1;
@@ -227,6 +228,17 @@ int StartedRootMoves() {
 }
 
 }  // namespace
+
+int NodeLimitReached() {
+  if (!node_limit) return 0;
+  const uint64_t nodes = nodes_full + nodes_quiescence;
+  if (nodes >= node_limit) return 1;
+  // Quiescence nodes count down too, so the check comes at most one
+  // quiescence search after the limit.
+  const uint64_t left = node_limit - nodes;
+  if (left < static_cast<uint64_t>(nodes_until_check)) nodes_until_check = static_cast<int>(left);
+  return 0;
+}
 
 int TimeUp(int variant) {
   const int started = StartedRootMoves();
