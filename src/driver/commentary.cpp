@@ -19,6 +19,8 @@ constexpr unsigned int kSmallSearchNodes = 5001;
 
 void PrintCommentary(int type, int depth, int time, int value, unsigned int nodes, int flag, const char* text) {
   if (puzzle_active) return;
+  // Only the front ends that show a bound hear of a fail low.
+  if (type == COMMENT_FAIL_LOW && !uci_mode && !(post_mode && xboard_protocol >= 2)) return;
   char prefix[TAG_SIZE + 32];
   if (channel_number && channel_label[0]) {
     std::snprintf(prefix, sizeof prefix, "tell %d (%s) ", channel_number, channel_label);

@@ -468,17 +468,19 @@ void UciSearchInput() {
 }
 
 void UciSearchInfo(int type, int depth, int, int value, int flag) {
-  if (type != COMMENT_ITERATION && type != COMMENT_NEW_BEST) return;
+  if (type != COMMENT_ITERATION && type != COMMENT_NEW_BEST && type != COMMENT_FAIL_LOW) return;
   char score[32];
   if (value > MATE_BOUND) std::snprintf(score, sizeof score, "mate %d", (MATE - value + 1) / 2);
   else if (value < -MATE_BOUND) std::snprintf(score, sizeof score, "mate -%d", (MATE + value) / 2);
   else std::snprintf(score, sizeof score, "cp %d", value / 10);
-  const char* bound = flag ? " lowerbound" : "";
-  // The line: the root move failing high alone, else the principal variation.
+  const char* bound = !flag ? "" : type == COMMENT_FAIL_LOW ? " upperbound" : " lowerbound";
+  // The line: the root move failing high (or the first one failing low) alone,
+  // else the principal variation.
   char pv[LINE_TEXT_SIZE] = "";
   const LineRecord& line = principal_line[1];
   if (flag) {
-    std::snprintf(pv, sizeof pv, "%s", ProtocolMoveText(ply_move[1]));
+    std::snprintf(pv, sizeof pv, "%s",
+                  ProtocolMoveText(type == COMMENT_FAIL_LOW ? move_list_start[1][0] : ply_move[1]));
   } else {
     for (int ply = 1; ply <= line.line_end; ply++) {
       const size_t used = std::strlen(pv);

@@ -293,12 +293,34 @@ void Xboard2Status() {
 }
 
 void Xboard2ThinkingLine(int type, int depth, int time, int value, int flag, const char* text) {
-  if (type != COMMENT_ITERATION && type != COMMENT_NEW_BEST) return;
-  if (flag) return;  // a fail high has no line to show yet
+  if (type != COMMENT_ITERATION && type != COMMENT_NEW_BEST && type != COMMENT_FAIL_LOW) return;
   char line[LINE_TEXT_SIZE];
   PlainLine(text, line, sizeof line);
-  ProtocolLine("%d %d %d %llu %s", depth, ProtocolScore(value), time,
-               static_cast<unsigned long long>(SearchNodes()), line);
+  // A bound, not a score: the root move alone, marked as the protocol asks ("!"
+  // for a fail high, "?" for a fail low) in a word of its own, so that a reader
+  // of the line still finds the move.
+  const char* bound = "";
+  if (flag) {
+    line[std::strcspn(line, "!")] = '\0';
+    bound = type == COMMENT_FAIL_LOW ? " ?" : " !";
+  }
+  // The end of an iteration repeats the new best move's line when nothing changed
+  // since: the front end has it already.
+  static int shown_depth = -1;
+  static int shown_score = 0;
+  static uint64_t shown_nodes = 0;
+  static char shown_line[LINE_TEXT_SIZE] = "";
+  const int score = ProtocolScore(value);
+  const uint64_t nodes = SearchNodes();
+  // (A count that fell is a new search.)
+  const bool repeated = !flag && depth == shown_depth && score == shown_score && nodes >= shown_nodes &&
+                        !std::strcmp(line, shown_line);
+  shown_depth = flag ? -1 : depth;
+  shown_score = score;
+  shown_nodes = nodes;
+  std::snprintf(shown_line, sizeof shown_line, "%s", line);
+  if (type == COMMENT_ITERATION && repeated) return;
+  ProtocolLine("%d %d %d %llu %s%s", depth, score, time, static_cast<unsigned long long>(nodes), line, bound);
 }
 
 void Xboard2SearchLimits(bool starting) {

@@ -13,6 +13,8 @@ constexpr int COMMENT_LINE = 3;       // the principal variation
 constexpr int COMMENT_TEXT = 4;       // free text
 constexpr int COMMENT_ITERATION = 5;  // an iteration finished
 constexpr int COMMENT_NEW_BEST = 6;   // a new best move within an iteration
+constexpr int COMMENT_FAIL_LOW = 7;   // the root failed low (value: the bound); only for
+                                      // the front ends that show bounds
 
 // Prints the lines the kibitz and whisper levels ask for, then the thinking line
 // when post_mode is on. Writes standard output only.

@@ -238,7 +238,7 @@ int IterativeDeepen(Side side, int search_kind) {
           fail_low_flag = 1;
           root_window_low = root_score = -MATE - 1;
           obvious_move = 0;
-          if (SearchNodes() > static_cast<uint64_t>(noise_nodes) && !search_aborted) PrintFailLow(side);
+          if (SearchNodes() > static_cast<uint64_t>(noise_nodes) && !search_aborted) PrintFailLow(side, value);
           continue;
         }
         break;

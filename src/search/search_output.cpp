@@ -118,10 +118,16 @@ void StoreRootLine(Side side) {
   }
 }
 
-void PrintFailLow(Side side) {
-  LogPrint(2, "               %2i   %s      --   ", current_iteration, FormatTime(SearchElapsed()));
+void PrintFailLow(Side side, int value) {
+  const uint32_t elapsed = SearchElapsed();
+  LogPrint(2, "               %2i   %s      --   ", current_iteration, FormatTime(elapsed));
   if (xboard_mode && analysis_active) LogPrint(0, "--\n");
-  LogPrint(2, " %s\n", FormatMoveAt(1, move_list_start[1][0], side));
+  const char* san = FormatMoveAt(1, move_list_start[1][0], side);
+  LogPrint(2, " %s\n", san);
+  char text[LINE_TEXT_SIZE];
+  std::snprintf(text, sizeof text, " %s", san);
+  PrintCommentary(COMMENT_FAIL_LOW, current_iteration, static_cast<int>(elapsed), DisplayScore(value),
+                  static_cast<unsigned int>(SearchNodes()), 1, text);
 }
 
 void PrintIterationEnd(int value) {

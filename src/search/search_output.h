@@ -29,7 +29,7 @@ void BuildRootLineText(Side side, bool extend, bool store, char* out);
 void StoreRootLine(Side side);
 // Reports a move of a remembered line that is not valid in its position.
 void ReportBogusMove(int ply, Move move);
-// The fail-low report of the root.
-void PrintFailLow(Side side);
+// The fail-low report of the root; value is the bound the root move failed at.
+void PrintFailLow(Side side, int value);
 // The report at the end of an iteration with score value.
 void PrintIterationEnd(int value);

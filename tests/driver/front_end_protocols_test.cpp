@@ -99,6 +99,40 @@ TEST(Xboard2, HandshakeAndAGameInTheProtocolsForms) {
   EXPECT_EQ(Finish(s.child), 0);
 }
 
+// Each thinking line once; a fail high or low as the root move with "!" or "?".
+TEST(Xboard2, ThinkingLinesOnceAndBoundsMarked) {
+  Session s;
+  ASSERT_GT(s.child.pid, 0);
+  size_t mark = 0;
+  struct Case {
+    const char* fen;
+    const char* bound;  // a line that must appear
+  };
+  for (const Case& c :
+       {Case{"2q1rr1k/3bbnnp/p2p1pp1/2pPp3/PpP1P1P1/1P2BNNP/2BQ1PRK/7R b - - 0 1", " f5 !\n"},
+        Case{"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", " dxe6 ?\n"}}) {
+    ASSERT_TRUE(Send(s.child, std::string("xboard\nprotover 2\npost\nnew\nforce\nsetboard ") + c.fen +
+                                  "\nsd 7\ngo\nping 1\n"));
+    ASSERT_TRUE(WaitFor(s.child, "pong 1\n", 30, mark)) << c.fen;
+    const std::string text = s.Since(&mark);
+    EXPECT_NE(text.find(c.bound), std::string::npos) << text;
+    // Lines are "ply score time nodes pv": no two neighbours tell the same ply,
+    // score and line.
+    const std::regex thinking("([0-9]+) (-?[0-9]+) [0-9]+ [0-9]+ ([^\n]*)\n");
+    std::string previous;
+    int lines = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), thinking); it != std::sregex_iterator(); ++it) {
+      const std::string told = (*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str();
+      EXPECT_NE(told, previous) << text;
+      previous = told;
+      lines++;
+    }
+    EXPECT_GE(lines, 3) << text;
+  }
+  ASSERT_TRUE(Send(s.child, "quit\n"));
+  EXPECT_EQ(Finish(s.child), 0);
+}
+
 TEST(Xboard2, WithoutAClockTheMoveComesWithinSeconds) {
   Session s;
   ASSERT_GT(s.child.pid, 0);
