@@ -28,6 +28,7 @@
 #include "search/commentary.h"
 #include "search/iterate.h"
 #include "search/search_output.h"
+#include "search/style.h"
 #include "search/transposition.h"
 
 namespace {
@@ -88,6 +89,8 @@ void Identify() {
   ProtocolLine("option name Log type check default false");
   ProtocolLine("option name OwnBook type check default false");
   ProtocolLine("option name Book Path type string default %s", book_path);
+  ProtocolLine("option name Style type combo default %s var %s var %s", SearchStyleName(search_style),
+               SearchStyleName(STYLE_CLASSIC), SearchStyleName(STYLE_MODERN));
   ProtocolLine("uciok");
 }
 
@@ -140,6 +143,10 @@ void SetOption(char* rest) {
   } else if (is("Book Path") && value) {
     std::snprintf(book_path, sizeof book_path, "%s", value);
     UseOwnBook();
+  } else if (is("Style") && value) {
+    const int style = SearchStyleFromName(value);
+    if (style < 0) ProtocolLine("info string %s is not a search style (classic or modern)", value);
+    else search_style = style;
   } else if (is("Threads")) {
     // One thread is all there is.
   } else if (is("Log") && value) {

@@ -121,7 +121,8 @@ TEST(Xboard2, ThinkingLinesOnceAndBoundsMarked) {
     const std::regex thinking("([0-9]+) (-?[0-9]+) [0-9]+ [0-9]+ ([^\n]*)\n");
     std::string previous;
     int lines = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), thinking); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), thinking); it != std::sregex_iterator();
+         ++it) {
       const std::string told = (*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str();
       EXPECT_NE(told, previous) << text;
       previous = told;
@@ -170,7 +171,8 @@ TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
   for (const char* option :
        {"option name Hash type spin default 16 min 1 max 65536\n", "option name Clear Hash type button\n",
         "option name Ponder type check", "option name Move Overhead type spin",
-        "option name Threads type spin default 1 min 1 max 1\n"})
+        "option name Threads type spin default 1 min 1 max 1\n",
+        "option name Style type combo default classic var classic var modern\n"})
     EXPECT_NE(text.find(option), std::string::npos) << option;
 
   const std::regex best("bestmove ([a-h][1-8][a-h][1-8][qrbn]?)( ponder [a-h][1-8][a-h][1-8][qrbn]?)?\n");
@@ -218,6 +220,32 @@ TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
   ASSERT_TRUE(WaitFor(s.child, "readyok\n", 5, s.child.seen.find("bestmove a2a3", mark)));
   text = s.Since(&mark);
   EXPECT_EQ(Count(text, "bestmove"), 3u) << text;
+
+  // A node limit far below the clock checks' interval holds: no report counts
+  // more than a few nodes past it. The selective depth goes past the depth
+  // where captures are searched out.
+  ASSERT_TRUE(Send(s.child,
+                   "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\n"
+                   "go nodes 1500\n"));
+  ASSERT_TRUE(WaitFor(s.child, "bestmove", 10, mark));
+  text = s.Since(&mark);
+  const std::regex info("info depth ([0-9]+) seldepth ([0-9]+) [^\n]* nodes ([0-9]+) ");
+  bool deeper = false;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), info); it != std::sregex_iterator(); ++it) {
+    EXPECT_LE(std::stoull((*it)[3].str()), 1600u) << text;
+    EXPECT_GE(std::stoi((*it)[2].str()), std::stoi((*it)[1].str())) << text;
+    deeper = deeper || std::stoi((*it)[2].str()) > std::stoi((*it)[1].str());
+  }
+  EXPECT_TRUE(deeper) << text;
+
+  // The search style, as the console's style command names it.
+  ASSERT_TRUE(Send(s.child, "setoption name Style value modern\nsetoption name Style value fancy\nuci\n"));
+  ASSERT_TRUE(WaitFor(s.child, "uciok\n", 5, mark));
+  text = s.Since(&mark);
+  EXPECT_NE(text.find("info string fancy is not a search style"), std::string::npos) << text;
+  EXPECT_NE(text.find("option name Style type combo default modern var classic var modern\n"),
+            std::string::npos)
+      << text;
 
   ASSERT_TRUE(Send(s.child, "quit\n"));
   EXPECT_EQ(Finish(s.child), 0);
