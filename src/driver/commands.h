@@ -7,6 +7,10 @@
 // Sets up a position text as setboard does and starts the game from it; false
 // (and nothing changed) when the text is refused.
 bool SetUpPosition(const char* text);
+// After SetUpPosition of a full FEN: its half-move clock counts on toward the
+// fifty-move rule and the game's moves are numbered from its move number.
+// Missing or malformed counters leave 0 and 1.
+void KeepFenCounters(const char* fen);
 
 // Game flow: sides, modes, new game, take-backs, set-up.
 int CommandAnalyze(const char* word);

@@ -51,7 +51,8 @@ const char* PgnFen(const char* text) {
     }
   }
   castling[rights] = '\0';
-  std::snprintf(fen, sizeof fen, "%s %s %s %s 0 1", placement, side, rights ? castling : "-", target);
+  std::snprintf(fen, sizeof fen, "%s %s %s %s %d %d", placement, side, rights ? castling : "-", target,
+                game_first_fifty_count, game_first_move);
   return fen;
 }
 
@@ -77,7 +78,7 @@ void ReadMoves(FILE* stream, bool from_file, bool may_set_up) {
       if (may_set_up && TagValue(text, "FEN", fen, sizeof fen)) {
         char setup[ARGUMENT_SIZE];
         FenForSetup(fen, setup, sizeof setup);
-        SetUpPosition(setup);
+        if (SetUpPosition(setup)) KeepFenCounters(fen);
       }
       SetTagFromLine(text);
       continue;
@@ -117,7 +118,11 @@ int CommandRead(const char* word) {
   if (!append) {
     // A game file's game begins at the standard position unless its FEN tag
     // says otherwise, whatever position was set up before.
-    if (from_file) initial_position_text[0] = '\0';
+    if (from_file) {
+      initial_position_text[0] = '\0';
+      game_first_move = 1;
+      game_first_fifty_count = 0;
+    }
     SetUpGameStart();
     // Tags the new game does not set must not keep the values of the last one.
     ResetPgnTags();
@@ -161,8 +166,9 @@ int CommandSavegame(const char* word) {
     if (!ReadGameSlot(i, san, sizeof san)) break;
     if (!san[0]) continue;
     char piece[ARGUMENT_SIZE + 16];
-    if (i % 2 == 0) std::snprintf(piece, sizeof piece, "%d. %s ", i / 2 + 1, san);
-    else if (i == 1 && line[0] == '\0') std::snprintf(piece, sizeof piece, "1... %s ", san);
+    const int number = i / 2 + game_first_move;
+    if (i % 2 == 0) std::snprintf(piece, sizeof piece, "%d. %s ", number, san);
+    else if (i == 1 && line[0] == '\0') std::snprintf(piece, sizeof piece, "%d... %s ", number, san);
     else std::snprintf(piece, sizeof piece, "%s ", san);
     std::strncat(line, piece, sizeof line - std::strlen(line) - 1);
     if (std::strlen(line) >= 60) {
@@ -191,6 +197,8 @@ int CommandSavepos(const char*) {
     WriteFenFrom(game->board, game->root, fen, game->side, 0);
     std::snprintf(initial_position_text, sizeof initial_position_text, "%s\n", fen);
     full_move_number = 1;
+    game_first_move = 1;
+    game_first_fifty_count = 0;
     ClearGameRecord();
     if (!game->side) WriteGameSlot(1, 1, "");
     return COMMAND_DONE;

@@ -1,5 +1,6 @@
 // Game-flow commands: sides and modes, new game, take-backs, position set-up,
 // pondering control and the interface switches.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +37,7 @@ void ClearPonderState() {
 
 void SetUpGameStart() {
   side_to_move = 1;
-  full_move_number = 1;
+  full_move_number = game_first_move;
   InitialPosition();
   // A set-up position enters itself in the repetition list; the standard one
   // does so here, so that its third occurrence is a draw too.
@@ -117,6 +118,8 @@ int CommandNew(const char*) {
   ResetBookLearning();
   ClearPonderState();
   initial_position_text[0] = '\0';
+  game_first_move = 1;
+  game_first_fifty_count = 0;
   SetUpGameStart();
   position_just_set = 1;
   WipeHashTables();
@@ -141,7 +144,7 @@ void RebuildGame(int move_number) {
   ClearPonderState();
   expected_mate = 0;
   game_over = 0;
-  const int replay = 2 * move_number - side_to_move - 1;
+  const int replay = HalfMoveIndex(move_number, side_to_move);
   SetUpGameStart();
   for (int i = 0; i < replay; i++) {
     char text[ARGUMENT_SIZE];
@@ -189,7 +192,7 @@ int CommandReset(const char*) {
 }
 
 int CommandUndo(const char*) {
-  if (full_move_number <= 1 && side_to_move) {
+  if (full_move_number <= game_first_move && side_to_move) {
     std::printf("no move to take back.\n");
     return COMMAND_DONE;
   }
@@ -281,6 +284,24 @@ bool SetUpPosition(const char* text) {
   }
   StartGameFromPosition();
   return true;
+}
+
+void KeepFenCounters(const char* fen) {
+  char fields[6][ARGUMENT_SIZE] = {};
+  const int count = std::sscanf(fen, "%255s %255s %255s %255s %255s %255s", fields[0], fields[1], fields[2],
+                                fields[3], fields[4], fields[5]);
+  if (count < 5) return;
+  char* end = nullptr;
+  const long clock = std::strtol(fields[4], &end, 10);
+  if (*end || clock < 0) return;
+  ply_state[0].fifty_count = static_cast<uint8_t>(std::min(clock, 200L));
+  game_first_fifty_count = ply_state[0].fifty_count;
+  if (count < 6) return;
+  const long move = std::strtol(fields[5], &end, 10);
+  // A move number the game record could not count up to is not taken.
+  if (*end || move < 1 || move > 5000) return;
+  game_first_move = static_cast<int>(move);
+  full_move_number = game_first_move;
 }
 
 int CommandSetboard(const char*) {

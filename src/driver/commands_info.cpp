@@ -18,10 +18,10 @@
 
 int CommandHistory(const char*) {
   std::printf("    white       black\n");
-  const int half_moves = 2 * full_move_number - side_to_move - 1;
+  const int half_moves = HalfMoveIndex(full_move_number, side_to_move);
   char san[GAME_SLOT_SIZE + 2];
   for (int i = 0; i < half_moves; i++) {
-    if (i % 2 == 0) std::printf("%3d", i / 2 + 1);
+    if (i % 2 == 0) std::printf("%3d", i / 2 + game_first_move);
     if (!ReadGameSlot(i, san, sizeof san)) san[0] = '\0';
     std::printf("  %-10s", san);
     if (i % 2 == 1) std::printf("\n");

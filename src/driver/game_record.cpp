@@ -17,6 +17,8 @@ char log_filename[64];
 char history_filename[64];
 FILE* game_record_file = nullptr;
 int startup_files_opened = 0;
+int game_first_move = 1;
+int game_first_fifty_count = 0;
 
 namespace {
 
@@ -90,6 +92,8 @@ namespace {
 
 std::vector<std::string> set_aside_moves;
 FILE* set_aside_file = nullptr;
+int set_aside_first_move = 1;
+int set_aside_fifty_count = 0;
 
 }  // namespace
 
@@ -98,6 +102,10 @@ void SetAsideGameRecord() {
   recorded_moves.clear();
   set_aside_file = game_record_file;
   game_record_file = nullptr;
+  set_aside_first_move = game_first_move;
+  set_aside_fifty_count = game_first_fifty_count;
+  game_first_move = 1;
+  game_first_fifty_count = 0;
 }
 
 void RestoreGameRecord() {
@@ -105,6 +113,8 @@ void RestoreGameRecord() {
   set_aside_moves.clear();
   game_record_file = set_aside_file;
   set_aside_file = nullptr;
+  game_first_move = set_aside_first_move;
+  game_first_fifty_count = set_aside_fifty_count;
 }
 
 void ClearGameRecord() {
@@ -115,7 +125,8 @@ void ClearGameRecord() {
 }
 
 void WriteGameSlot(int move_number, Side side, const char* san) {
-  if (move_number < 1) return;
+  // A half-move before the game's start has no slot.
+  if (HalfMoveIndex(move_number, side) < 0) return;
   const size_t index = static_cast<size_t>(HalfMoveIndex(move_number, side));
   if (index >= recorded_moves.size()) recorded_moves.resize(index + 1);
   recorded_moves[index] = san;

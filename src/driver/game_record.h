@@ -18,8 +18,16 @@ extern char history_filename[64];  // "<log_directory>/game.NNN"
 extern FILE* game_record_file;     // the open game record, or nullptr
 extern int startup_files_opened;   // start-up has opened the log: paths are fixed
 
-// Index of a half-move: white's move of move n is 2(n-1), black's 2(n-1)+1.
-inline int HalfMoveIndex(int move_number, Side side) { return 2 * (move_number - 1) + (side ? 0 : 1); }
+// The game's first move number and the half-move clock of its starting
+// position: 1 and 0, unless a full FEN with its counters set the game up.
+extern int game_first_move;
+extern int game_first_fifty_count;
+
+// Index of a half-move: with the game starting at move f, white's move of move
+// n is 2(n-f), black's 2(n-f)+1.
+inline int HalfMoveIndex(int move_number, Side side) {
+  return 2 * (move_number - game_first_move) + (side ? 0 : 1);
+}
 
 // Builds both file names from log_directory and log_number.
 void BuildLogNames();

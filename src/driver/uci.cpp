@@ -163,17 +163,6 @@ void SetOption(char* rest) {
   }
 }
 
-// The half-move clock of a FEN text (its fifth field) counts on toward the
-// fifty-move rule.
-void KeepHalfMoveClock(const char* fen) {
-  char fields[5][ARGUMENT_SIZE] = {};
-  if (std::sscanf(fen, "%255s %255s %255s %255s %255s", fields[0], fields[1], fields[2], fields[3], fields[4]) <
-      5)
-    return;
-  const long clock = std::strtol(fields[4], nullptr, 10);
-  ply_state[0].fifty_count = static_cast<uint8_t>(std::clamp<long>(clock, 0, 200));
-}
-
 void SetPosition(char* rest) {
   const char* word = NextWord(&rest);
   if (!word) return;
@@ -193,7 +182,7 @@ void SetPosition(char* rest) {
     SetUpPosition(kStartFen);
     return;
   }
-  KeepHalfMoveClock(fen);
+  KeepFenCounters(fen);
   if (!moves) return;
   char* list = moves + 5;
   while (const char* text = NextWord(&list)) {

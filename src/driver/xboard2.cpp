@@ -129,15 +129,7 @@ int Setboard() {
     ProtocolLine("tellusererror Illegal position");
     return COMMAND_DONE;
   }
-  // The half-move clock of the text (its fifth field) counts on toward the
-  // fifty-move rule.
-  char fields[6][ARGUMENT_SIZE] = {};
-  const int count = std::sscanf(text, "%255s %255s %255s %255s %255s %255s", fields[0], fields[1], fields[2],
-                                fields[3], fields[4], fields[5]);
-  if (count >= 5) {
-    const long clock = std::strtol(fields[4], nullptr, 10);
-    ply_state[0].fifty_count = static_cast<uint8_t>(clock < 0 ? 0 : clock > 200 ? 200 : clock);
-  }
+  KeepFenCounters(text);
   return COMMAND_DONE;
 }
 

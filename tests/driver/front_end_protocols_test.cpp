@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "driver/transcript_support.h"
@@ -129,6 +130,34 @@ TEST(Xboard2, ThinkingLinesOnceAndBoundsMarked) {
       lines++;
     }
     EXPECT_GE(lines, 3) << text;
+  }
+  ASSERT_TRUE(Send(s.child, "quit\n"));
+  EXPECT_EQ(Finish(s.child), 0);
+}
+
+// setboard keeps both counters of the FEN: the saved game numbers its moves
+// from the FEN's move number and its FEN tag carries them, also after a take-back.
+TEST(Xboard2, SetboardKeepsTheMoveNumber) {
+  Session s;
+  ASSERT_GT(s.child.pid, 0);
+  struct Case {
+    const char* fen;
+    const char* moves;  // played in force mode, the last two taken back with "remove"
+    const char* saved;  // the move text of the saved game
+  };
+  int ping = 0;
+  for (const Case& c : {Case{"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 30",
+                             "f1c4 f8c5 e1g1 g8f6", "\n30. Bc4 Bc5 *\n"},
+                        Case{"8/8/4k3/8/8/3K4/3R4/8 b - - 7 41", "e6e5 d2e2 e5f4", "\n41... Ke5 *\n"}}) {
+    std::string order = std::string("xboard\nprotover 2\nnew\nforce\nsetboard ") + c.fen + "\n";
+    std::istringstream moves(c.moves);
+    for (std::string move; moves >> move;) order += "usermove " + move + "\n";
+    order += "remove\nsavegame saved.pgn\nping " + std::to_string(++ping) + "\n";
+    ASSERT_TRUE(Send(s.child, order));
+    ASSERT_TRUE(WaitFor(s.child, "pong " + std::to_string(ping) + "\n", 10));
+    const std::string saved = ReadWholeFile(s.folder + "/saved.pgn");
+    EXPECT_NE(saved.find(std::string("[FEN \"") + c.fen + "\"]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(c.saved), std::string::npos) << saved;
   }
   ASSERT_TRUE(Send(s.child, "quit\n"));
   EXPECT_EQ(Finish(s.child), 0);
