@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "board/notation_out.h"
@@ -17,7 +19,71 @@ namespace {
 FILE* protocol_stream = nullptr;
 int front_end_descriptor = -1;
 
+// While start-up text is held: where standard output goes meanwhile, and the
+// real standard output.
+int held_descriptor = -1;
+int real_output_descriptor = -1;
+
+// Back to the real standard output; the held text stays in held_descriptor.
+void EndHold() {
+  std::fflush(stdout);
+  dup2(real_output_descriptor, STDOUT_FILENO);
+  close(real_output_descriptor);
+  real_output_descriptor = -1;
+}
+
+void ReleaseAtExit() { ReleaseStartupOutput(); }
+
 }  // namespace
+
+void HoldStartupOutput() {
+  if (held_descriptor >= 0 || isatty(STDIN_FILENO)) return;
+  // The held text is a file of its own: under a small limit on file sizes it
+  // could not be written, and the program's output would fail.
+  constexpr rlim_t kLeastFileSizeLimit = 1 << 20;
+  rlimit file_size{};
+  if (getrlimit(RLIMIT_FSIZE, &file_size) != 0 ||
+      (file_size.rlim_cur != RLIM_INFINITY && file_size.rlim_cur < kLeastFileSizeLimit))
+    return;
+  std::fflush(stdout);
+  const int memory = memfd_create("marlix-startup-output", 0);
+  if (memory < 0) return;
+  const int real = dup(STDOUT_FILENO);
+  if (real < 0 || dup2(memory, STDOUT_FILENO) < 0) {
+    if (real >= 0) close(real);
+    close(memory);
+    return;
+  }
+  held_descriptor = memory;
+  real_output_descriptor = real;
+  std::atexit(ReleaseAtExit);
+}
+
+bool StartupOutputHeld() { return held_descriptor >= 0; }
+
+void ReleaseStartupOutput() {
+  if (held_descriptor < 0) return;
+  EndHold();
+  char buffer[4096];
+  ssize_t got = 0;
+  for (off_t at = 0; (got = pread(held_descriptor, buffer, sizeof buffer, at)) > 0; at += got) {
+    // A front end that has gone shows as a failed write of standard output later.
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = write(STDOUT_FILENO, buffer + done, static_cast<size_t>(got - done));
+      if (put <= 0) break;
+      done += put;
+    }
+  }
+  close(held_descriptor);
+  held_descriptor = -1;
+}
+
+void DropStartupOutput() {
+  if (held_descriptor < 0) return;
+  EndHold();
+  close(held_descriptor);
+  held_descriptor = -1;
+}
 
 void TakeOverStandardOutput() {
   if (protocol_stream) return;

@@ -8,6 +8,20 @@
 
 #include "board/types.h"
 
+// Start-up text on a pipe. A front end that speaks protocol 2 or UCI must see
+// none of the console's start-up text (the banner, the first prompt, "Chess"),
+// and which one it speaks shows only in its first words. So, when standard
+// input is no terminal, standard output is held from the start: the held text
+// goes out unchanged and in order as soon as anything else arrives (or nothing
+// arrives for a while, or the program ends), and is dropped when the dialogue
+// turns out to be protocol 2 or UCI.
+void HoldStartupOutput();
+bool StartupOutputHeld();
+void ReleaseStartupOutput();
+void DropStartupOutput();
+// Milliseconds of silence on the input after which held text goes out.
+constexpr int STARTUP_HOLD_MILLISECONDS = 500;
+
 // Takes standard output over for the protocol (once; later calls do nothing).
 void TakeOverStandardOutput();
 // True once the protocol owns the output.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "board/attacks.h"
 #include "board/consistency.h"
@@ -15,6 +16,7 @@
 #include "book/learn_book.h"
 #include "book/learn_position.h"
 #include "driver/commands.h"
+#include "driver/front_end_output.h"
 #include "driver/game_position.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
@@ -68,6 +70,17 @@ namespace {
 // Equal in all five fields of the move word.
 bool SameMove(Move a, Move b) { return ((a ^ b) & 0x1fffff) == 0; }
 
+// Tokens the turns have read from standard input.
+int tokens_from_input = 0;
+
+// The words a front end that speaks protocol 2 or UCI begins with: held start-up
+// text waits on through them ("protover" and "uci" then drop it or let it go).
+bool OpensModernDialogue(const char* token) {
+  for (const char* word : {"xboard", "winboard", "protover", "uci"})
+    if (!std::strcmp(token, word)) return true;
+  return false;
+}
+
 // Reads the next token of the turn, with the console prompt and the log echo.
 // The end of a command file returns to standard input; the end of standard input
 // ends the program as "end" does.
@@ -83,7 +96,18 @@ void ReadTurnToken() {
     }
     EndIfStandardOutputFailed();
     input_buffer[0] = '\0';
-    if (ReadToken(command_source, input_buffer, sizeof input_buffer)) break;
+    // Held start-up text waits for the front end's first words, not for ever.
+    if (StartupOutputHeld() && command_source == stdin) {
+      SkipBufferedBlanks(command_source);
+      if (!InputPendingWithin(command_source, STARTUP_HOLD_MILLISECONDS)) ReleaseStartupOutput();
+    }
+    if (ReadToken(command_source, input_buffer, sizeof input_buffer)) {
+      if (command_source == stdin) {
+        tokens_from_input++;
+        if (!OpensModernDialogue(input_buffer)) ReleaseStartupOutput();
+      }
+      break;
+    }
     if (command_source != stdin) {
       std::fclose(command_source);
       command_source = stdin;
@@ -360,3 +384,5 @@ void MainLoop() {
     }
   }
 }
+
+int TokensReadFromInput() { return tokens_from_input; }

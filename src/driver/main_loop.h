@@ -8,6 +8,9 @@
 // standard input or a termination signal.
 [[noreturn]] void MainLoop();
 
+// How many tokens the turns have read from standard input so far.
+int TokensReadFromInput();
+
 // Writes a move to the autoplayer's port, a little after the move was made;
 // black's moves are marked with a tab.
 void WriteAuto232(Move move, Side side, bool programs_move);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include <sys/stat.h>
@@ -12,9 +13,11 @@
 #include "board/consistency.h"
 #include "board/tables.h"
 #include "book/book.h"
+#include "book/learn.h"
 #include "driver/bench.h"
 #include "driver/clock_text.h"
 #include "driver/commands.h"
+#include "driver/front_end_output.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
@@ -130,6 +133,37 @@ void CloseQuietInput(const QuietInput& quiet) {
   command_source = stdin;
 }
 
+// The files start-up makes when they are not there yet, and the size it left
+// each at: a UCI dialogue that begins later removes those nothing has used.
+struct StartupFile {
+  char path[2 * MAX_PATH_LENGTH + 16];
+  bool created;
+  long long size;
+};
+constexpr const char* kLearningFileNames[] = {"book.lrn", "position.bin", "position.lrn"};
+StartupFile learning_files[std::size(kLearningFileNames)];
+// The log pair start-up opened was new (not the pair continue mode goes on in).
+bool log_pair_created = false;
+int startup_log_number = 0;
+
+long long FileSize(const char* path) {
+  struct stat status {};
+  return stat(path, &status) == 0 ? static_cast<long long>(status.st_size) : -1;
+}
+
+void OpenLearningFilesNoting(const char* directory) {
+  for (size_t i = 0; i < std::size(kLearningFileNames); i++) {
+    StartupFile& file = learning_files[i];
+    std::snprintf(file.path, sizeof file.path, "%s/%s", directory, kLearningFileNames[i]);
+    file.created = FileSize(file.path) < 0;
+  }
+  OpenLearningFiles(directory);
+  for (StartupFile& file : learning_files) {
+    file.size = FileSize(file.path);
+    file.created = file.created && file.size >= 0;
+  }
+}
+
 void OpenStartupFiles(int continue_mode) {
   ChooseFreeLogNumber();
   if (continue_mode) {
@@ -151,6 +185,8 @@ void OpenStartupFiles(int continue_mode) {
   }
   OpenLogFiles("w", "w+");
   startup_files_opened = 1;
+  log_pair_created = true;
+  startup_log_number = log_number;
 }
 
 }  // namespace
@@ -182,9 +218,27 @@ void StartupInit(int continue_mode) {
   EpdGlueInit();
   CheckPosition(0, 0, "Main(0)", NodesSearched());
   OpenBookFiles(book_directory);
-  OpenLearningFiles(book_directory);
+  OpenLearningFilesNoting(book_directory);
   OpenStartupFiles(continue_mode);
   AllocateHashTables();
+}
+
+void RemoveUntouchedStartupFiles() {
+  // No file is written from here on unless an option asks for it.
+  CloseLearningFiles();
+  for (const StartupFile& file : learning_files) {
+    if (file.created && FileSize(file.path) == file.size) std::remove(file.path);
+  }
+  // The log pair is the session's record once anything but start-up and this
+  // command has been read, or a move has been recorded.
+  const bool was_open = log_stream || game_record_file;
+  CloseLogFiles();
+  const bool untouched = log_pair_created && log_number == startup_log_number && TokensReadFromInput() <= 1 &&
+                         FileSize(history_filename) <= 0;
+  if (was_open && untouched) {
+    std::remove(log_filename);
+    std::remove(history_filename);
+  }
 }
 
 void StartupWithoutFiles() {
@@ -221,6 +275,7 @@ void ProgramEntry(int argc, char** argv) {
     std::exit(0);
   }
   if (argc == 2 && std::strcmp(argv[1], "uci") == 0) RunUciFromCommandLine();
+  HoldStartupOutput();
   IgnoreWriteSignals();
   const int continue_mode = argc > 1 && std::strcmp(argv[1], "c") == 0;
   const int first = continue_mode ? 2 : 1;

@@ -12,3 +12,9 @@ void StartupInit(int continue_mode);
 // and the hash tables, the EPD commands and the signal handlers; no log, game
 // record or start-up command file.
 void StartupWithoutFiles();
+// A UCI dialogue begins: closes the learning files and the log pair, and removes
+// each of them that start-up created and that nothing has used since (a
+// learning file still at the size start-up left it; the log pair when no move
+// is recorded and the command that began the dialogue was the first read).
+// Files that were there before start-up are never removed.
+void RemoveUntouchedStartupFiles();

@@ -94,15 +94,6 @@ void Identify() {
   ProtocolLine("uciok");
 }
 
-// The log and game files a normal start opened: a UCI front end starts engines
-// in its own folder, where they are not wanted.
-void DropStartupFiles() {
-  if (!log_stream && !game_record_file) return;
-  CloseLogFiles();
-  std::remove(log_filename);
-  std::remove(history_filename);
-}
-
 // The book plays the first moves only when the front end asks for it.
 void UseOwnBook() {
   CloseBookFiles();
@@ -415,9 +406,13 @@ void WaitForStop() {
 }  // namespace
 
 int CommandUci(const char*) {
-  // The console prompt before the word ends its line: the dialogue starts on a line of its own.
-  std::printf("\n");
-  DropStartupFiles();
+  // The console prompt before the word ends its line: the dialogue starts on a
+  // line of its own. Start-up text still held is no part of the dialogue.
+  if (StartupOutputHeld()) DropStartupOutput();
+  else std::printf("\n");
+  // A UCI front end starts engines in its own folder, where the files of a
+  // normal start are not wanted.
+  RemoveUntouchedStartupFiles();
   command_source = stdin;
   UciLoop(true);
 }

@@ -138,8 +138,12 @@ int Setboard() {
 int CommandProtover() {
   char argument[ARGUMENT_SIZE];
   RestOfLine(argument, sizeof argument);
-  if (std::atoi(argument) < 2) return COMMAND_DONE;
+  if (std::atoi(argument) < 2) {
+    ReleaseStartupOutput();
+    return COMMAND_DONE;
+  }
   xboard_protocol = 2;
+  DropStartupOutput();
   TakeOverStandardOutput();
   clock_given = false;
   DeclareFeatures();

@@ -62,6 +62,21 @@ int InputPendingWithin(FILE* stream, int milliseconds) {
   return result > 0 ? 1 : 0;
 }
 
+void SkipBufferedBlanks(FILE* stream) {
+#ifdef __GLIBC__
+  while (HasBufferedInput(stream)) {
+    const int c = std::getc(stream);
+    if (c == EOF) return;
+    if (!std::isspace(c)) {
+      std::ungetc(c, stream);
+      return;
+    }
+  }
+#else
+  (void)stream;
+#endif
+}
+
 int ReadChar(FILE* stream) {
   for (;;) {
     if (!WaitForInput(stream)) return EOF;

@@ -28,6 +28,10 @@ int ReadToken(FILE* stream, char* buffer, size_t size);
 int InputPending(FILE* stream);
 // The same, waiting at most milliseconds for input to arrive.
 int InputPendingWithin(FILE* stream, int milliseconds);
+// Drops the blanks and line ends the stream has already read into its buffer,
+// without ever waiting: InputPending then tells whether a token is coming, not
+// only the end of the line before.
+void SkipBufferedBlanks(FILE* stream);
 // Reads the rest of the current line (end of line removed) into buffer; characters
 // beyond size - 1 are dropped. Returns 0 at the end of the stream with nothing read.
 int ReadLine(FILE* stream, char* buffer, size_t size);

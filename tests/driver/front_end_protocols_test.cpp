@@ -3,11 +3,13 @@
 // counters, results, errors) and UCI (options, go forms, exactly one bestmove).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "driver/transcript_support.h"
 
@@ -163,6 +165,21 @@ TEST(Xboard2, SetboardKeepsTheMoveNumber) {
   EXPECT_EQ(Finish(s.child), 0);
 }
 
+// A front end that opens with protover 2 sees none of the console's start-up
+// text (banner, prompt, "Chess"): its first line is the feature list. One that
+// says nothing for a while gets the start-up text as before (the handshake
+// test above waits for the prompt).
+TEST(Xboard2, StartupTextNeverReachesAProtocol2FrontEnd) {
+  Session s;
+  ASSERT_GT(s.child.pid, 0);
+  ASSERT_TRUE(Send(s.child, "xboard\nprotover 2\nping 1\n"));
+  ASSERT_TRUE(WaitFor(s.child, "pong 1\n", 10));
+  EXPECT_EQ(s.child.seen.rfind("feature done=0\n", 0), 0u) << s.child.seen;
+  EXPECT_EQ(s.child.seen.find("Chess"), std::string::npos) << s.child.seen;
+  ASSERT_TRUE(Send(s.child, "quit\n"));
+  EXPECT_EQ(Finish(s.child), 0);
+}
+
 TEST(Xboard2, WithoutAClockTheMoveComesWithinSeconds) {
   Session s;
   ASSERT_GT(s.child.pid, 0);
@@ -280,6 +297,39 @@ TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
   EXPECT_EQ(Finish(s.child), 0);
   // A front end starts engines in its own folder: nothing is written there.
   EXPECT_TRUE(std::filesystem::is_empty(s.folder));
+}
+
+// "uci" typed into a plain start: the files start-up made are removed when
+// nothing has used them, a file that was there before is never touched, and
+// a session's record stays once a move was played.
+TEST(Uci, TypedIntoAPlainStartLeavesOnlyFilesInUse) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* before;                  // typed before "uci"
+    bool user_book_learning;             // a book.lrn of the user's is there
+    std::vector<const char*> remaining;  // files left in the folder
+  };
+  for (const Case& c : {Case{"", false, {}}, Case{"sd 1\ne4\n", true, {"book.lrn", "game.001", "log.001"}}}) {
+    const std::string folder = FreshFolder();
+    if (c.user_book_learning) WriteWholeFile(folder + "/book.lrn", "kept\n");
+    Child child = StartProgram(folder);
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(Send(child, std::string(c.before) + "uci\n"));
+    ASSERT_TRUE(WaitFor(child, "uciok\n", 10));
+    if (!c.before[0]) {
+      EXPECT_EQ(child.seen.rfind("id name Marlix", 0), 0u) << child.seen;
+    }
+    ASSERT_TRUE(Send(child, "quit\n"));
+    EXPECT_EQ(Finish(child), 0);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<std::string>(c.remaining.begin(), c.remaining.end())) << c.before;
+    if (c.user_book_learning) {
+      EXPECT_EQ(ReadWholeFile(folder + "/book.lrn"), "kept\n");
+    }
+    fs::remove_all(folder);
+  }
 }
 
 TEST(CommandLine, HelpAndVersionExitAtOnceAndWriteNothing) {
