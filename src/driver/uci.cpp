@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <strings.h>
 
@@ -241,7 +242,10 @@ void ReportBestMove(Side side) {
 
 void Go(char* rest) {
   const Side side = side_to_move;
-  long wtime = -1, btime = -1, winc = 0, binc = 0, movestogo = 0, depth = 0, nodes = 0, mate = 0, movetime = 0;
+  // A clock that has run out (a front end may send it below zero) is still a clock.
+  constexpr long kNoClock = std::numeric_limits<long>::min();
+  long wtime = kNoClock, btime = kNoClock, winc = 0, binc = 0, movestogo = 0, depth = 0, nodes = 0, mate = 0,
+       movetime = 0;
   bool infinite = false, ponder = false;
   char* searchmoves = nullptr;
   while (const char* word = NextWord(&rest)) {
@@ -267,7 +271,7 @@ void Go(char* rest) {
   }
   const long own_ms = side ? wtime : btime;
   const long other_ms = side ? btime : wtime;
-  const bool clock = own_ms >= 0;
+  const bool clock = own_ms != kNoClock;
   // Without any limit the search runs until "stop".
   if (!clock && !depth && !nodes && !mate && !movetime) infinite = true;
 
@@ -279,7 +283,7 @@ void Go(char* rest) {
     // Both clocks lose the overhead, so that equal clocks still compare equal
     // (a clock behind the other's shortens the move).
     own_clock = hundredths(own_ms - move_overhead_ms);
-    opponent_clock = other_ms >= 0 ? hundredths(other_ms - move_overhead_ms) : own_clock;
+    opponent_clock = other_ms != kNoClock ? hundredths(other_ms - move_overhead_ms) : own_clock;
     clock_increment = hundredths(side ? winc : binc);
     if (movestogo > 0) {
       sudden_death_mode = 0;

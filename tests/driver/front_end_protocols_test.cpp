@@ -238,6 +238,13 @@ TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
                                          "nps [0-9]+ time [0-9]+ hashfull [0-9]+ pv [a-h1-8 ]+\n")))
       << text;
 
+  // A clock already below zero is a clock all the same: the move comes at once.
+  ASSERT_TRUE(Send(s.child, "go wtime -40 btime 1000 winc 10 binc 10\n"));
+  const auto overdrawn = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitFor(s.child, "bestmove", 5, mark));
+  EXPECT_LT(SecondsSince(overdrawn), 0.5);
+  s.Since(&mark);
+
   // go infinite and go ponder: no bestmove before stop or ponderhit, not even
   // after a mate is found; exactly one afterwards.
   for (const char* order : {"go infinite\n", "go ponder wtime 5000 btime 5000\n"}) {
