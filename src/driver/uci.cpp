@@ -42,6 +42,8 @@ constexpr int kLeastHashMb = 1;
 constexpr int kMostHashMb = 65536;
 constexpr int kDefaultOverheadMs = 30;
 constexpr int kMostOverheadMs = 5000;
+// Clock left, beyond the move overhead, below which a move is answered at once.
+constexpr long kNearlyOutOfTimeMs = 100;
 int move_overhead_ms = kDefaultOverheadMs;
 bool write_logs = false;
 bool own_book = false;
@@ -295,6 +297,12 @@ void Go(char* rest) {
     }
   }
   fixed_depth = static_cast<int>(std::clamp<long>(depth > 0 ? depth : mate > 0 ? 2 * mate : 0, 0, 60));
+  // The shortest move the clock rules time is a hundredth of a second, all of a
+  // fast game's increment, and the pipe and the scheduler add to it: with the
+  // clock nearly empty, a search one ply deep answers at once, so that the
+  // increments fill the clock again instead of it running out.
+  if (clock && !movetime && !infinite && !ponder && own_ms - move_overhead_ms < kNearlyOutOfTimeMs)
+    fixed_depth = 1;
   fixed_move_time = movetime > 0 ? std::max(1, hundredths(movetime - move_overhead_ms)) : 0;
   if (!clock && !movetime) {
     // Depth, node and mate limits alone: no clock stops the search.

@@ -238,12 +238,23 @@ TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
                                          "nps [0-9]+ time [0-9]+ hashfull [0-9]+ pv [a-h1-8 ]+\n")))
       << text;
 
-  // A clock already below zero is a clock all the same: the move comes at once.
-  ASSERT_TRUE(Send(s.child, "go wtime -40 btime 1000 winc 10 binc 10\n"));
-  const auto overdrawn = std::chrono::steady_clock::now();
+  // A clock already below zero is a clock all the same, and a clock nearly
+  // empty is answered one ply deep, so that the increments can fill it again;
+  // a little more on the clock is searched as usual.
+  for (const char* nearly_out :
+       {"go wtime -40 btime 1000 winc 10 binc 10\n", "go wtime 120 btime 1000 winc 10 binc 10\n"}) {
+    ASSERT_TRUE(Send(s.child, nearly_out));
+    ASSERT_TRUE(WaitFor(s.child, "bestmove", 5, mark));
+    ASSERT_TRUE(WaitFor(s.child, "\n", 1, s.child.seen.find("bestmove", mark)));
+    text = s.Since(&mark);
+    EXPECT_NE(text.find("info depth 1 "), std::string::npos) << nearly_out << text;
+    EXPECT_EQ(text.find("info depth 2 "), std::string::npos) << nearly_out << text;
+  }
+  ASSERT_TRUE(Send(s.child, "go wtime 1000 btime 1000 winc 10 binc 10\n"));
   ASSERT_TRUE(WaitFor(s.child, "bestmove", 5, mark));
-  EXPECT_LT(SecondsSince(overdrawn), 0.5);
-  s.Since(&mark);
+  ASSERT_TRUE(WaitFor(s.child, "\n", 1, s.child.seen.find("bestmove", mark)));
+  text = s.Since(&mark);
+  EXPECT_NE(text.find("info depth 2 "), std::string::npos) << text;
 
   // go infinite and go ponder: no bestmove before stop or ponderhit, not even
   // after a mate is found; exactly one afterwards.
