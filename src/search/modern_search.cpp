@@ -280,6 +280,16 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
       }
     }
 
+    // Step 11: extensions, at most one ply a move: a check, a recapture that wins
+    // back what was just taken (not two in a row), and three quarters of a ply
+    // for an advanced pawn's safe push.
+    const Move previous = ply_move[ply - 1];
+    const bool recapture =
+        Captured(move) && previous && Captured(previous) && To(move) == To(previous) &&
+        (PieceValue(Captured(move)) == PieceValue(Captured(previous)) || Promote(previous)) &&
+        !(extension_flags[ply - 1] & 2);
+    const bool pawn_push = PawnPushExtends(move, side);
+    extension_flags[ply] = static_cast<uint8_t>((extension_flags[ply] & 1) | (recapture ? 2 : 0));
     ply_move[ply] = move;
     ply_phase[ply] = static_cast<uint8_t>(stage);
     DoMove(ply, move, side);
@@ -294,9 +304,20 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
     extension_flags[ply + 1] = static_cast<uint8_t>(gives_check);
     if (quiet && tried_count < kMaxTried) tried_quiets[tried_count++] = move;
 
-    // Step 11: a check is extended by one ply.
-    if (gives_check) ext_checks++;
-    const int new_depth = depth - PLY + (gives_check ? PLY : 0);
+    int extension = 0;
+    if (recapture) {
+      ext_recaps++;
+      extension = PLY;
+    }
+    if (pawn_push) {
+      ext_pawns++;
+      extension += kPawnPushExtension;
+    }
+    if (gives_check) {
+      ext_checks++;
+      extension = PLY;
+    }
+    const int new_depth = depth - PLY + std::min(extension, PLY);
 
     int v;
     if (legal == 1) {

@@ -28,6 +28,10 @@ constexpr int kNullMoveVerifyDepth = 8;
 // searched one ply shallower: its first iteration will find the move.
 constexpr int kIirDepth = 4;
 
+// Step: extension of a pawn's push to its seventh rank (or a far passer's), in
+// 1/60 ply.
+constexpr int kPawnPushExtension = 45;
+
 // Step: futility pruning of quiet moves near the leaves.
 constexpr int kFutilityDepth = 8;
 constexpr int kFutilityMarginBase = 920;

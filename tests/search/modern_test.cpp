@@ -83,6 +83,27 @@ TEST_F(ModernTest, LateMovesAreReducedAndReSearchedWhenTheyFailHigh) {
   EXPECT_GT(nodes_full, 30u);
 }
 
+TEST_F(ModernTest, RecapturesAndSafePawnPushesAreExtended) {
+  struct Case {
+    const char* fen;
+    int depth;
+    const uint32_t* counter;
+    bool extended;
+  } cases[] = {
+      {kMiddleGame, 8, &ext_recaps, true},
+      // The e-pawn walks to e7 where no black man can take it.
+      {"6k1/8/4P3/8/8/8/8/6K1 w", 6, &ext_pawns, true},
+      // Locked pawns: nothing can be taken back on the square it was taken on.
+      {"4k3/8/8/p1p1p1p1/P1P1P1P1/8/8/4K3 w", 8, &ext_recaps, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    ResetSearchState();
+    SearchToDepth(c.fen, c.depth);
+    EXPECT_EQ(*c.counter > 0, c.extended) << *c.counter;
+  }
+}
+
 struct SuiteProblem {
   std::string title;
   std::string fen;
