@@ -42,12 +42,13 @@ TEST(PerfCommand, ReportsCountsAndRates) {
   testing::internal::CaptureStdout();
   PerfCommand();
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(
-      testing::internal::RE::FullMatch(out,
-                                       "generated 300000 moves, time=[0-9]+000 microseconds\n"
-                                       "generated [0-9]+ moves per second\n"
-                                       "generated/made/unmade 300000 moves, time=[0-9]+000 microseconds\n"
-                                       "generated/made/unmade [0-9]+ moves per second\n"))
+  // The clock counts milliseconds: a loop done within one of them takes time=0.
+  EXPECT_TRUE(testing::internal::RE::FullMatch(
+      out,
+      "generated 300000 moves, time=(0|[1-9][0-9]*000) microseconds\n"
+      "generated [0-9]+ moves per second\n"
+      "generated/made/unmade 300000 moves, time=(0|[1-9][0-9]*000) microseconds\n"
+      "generated/made/unmade [0-9]+ moves per second\n"))
       << out;
 }
 
