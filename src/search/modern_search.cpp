@@ -59,6 +59,17 @@ bool GivesDirectCheck(Move move, Side side) {
   }
 }
 
+// Plays move at ply, or takes it back at once and says false when it leaves
+// the mover's king in check; the child's table entry is fetched meanwhile.
+inline bool MakeLegalMove(int ply, Move move, Side side) {
+  ply_move[ply] = move;
+  DoMove(ply, move, side);
+  TransPrefetch(!side, BoardState.hash_key);
+  if (!InCheck(side)) return true;
+  UndoMove(ply, move, side);
+  return false;
+}
+
 inline int NonPawnMaterial(Side side) { return side ? BoardState.white_pieces : BoardState.black_pieces; }
 
 // A value that ends the line at this node.
@@ -125,13 +136,7 @@ int Quiesce(int alpha, int beta, Side side, int ply) {
   int stage;
   while (const Move move = NextMove(picker, ply, side, &stage)) {
     if (!in_check && !Promote(move) && stand + PieceValue(Captured(move)) + kQsDeltaMargin <= alpha) continue;
-    ply_move[ply] = move;
-    DoMove(ply, move, side);
-    TransPrefetch(!side, BoardState.hash_key);
-    if (InCheck(side)) {
-      UndoMove(ply, move, side);
-      continue;
-    }
+    if (!MakeLegalMove(ply, move, side)) continue;
     legal++;
     ply_in_check[ply + 1] = static_cast<uint8_t>(InCheck(!side));
     const int v = -Quiesce(-beta, -alpha, !side, ply + 1);
@@ -290,14 +295,8 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
         !(extension_flags[ply - 1] & 2);
     const bool pawn_push = PawnPushExtends(move, side);
     extension_flags[ply] = static_cast<uint8_t>((extension_flags[ply] & 1) | (recapture ? 2 : 0));
-    ply_move[ply] = move;
     ply_phase[ply] = static_cast<uint8_t>(stage);
-    DoMove(ply, move, side);
-    TransPrefetch(!side, BoardState.hash_key);
-    if (InCheck(side)) {
-      UndoMove(ply, move, side);
-      continue;
-    }
+    if (!MakeLegalMove(ply, move, side)) continue;
     legal++;
     const bool gives_check = InCheck(!side);
     ply_in_check[ply + 1] = static_cast<uint8_t>(gives_check);

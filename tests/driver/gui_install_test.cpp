@@ -65,7 +65,7 @@ TEST(GuiInstall, StagedInstallPutsDownTheFilesAndLeavesTheUsersListsAlone) {
       << ReadWholeFile(folder + "/said");
   for (const char* file : {"/stage/usr/bin/marlix", "/stage/usr/share/man/man6/marlix.6"})
     EXPECT_TRUE(fs::exists(folder + file)) << file;
-  // The engine-plugin convention: a spec line, the command, the variants.
+  // The engine-plugin convention: its version line, the command, the variants.
   EXPECT_EQ(ReadWholeFile(folder + "/stage/usr/share/games/plugins/uci/marlix.eng"),
             "plugin spec 0.0\nmarlix\nchess\n");
   EXPECT_FALSE(fs::exists(folder + "/config")) << ReadWholeFile(folder + "/said");
