@@ -4,6 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/make_move.h"
+#include "board/make_move_inline.h"
 #include "board/movegen.h"
 #include "board/notation_out.h"
 #include "platform/clock.h"
@@ -33,28 +34,39 @@ void PrintRates(const char* what, uint64_t moves, int64_t elapsed_ms) {
 
 }  // namespace
 
-void Perft(int ply, int depth, Side side) {
+namespace {
+
+// One side's level of the count, with that side's make/unmake inlined.
+template <int W>
+void PerftT(int ply, int depth) {
   Move* const list = perft_lists[ply];
-  Move* end = GenCaptures(ply, side, list);
-  end = GenQuietMoves(ply, side, end);
+  Move* end = GenCaptures(ply, W, list);
+  end = GenQuietMoves(ply, W, end);
   const bool traced = ply <= trace_depth;
   // Out of check, only some moves need the full test of the king after the move.
-  const bool in_check = InCheck(side) != 0;
-  const Bitboard pinned = in_check ? 0 : PinnedMen(side);
+  const bool in_check = InCheck(W) != 0;
+  const Bitboard pinned = in_check ? 0 : PinnedMen(W);
   const int ep_target = ply_state[ply].ep_target_square;
   char san[32];
   for (Move* m = list; m < end; m++) {
     // The SAN belongs to the position before the move, so it is formed first.
-    if (traced) std::snprintf(san, sizeof san, "%s", FormatMoveAt(ply, *m, side));
+    if (traced) std::snprintf(san, sizeof san, "%s", FormatMoveAt(ply, *m, W));
     const bool test = in_check || MayExposeKing(*m, pinned, ep_target);
-    DoMove(ply, *m, side);
-    if (!test || !InCheck(side)) {
+    move_making::DoMoveT<W>(ply, *m);
+    if (!test || !InCheck(W)) {
       if (traced) std::printf("%*s%s\n", 2 * (ply - 1), "", san);
       total_moves++;
-      if (depth > 1) Perft(ply + 1, depth - 1, !side);
+      if (depth > 1) PerftT<!W>(ply + 1, depth - 1);
     }
-    UndoMove(ply, *m, side);
+    move_making::UndoMoveT<W>(ply, *m);
   }
+}
+
+}  // namespace
+
+void Perft(int ply, int depth, Side side) {
+  if (side) PerftT<1>(ply, depth);
+  else PerftT<0>(ply, depth);
 }
 
 void PerftCommand(int depth) {
