@@ -108,6 +108,11 @@ int QuietHistory(Move move, Side side, int ply) {
   return score;
 }
 
+int ContinuationScore(int back, Move move, Side side, int ply) {
+  const int16_t* c = Continuation(back, move, side, ply);
+  return c ? *c : 0;
+}
+
 void UpdateQuietHistories(Move best, const Move* tried, int tried_count, Side side, int ply, int depth_plies) {
   const int bonus = depth_plies * depth_plies > kHistoryBonusCap ? kHistoryBonusCap : depth_plies * depth_plies;
   auto credit = [&](Move move, int b) {

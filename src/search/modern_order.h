@@ -24,6 +24,9 @@ inline bool IsNoisy(Move move) { return Captured(move) || Promote(move); }
 
 // The history key of a quiet move at ply: butterfly plus both continuation terms.
 int QuietHistory(Move move, Side side, int ply);
+// One continuation term of a quiet move at ply: after the move made one
+// (back = 0) or two (back = 1) plies before; 0 when there is none.
+int ContinuationScore(int back, Move move, Side side, int ply);
 // A quiet move cut off at ply: it gains, the quiet moves tried before it lose.
 void UpdateQuietHistories(Move best, const Move* tried, int tried_count, Side side, int ply, int depth_plies);
 

@@ -279,6 +279,14 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
       }
       if (quiet && plies <= kLmpDepth && tried_count >= (kLmpBase + plies * plies) / (improving ? 1 : 2))
         continue;
+      if (quiet && stage == STAGE_QUIETS) {
+        if (plies <= kCounterPruneDepth[improving] &&
+            ContinuationScore(0, move, side, ply) < kCounterPruneLimit[improving])
+          continue;
+        if (plies <= kFollowUpPruneDepth[improving] &&
+            ContinuationScore(1, move, side, ply) < kFollowUpPruneLimit[improving])
+          continue;
+      }
       if (plies <= kSeePruneDepth && stage != STAGE_TABLE) {
         const int threshold = quiet ? kSeeQuietMarginPerPly * plies : kSeeCaptureMarginPerPly2 * plies * plies;
         if (ExchangeScore(From(move), To(move), side) < threshold) continue;

@@ -42,6 +42,14 @@ constexpr int kFutilityMarginPerPly = 590;
 constexpr int kLmpDepth = 8;
 constexpr int kLmpBase = 3;
 
+// Step: continuation-history pruning. Near the leaves, a quiet move that has
+// done badly after the previous move (counter term) or the one before it
+// (follow-up term) is skipped: [improving] depth and history limits.
+constexpr int kCounterPruneDepth[2] = {3, 2};
+constexpr int kCounterPruneLimit[2] = {0, -1000};
+constexpr int kFollowUpPruneDepth[2] = {3, 2};
+constexpr int kFollowUpPruneLimit[2] = {-2000, -4000};
+
 // Step: exchange pruning near the leaves: moves that lose more than this.
 constexpr int kSeePruneDepth = 8;
 constexpr int kSeeQuietMarginPerPly = -640;
