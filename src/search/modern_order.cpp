@@ -28,6 +28,11 @@ constexpr int kBadCaptureBase = -(1 << 28);
 
 inline int& KeyOf(const Move* slot) { return keys[slot - move_buffer]; }
 
+// Whether the modern search has used the tables since they were last cleared
+// (its picker and its updates set this): until it has they hold only zeros, and
+// clearing or halving them changes nothing.
+bool ordering_used = false;
+
 inline int PieceIndex(Side side, Move move) { return side * 8 + Piece(move); }
 
 // Most valuable victim first, then the least valuable attacker.
@@ -87,6 +92,8 @@ bool Usable(const Picker& p, Move move, int ply, Side side) {
 }  // namespace
 
 void ClearOrdering() {
+  if (!ordering_used) return;
+  ordering_used = false;
   std::memset(butterfly_history, 0, sizeof butterfly_history);
   std::memset(continuation_history, 0, sizeof continuation_history);
   std::memset(killer_moves, 0, sizeof killer_moves);
@@ -94,6 +101,7 @@ void ClearOrdering() {
 }
 
 void AgeOrdering() {
+  if (!ordering_used) return;
   for (auto& side : butterfly_history)
     for (int16_t& h : side) h = static_cast<int16_t>(h / 2);
   int16_t* c = &continuation_history[0][0][0][0][0];
@@ -114,6 +122,7 @@ int ContinuationScore(int back, Move move, Side side, int ply) {
 }
 
 void UpdateQuietHistories(Move best, const Move* tried, int tried_count, Side side, int ply, int depth_plies) {
+  ordering_used = true;
   const int bonus = depth_plies * depth_plies > kHistoryBonusCap ? kHistoryBonusCap : depth_plies * depth_plies;
   auto credit = [&](Move move, int b) {
     Gravity(butterfly_history[side][move & 4095], b);
@@ -135,6 +144,7 @@ void UpdateQuietHistories(Move best, const Move* tried, int tried_count, Side si
 }
 
 void StartPicker(Picker& p, int ply, Side side, Move table, bool in_check, bool captures_only) {
+  ordering_used = true;
   p.stage = STAGE_TABLE;
   p.in_check = in_check;
   p.captures_only = captures_only;
