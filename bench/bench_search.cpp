@@ -83,7 +83,7 @@ void BM_SearchFixedDepthModern(benchmark::State& state) {
   BM_SearchFixedDepth(state);
   search_style = STYLE_CLASSIC;
 }
-BENCHMARK(BM_SearchFixedDepthModern)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchFixedDepthModern)->Arg(DEFAULT_TRANS_TABLE_ENTRIES)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
