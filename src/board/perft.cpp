@@ -36,6 +36,21 @@ void PrintRates(const char* what, uint64_t moves, int64_t elapsed_ms) {
 
 namespace {
 
+// The last level untraced: the same make, test and unmake of every move, in a
+// loop without the trace and the recursion, so the move stays in registers.
+template <int W>
+void PerftLastLevel(int ply, const Move* list, const Move* end, bool in_check, Bitboard pinned, int ep_target) {
+  uint64_t legal = 0;
+  for (const Move* m = list; m < end; m++) {
+    const Move move = *m;
+    const bool test = in_check || MayExposeKing(move, pinned, ep_target);
+    move_making::DoMoveT<W>(ply, move);
+    if (!test || !InCheck(W)) legal++;
+    move_making::UndoMoveT<W>(ply, move);
+  }
+  total_moves += legal;
+}
+
 // One side's level of the count, with that side's make/unmake inlined.
 template <int W>
 void PerftT(int ply, int depth) {
@@ -47,6 +62,10 @@ void PerftT(int ply, int depth) {
   const bool in_check = InCheck(W) != 0;
   const Bitboard pinned = in_check ? 0 : PinnedMen(W);
   const int ep_target = ply_state[ply].ep_target_square;
+  if (depth == 1 && !traced) {
+    PerftLastLevel<W>(ply, list, end, in_check, pinned, ep_target);
+    return;
+  }
   char san[32];
   for (Move* m = list; m < end; m++) {
     // The SAN belongs to the position before the move, so it is formed first.
