@@ -5,19 +5,26 @@
 
 namespace {
 
-// One move per target square of one man.
+// The type of the enemy man that stands on square.
 template <int W>
+inline int EnemyTypeOn(int square) {
+  return W ? -BoardState.board[square] : BoardState.board[square];
+}
+
+// One move per target square of one man; the targets hold enemy men when
+// CAPTURES is set and are empty squares otherwise.
+template <int W, bool CAPTURES>
 inline Move* AddTargets(Move* list, int from, int piece, Bitboard targets) {
   while (targets) {
     const int to = SideOf<W>::NextSquare(targets);
-    *list++ = MakeMove(from, to, piece, TypeOn(to));
-    targets &= square_gap[to];
+    *list++ = MakeMove(from, to, piece, CAPTURES ? EnemyTypeOn<W>(to) : 0);
+    targets = SideOf<W>::WithoutNext(targets, to);
   }
   return list;
 }
 
 // Every man of one type: targets = its attack set masked with mask.
-template <int W, int TYPE>
+template <int W, bool CAPTURES, int TYPE>
 inline Move* AddPieceMoves(Move* list, Bitboard men, Bitboard mask) {
   while (men) {
     const int from = SideOf<W>::NextSquare(men);
@@ -27,8 +34,8 @@ inline Move* AddPieceMoves(Move* list, Bitboard men, Bitboard mask) {
     else if constexpr (TYPE == ROOK) attacks = RookAttacks(from);
     else if constexpr (TYPE == QUEEN) attacks = QueenAttacks(from);
     else attacks = king_targets[from];
-    list = AddTargets<W>(list, from, TYPE, attacks & mask);
-    men &= square_gap[from];
+    list = AddTargets<W, CAPTURES>(list, from, TYPE, attacks & mask);
+    men = SideOf<W>::WithoutNext(men, from);
   }
   return list;
 }
@@ -41,26 +48,26 @@ inline Move* AddPawnCaptures(Move* list, Bitboard targets, int step) {
     const int to = S::NextSquare(targets);
     const int from = to - step;
     if (Rank(to) == S::last_rank) {
-      *list++ = MakeMove(from, to, PAWN, TypeOn(to), QUEEN);
+      *list++ = MakeMove(from, to, PAWN, EnemyTypeOn<W>(to), QUEEN);
     } else if (BoardState.board[to] == 0) {
       *list++ = MakeMove(from, to, PAWN, PAWN);
     } else {
-      *list++ = MakeMove(from, to, PAWN, TypeOn(to));
+      *list++ = MakeMove(from, to, PAWN, EnemyTypeOn<W>(to));
     }
-    targets &= square_gap[to];
+    targets = S::WithoutNext(targets, to);
   }
   return list;
 }
 
 // Knights, bishops, rooks, queens and the king, in that order, onto mask.
-template <int W>
+template <int W, bool CAPTURES>
 inline Move* AddAllPieceMoves(Move* list, Bitboard mask) {
   using S = SideOf<W>;
-  list = AddPieceMoves<W, KNIGHT>(list, S::Knights(), mask);
-  list = AddPieceMoves<W, BISHOP>(list, S::Bishops(), mask);
-  list = AddPieceMoves<W, ROOK>(list, S::Rooks(), mask);
-  list = AddPieceMoves<W, QUEEN>(list, S::Queens(), mask);
-  return AddPieceMoves<W, KING>(list, square_bit[S::King()], mask);
+  list = AddPieceMoves<W, CAPTURES, KNIGHT>(list, S::Knights(), mask);
+  list = AddPieceMoves<W, CAPTURES, BISHOP>(list, S::Bishops(), mask);
+  list = AddPieceMoves<W, CAPTURES, ROOK>(list, S::Rooks(), mask);
+  list = AddPieceMoves<W, CAPTURES, QUEEN>(list, S::Queens(), mask);
+  return AddPieceMoves<W, CAPTURES, KING>(list, square_bit[S::King()], mask);
 }
 
 template <int W>
@@ -76,13 +83,13 @@ Move* GenCapturesT(int ply, Move* list) {
   using S = SideOf<W>;
   const Bitboard enemy = SideOccupied(!W);
   const Bitboard empty = ~Occupied();
-  list = AddAllPieceMoves<W>(list, enemy);
+  list = AddAllPieceMoves<W, true>(list, enemy);
 
   Bitboard pushes = S::Forward(S::Pawns() & rank_squares[S::seventh_rank]) & empty;
   while (pushes) {
     const int to = S::NextSquare(pushes);
     *list++ = MakeMove(to - S::forward_step, to, PAWN, 0, QUEEN);
-    pushes &= square_gap[to];
+    pushes = S::WithoutNext(pushes, to);
   }
 
   Bitboard capturable = enemy;
@@ -110,14 +117,14 @@ Move* GenQuietMovesT(int ply, Move* list) {
       *list++ = W ? WHITE_LONG_CASTLE : BLACK_LONG_CASTLE;
     }
   }
-  list = AddAllPieceMoves<W>(list, empty);
+  list = AddAllPieceMoves<W, false>(list, empty);
 
   const Bitboard single = S::Forward(S::Pawns()) & empty;
   Bitboard doubles = S::Forward(single & rank_squares[S::third_rank]) & empty;
   while (doubles) {
     const int to = S::NextSquare(doubles);
     *list++ = MakeMove(to - 2 * S::forward_step, to, PAWN);
-    doubles &= square_gap[to];
+    doubles = S::WithoutNext(doubles, to);
   }
   Bitboard steps = single;
   while (steps) {
@@ -125,7 +132,7 @@ Move* GenQuietMovesT(int ply, Move* list) {
     const int from = to - S::forward_step;
     if (Rank(to) == S::last_rank) list = AddUnderPromotions<W>(list, from, to, 0);
     else *list++ = MakeMove(from, to, PAWN);
-    steps &= square_gap[to];
+    steps = S::WithoutNext(steps, to);
   }
 
   const Bitboard last_rank_enemy = enemy & rank_squares[S::last_rank];
@@ -136,8 +143,8 @@ Move* GenQuietMovesT(int ply, Move* list) {
     Bitboard targets = targets_ah[side];
     while (targets) {
       const int to = S::NextSquare(targets);
-      list = AddUnderPromotions<W>(list, to - steps_ah[side], to, TypeOn(to));
-      targets &= square_gap[to];
+      list = AddUnderPromotions<W>(list, to - steps_ah[side], to, EnemyTypeOn<W>(to));
+      targets = S::WithoutNext(targets, to);
     }
   }
   return list;

@@ -26,6 +26,10 @@ struct SideOf {
 
   // Generation scans: White takes the highest square first, Black the lowest.
   static int NextSquare(Bitboard b) { return W ? HighestSquare(b) : LowestSquare(b); }
+  // b without NextSquare(b), which the caller found there.
+  static Bitboard WithoutNext(Bitboard b, int square) {
+    return W ? b & (b - 1) : b ^ (0x8000000000000000ULL >> square);
+  }
 
   // One rank forward (white up, black down), and the two capture shifts.
   static constexpr Bitboard Forward(Bitboard b) { return W ? b >> 8 : b << 8; }
