@@ -160,6 +160,14 @@ int Quiesce(int alpha, int beta, Side side, int ply) {
   return alpha;
 }
 
+int RootReduction(Move move, int searched, int depth) {
+  const int plies = depth / PLY;
+  if (IsNoisy(move) || ply_in_check[1] || ply_in_check[2] || plies < kLmrMinDepth) return 0;
+  // Step R: late root moves are reduced as at any principal-variation node.
+  const int reduction = lmr.plies[std::min(plies, 63)][std::min(searched + 1, 63)] - 1;
+  return std::clamp(reduction, 0, plies - 2) * PLY;
+}
+
 int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
   if (depth < PLY) return Quiesce(alpha, beta, side, ply);
   if (ply >= MAXPLY - 1) return std::clamp(FullEval(ply, side), alpha, beta);

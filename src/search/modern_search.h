@@ -26,6 +26,9 @@ void ResetRuleCounters();
 // leaves the line from this node in principal_line[ply - 1] when the result is
 // strictly inside the window. do_null = false forbids a null move here.
 int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null);
+// The reduction (1/60 ply) of a root move searched after searched others, to
+// depth; the move is made and its check recorded at ply 2.
+int RootReduction(Move move, int searched, int depth);
 // The capture search of the modern style, with the same result rules.
 int Quiesce(int alpha, int beta, Side side, int ply);
 

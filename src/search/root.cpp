@@ -207,6 +207,7 @@ int RootSearch(int alpha, int beta, Side side, int depth, int ply) {
     return v;
   }
   bool first = true;
+  int searched = 0;
   do {
     const Move move = ply_move[1];
     extension_flags[1] &= 1;
@@ -237,9 +238,12 @@ int RootSearch(int alpha, int beta, Side side, int depth, int ply) {
       v = child(-beta, -alpha);
       first = false;
     } else {
-      v = child(-alpha - 1, -alpha);
+      const int r = search_style == STYLE_MODERN ? modern::RootReduction(move, searched, d) : 0;
+      v = r ? -modern::Search(-alpha - 1, -alpha, !side, d - r, 2, true) : child(-alpha - 1, -alpha);
+      if (!search_aborted && r && v > alpha) v = child(-alpha - 1, -alpha);
       if (!search_aborted && alpha < v && v < beta) v = child(-beta, -alpha);
     }
+    searched++;
     if (search_aborted) {
       UndoMove(1, move, side);
       return alpha;
