@@ -17,6 +17,7 @@
 #include "search/draw.h"
 #include "search/extensions.h"
 #include "search/learn_hook.h"
+#include "search/modern_tunables.h"
 #include "search/root.h"
 #include "search/search_output.h"
 #include "search/search_state.h"
@@ -56,6 +57,18 @@ bool IterationSolved() {
 // reach mates longer than the iteration's depth, before a shorter mate is seen:
 // there a mate is final once the iteration's depth covers its length.
 bool MateIsFinal(int value) { return search_style == STYLE_CLASSIC || MATE - value - 1 <= current_iteration; }
+
+// The half-width of the root window at the start of an iteration. The classic
+// style opens a failed side all the way; the modern one widens it step by step.
+int FirstWindow() { return search_style == STYLE_MODERN ? modern::kAspirationWindow : kWindow; }
+int WidenedBound(int bound, int direction, int* delta) {
+  if (search_style != STYLE_MODERN) return direction > 0 ? MATE + 1 : -MATE - 1;
+  bound += direction * *delta;
+  *delta += *delta * modern::kAspirationGrowthPercent / 100;
+  if (bound >= MATE_BOUND) return MATE + 1;
+  if (bound <= -MATE_BOUND) return -MATE - 1;
+  return bound;
+}
 
 // Time and input checks about once a second, more often for short targets.
 void RecomputeCheckInterval() {
@@ -205,8 +218,8 @@ int IterativeDeepen(Side side, int search_kind) {
     root_window_high = MATE + 1;
   } else {
     SeedFromLastLine(side);
-    root_window_low = root_score = last_line_score - kWindow;
-    root_window_high = last_line_score + kWindow;
+    root_window_low = root_score = last_line_score - FirstWindow();
+    root_window_high = last_line_score + FirstWindow();
   }
 
   while (current_iteration <= kMaxIterations) {
@@ -222,6 +235,7 @@ int IterativeDeepen(Side side, int search_kind) {
     if (nodes_full != 0) RecomputeCheckInterval();
 
     int value = root_score;
+    int delta = FirstWindow();
     if (!time_stop && !search_aborted) {
       for (;;) {
         value = RootSearch(root_window_low, root_window_high, side, PLY * current_iteration, 1);
@@ -229,14 +243,14 @@ int IterativeDeepen(Side side, int search_kind) {
         if (value >= root_window_high) {
           fail_high_flag = 1;
           root_window_low = root_score = root_window_high - 1;
-          root_window_high = MATE + 1;
+          root_window_high = WidenedBound(root_window_high, 1, &delta);
           root_started[0] = 0;
           continue;
         }
         if (value <= root_window_low && !fail_high_flag) {
           std::memset(root_started, 0, sizeof root_started);
           fail_low_flag = 1;
-          root_window_low = root_score = -MATE - 1;
+          root_window_low = root_score = WidenedBound(root_window_low, -1, &delta);
           obvious_move = 0;
           if (SearchNodes() > static_cast<uint64_t>(noise_nodes) && !search_aborted) PrintFailLow(side, value);
           continue;
@@ -261,8 +275,8 @@ int IterativeDeepen(Side side, int search_kind) {
       }
     }
 
-    root_window_low = root_score = value - kWindow;
-    root_window_high = value + kWindow;
+    root_window_low = root_score = value - FirstWindow();
+    root_window_high = value + FirstWindow();
 
     if (current_iteration > 1 && value > MATE_BOUND && value > expected_mate && MateIsFinal(value)) break;
     if (fixed_depth && current_iteration >= fixed_depth) break;

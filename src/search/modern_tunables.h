@@ -61,6 +61,11 @@ constexpr double kLmrBase = 0.75;
 constexpr double kLmrDivisor = 2.25;
 constexpr int kLmrHistoryDivisor = 5000;
 
+// The root window: this far on each side of the last iteration's score; a side
+// that fails moves out by the width, which grows by this percentage each time.
+constexpr int kAspirationWindow = 150;
+constexpr int kAspirationGrowthPercent = 50;
+
 // Quiescence: captures whose gain cannot bring the score this close to alpha.
 constexpr int kQsDeltaMargin = 2000;
 
