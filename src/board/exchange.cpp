@@ -1,5 +1,6 @@
 #include "board/exchange.h"
 
+#include <climits>
 #include <cstddef>
 
 #include "board/attacks.h"
@@ -29,21 +30,28 @@ inline Bitboard XrayBehind(int to, int square) {
   return square_bit[first] & sliders;
 }
 
+// x held within [low, high] (low <= high).
+inline int Clamp(int x, int low, int high) { return x < low ? low : x > high ? high : x; }
+
 }  // namespace
 
+// With B[k] the balance for side after capture k (B[0] what the first move takes),
+// the result is min(B[0], max(B[1], min(B[2], ...))): the other side chooses
+// whether to make the odd captures and side the even ones. Each balance but the
+// last narrows the range [low, high] the result can still reach, so the balances
+// need no list and the exchange stops once the range is a single value.
 int ExchangeScore(int from, int to, Side side) {
   const BoardStateRecord& b = BoardState;
   Bitboard attackers = (AttackersOf(to) & square_gap[from]) | XrayBehind(to, from);
   const int captured_value = PieceValue(b.board[to]);
   // Nothing of the other side can take back: the move wins what stands on to.
   if (!(attackers & SideOccupied(!side))) return captured_value;
-  int exchange_gains[32];
-  exchange_gains[0] = captured_value;
+  int balance = captured_value;
+  int low = INT_MIN;
+  int high = INT_MAX;
   int next_value = PieceValue(b.board[from]);
-  int sign = -1;
-  int n = 1;
   Side capturer = !side;  // the side whose man captures next
-  while (n < 32) {
+  for (int k = 0; k < 31; k++) {
     // The capturer's cheapest man among the attackers, lowest square first within
     // a type: its pawns to queens lie in a row, then comes its king.
     const Bitboard own = attackers & SideOccupied(capturer);
@@ -57,22 +65,19 @@ int ExchangeScore(int from, int to, Side side) {
     else if (own & sets[4]) picked = LowestSquare(own & sets[4]);
     else if (own & square_bit[KingSquare(capturer)]) picked = KingSquare(capturer);
     else break;
-    exchange_gains[n] = exchange_gains[n - 1] + sign * next_value;
+    // Capture k + 1 follows, so B[k] is not the last balance: it bounds the result.
+    if (k % 2 == 0) {
+      high = Clamp(balance, low, high);
+      balance -= next_value;
+    } else {
+      low = Clamp(balance, low, high);
+      balance += next_value;
+    }
+    if (low == high) return low;
     next_value = PieceValue(b.board[picked]);
     attackers &= square_gap[picked];
     attackers |= XrayBehind(to, picked);
-    n++;
-    sign = -sign;
     capturer = !capturer;
   }
-  // Each side stops capturing where going on would cost it.
-  for (int k = n - 1; k > 0; k--) {
-    if (k % 2 == 0)
-      exchange_gains[k - 1] =
-          exchange_gains[k - 1] > exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];
-    else
-      exchange_gains[k - 1] =
-          exchange_gains[k - 1] < exchange_gains[k] ? exchange_gains[k - 1] : exchange_gains[k];
-  }
-  return exchange_gains[0];
+  return Clamp(balance, low, high);
 }
