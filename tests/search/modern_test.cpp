@@ -83,6 +83,22 @@ TEST_F(ModernTest, LateMovesAreReducedAndReSearchedWhenTheyFailHigh) {
   EXPECT_GT(nodes_full, 30u);
 }
 
+TEST_F(ModernTest, OnlyLateQuietRootMovesWithoutCheckAreReduced) {
+  const int side = Load(kMiddleGame);
+  const Move quiet = ParseMove("a3", side, 1);
+  const Move capture = ParseMove("cxd5", side, 1);
+  ASSERT_NE(quiet, 0u);
+  ASSERT_NE(capture, 0u);
+  ply_in_check[1] = ply_in_check[2] = 0;
+  EXPECT_GT(modern::RootReduction(quiet, 20, 10 * PLY), 0);
+  EXPECT_EQ(modern::RootReduction(quiet, 0, 10 * PLY), 0);     // the first move
+  EXPECT_EQ(modern::RootReduction(capture, 20, 10 * PLY), 0);  // a capture
+  EXPECT_EQ(modern::RootReduction(quiet, 20, 2 * PLY), 0);     // too shallow
+  ply_in_check[2] = 1;                                         // the move gives check
+  EXPECT_EQ(modern::RootReduction(quiet, 20, 10 * PLY), 0);
+  ply_in_check[2] = 0;
+}
+
 TEST_F(ModernTest, RecapturesAndSafePawnPushesAreExtended) {
   struct Case {
     const char* fen;
