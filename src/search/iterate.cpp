@@ -17,6 +17,7 @@
 #include "search/draw.h"
 #include "search/extensions.h"
 #include "search/learn_hook.h"
+#include "search/modern_search.h"
 #include "search/modern_tunables.h"
 #include "search/root.h"
 #include "search/search_output.h"
@@ -222,7 +223,10 @@ int IterativeDeepen(Side side, int search_kind) {
     root_window_high = last_line_score + FirstWindow();
   }
 
+  bool first_iteration = true;
   while (current_iteration <= kMaxIterations) {
+    if (search_style == STYLE_MODERN) modern::OrderRootMoves(!first_iteration);
+    first_iteration = false;
     if (trace_depth) {
       std::printf("==================================\n");
       std::printf("=      search iteration %2d       =\n", current_iteration);

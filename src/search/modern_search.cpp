@@ -160,6 +160,47 @@ int Quiesce(int alpha, int beta, Side side, int ply) {
   return alpha;
 }
 
+namespace {
+
+Move noted_moves[MAX_MOVES_PER_POSITION];
+uint64_t noted_nodes[MAX_MOVES_PER_POSITION];
+int noted_count = 0;
+
+}  // namespace
+
+void NoteRootNodes(Move move, uint64_t nodes) {
+  for (int i = 0; i < noted_count; i++) {
+    if (noted_moves[i] == move) {
+      noted_nodes[i] += nodes;
+      return;
+    }
+  }
+  if (noted_count == MAX_MOVES_PER_POSITION) return;
+  noted_moves[noted_count] = move;
+  noted_nodes[noted_count++] = nodes;
+}
+
+void OrderRootMoves(bool use_notes) {
+  if (use_notes) {
+    // Step R0: the moves after the best in order of their subtrees' sizes.
+    Move* const list = move_list_start[1];
+    const int count = static_cast<int>(move_list_start[2] - list);
+    auto nodes_of = [](Move move) -> uint64_t {
+      for (int i = 0; i < noted_count; i++)
+        if (noted_moves[i] == move) return noted_nodes[i];
+      return 0;
+    };
+    for (int i = 2; i < count; i++) {
+      const Move move = list[i];
+      const uint64_t nodes = nodes_of(move);
+      int j = i;
+      for (; j > 1 && nodes_of(list[j - 1]) < nodes; j--) list[j] = list[j - 1];
+      list[j] = move;
+    }
+  }
+  noted_count = 0;
+}
+
 int RootReduction(Move move, int searched, int depth) {
   const int plies = depth / PLY;
   if (IsNoisy(move) || ply_in_check[1] || ply_in_check[2] || plies < kLmrMinDepth) return 0;

@@ -29,6 +29,11 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null);
 // The reduction (1/60 ply) of a root move searched after searched others, to
 // depth; the move is made and its check recorded at ply 2.
 int RootReduction(Move move, int searched, int depth);
+// The nodes an iteration spent below a root move, noted as it goes; before the
+// next iteration the root moves after the first are put in order of them (the
+// notes are only dropped at the first iteration of a search).
+void NoteRootNodes(Move move, uint64_t nodes);
+void OrderRootMoves(bool use_notes);
 // The capture search of the modern style, with the same result rules.
 int Quiesce(int alpha, int beta, Side side, int ply);
 

@@ -233,6 +233,7 @@ int RootSearch(int alpha, int beta, Side side, int depth, int ply) {
       if (search_style == STYLE_MODERN) return -modern::Search(a, b, !side, d, 2, true);
       return d >= PLY ? -AlphaBeta(a, b, !side, d, 2, 1) : -QSearch(a, b, !side, 2);
     };
+    const uint64_t nodes_before = SearchNodes();
     int v;
     if (first) {
       v = child(-beta, -alpha);
@@ -244,6 +245,7 @@ int RootSearch(int alpha, int beta, Side side, int depth, int ply) {
       if (!search_aborted && alpha < v && v < beta) v = child(-beta, -alpha);
     }
     searched++;
+    if (search_style == STYLE_MODERN) modern::NoteRootNodes(move, SearchNodes() - nodes_before);
     if (search_aborted) {
       UndoMove(1, move, side);
       return alpha;
