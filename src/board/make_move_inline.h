@@ -50,8 +50,9 @@ Bitboard& TypeBitboard(int type) {
 // Logs a king capture (only an illegal position or a bad stored move makes one).
 void ReportKingCapture(int ply, int from, int to, int piece);
 
-// Moves a man of type P for side W from one square to another, with its keys.
-template <int W, int P>
+// Moves a man of type P for side W from one square to another, with its keys
+// unless Keys is false (an unmake puts the saved keys back itself).
+template <int W, int P, bool Keys = true>
 [[gnu::always_inline]] inline void MoveMan(int from, int to) {
   using S = SideOf<W>;
   BoardStateRecord& b = BoardState;
@@ -59,7 +60,7 @@ template <int W, int P>
   MoveRotated(from, to);
   b.board[from] = 0;
   S::Occupancy() ^= both;
-  b.hash_key ^= piece_keys[W][P][from] ^ piece_keys[W][P][to];
+  if constexpr (Keys) b.hash_key ^= piece_keys[W][P][from] ^ piece_keys[W][P][to];
   b.board[to] = static_cast<int8_t>(S::Code(P));
   if constexpr (P == KING) {
     S::King() = static_cast<uint8_t>(to);
@@ -67,7 +68,7 @@ template <int W, int P>
     TypeBitboard<W>(P) ^= both;
     if constexpr ((P & 5) == 5) b.bishops_queens ^= both;
     if constexpr ((P & 6) == 6) b.rooks_queens ^= both;
-    if constexpr (P == PAWN) b.pawn_hash_key ^= piece_keys[W][PAWN][from] ^ piece_keys[W][PAWN][to];
+    if constexpr (Keys && P == PAWN) b.pawn_hash_key ^= piece_keys[W][PAWN][from] ^ piece_keys[W][PAWN][to];
   }
 }
 
@@ -238,20 +239,7 @@ template <int W>
 // Moves a man back without touching the keys.
 template <int W, int P>
 [[gnu::always_inline]] inline void UnmoveMan(int from, int to) {
-  using S = SideOf<W>;
-  BoardStateRecord& b = BoardState;
-  const Bitboard both = square_bit[from] | square_bit[to];
-  MoveRotated(to, from);
-  b.board[to] = 0;
-  S::Occupancy() ^= both;
-  b.board[from] = static_cast<int8_t>(S::Code(P));
-  if constexpr (P == KING) {
-    S::King() = static_cast<uint8_t>(from);
-  } else {
-    TypeBitboard<W>(P) ^= both;
-    if constexpr ((P & 5) == 5) b.bishops_queens ^= both;
-    if constexpr ((P & 6) == 6) b.rooks_queens ^= both;
-  }
+  MoveMan<W, P, false>(to, from);
 }
 
 // Puts the enemy man of type C back on to.
