@@ -15,6 +15,7 @@
 #include "search/modern_tunables.h"
 #include "search/node_checks.h"
 #include "search/search_state.h"
+#include "search/select.h"
 #include "search/statistics.h"
 #include "search/transposition.h"
 
@@ -165,6 +166,7 @@ namespace {
 Move noted_moves[MAX_MOVES_PER_POSITION];
 uint64_t noted_nodes[MAX_MOVES_PER_POSITION];
 int noted_count = 0;
+int root_keys[MAX_MOVES_PER_POSITION];  // the sort keys of OrderRootMoves
 
 }  // namespace
 
@@ -185,18 +187,13 @@ void OrderRootMoves(bool use_notes) {
     // Step R0: the moves after the best in order of their subtrees' sizes.
     Move* const list = move_list_start[1];
     const int count = static_cast<int>(move_list_start[2] - list);
-    auto nodes_of = [](Move move) -> uint64_t {
-      for (int i = 0; i < noted_count; i++)
-        if (noted_moves[i] == move) return noted_nodes[i];
-      return 0;
-    };
-    for (int i = 2; i < count; i++) {
-      const Move move = list[i];
-      const uint64_t nodes = nodes_of(move);
-      int j = i;
-      for (; j > 1 && nodes_of(list[j - 1]) < nodes; j--) list[j] = list[j - 1];
-      list[j] = move;
+    for (int i = 1; i < count; i++) {
+      uint64_t nodes = 0;
+      for (int n = 0; n < noted_count; n++)
+        if (noted_moves[n] == list[i]) nodes = noted_nodes[n];
+      root_keys[i] = static_cast<int>(std::min<uint64_t>(nodes, INT32_MAX));
     }
+    if (count > 2) SortByKey(list + 1, root_keys + 1, count - 1);
   }
   noted_count = 0;
 }
