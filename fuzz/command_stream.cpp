@@ -1,6 +1,7 @@
 // The command interpreter fed a whole input stream, as the main loop feeds it
 // between searches: every token offered as a command, else read as a move and
-// played. Commands that end the program, search, wait for the keyboard or read
+// played. Commands that end the program (the UCI dialogue among them: it ends
+// the program at the end of its input), search, wait for the keyboard or read
 // and write files named by the input are passed over: the target runs in one
 // process, and the input must not pick the files.
 #include <cstdio>
@@ -13,15 +14,15 @@
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
-#include "platform/input.h"
 #include "fuzz_support.h"
+#include "platform/input.h"
 
 namespace {
 
 constexpr const char* kPassedOver[] = {
-    "end",     "exit",  "analyze", "annotate", "test", "perf",  "perft", "help",     "input",
-    "read",    "log",   "savegame", "savepos", "book", "books", "import", "logpath", "hash",
-    "hashp",   "settc", "auto232", "bench",
+    "end",     "exit", "analyze", "annotate", "test",    "perf",  "perft", "help",
+    "input",   "read", "log",     "savegame", "savepos", "book",  "books", "import",
+    "logpath", "hash", "hashp",   "settc",    "auto232", "bench", "uci",
 };
 
 bool PassedOver(const char* token) {

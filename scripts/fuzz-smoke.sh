@@ -42,8 +42,11 @@ case "$kind" in
   *) echo "unknown kind $kind" >&2; exit 2 ;;
 esac
 
-# A huge allocation is an answer the program handles, not a finding.
+# A huge allocation is an answer the program handles, not a finding. The seed is
+# fixed so that a run explores the same inputs each time (a slower machine only
+# stops earlier in the same sequence): a finding here is reproducible, and longer
+# runs with other seeds are for exploring.
 export ASAN_OPTIONS="allocator_may_return_null=1:${ASAN_OPTIONS:-}"
-"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
+"$target" -seed="${MARLIX_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
   "$corpus" > "$log" 2>&1 || { cat "$log"; exit 1; }
 grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss_mb)" "$log" || true
