@@ -165,6 +165,13 @@ inline void FindCheckSquares(Side side, CheckSquares& c) {
   c.discoverers &= own;
 }
 
+// Whether the man a move puts on its destination, or its promotion, attacks the
+// enemy king from there. A king never does; discovered checks are not asked.
+inline bool ChecksDirectly(Move move, const CheckSquares& c) {
+  const int type = Promote(move) ? Promote(move) : Piece(move);
+  return type != KING && (c.direct[type] & square_bit[To(move)]);
+}
+
 // Castling, en-passant captures and promotions change more than one man's square
 // or type: whether they check is left to the full test.
 inline bool IsSpecialMove(Move move, int ep_target) {

@@ -6,6 +6,7 @@
 #include "board/evasions.h"
 #include "board/exchange.h"
 #include "board/movegen.h"
+#include "board/position.h"
 #include "search/modern_tunables.h"
 #include "search/search_state.h"
 #include "search/select.h"
@@ -23,6 +24,7 @@ namespace {
 // lists never overlap, so every ply keeps its keys while its children search.
 int keys[MOVE_BUFFER_SIZE];
 
+constexpr int kSelectedQuiets = 2;
 constexpr int kGoodCaptureBase = 1 << 28;
 constexpr int kBadCaptureBase = -(1 << 28);
 
@@ -83,6 +85,14 @@ int16_t* Continuation(int back, Move move, Side side, int ply) {
   const Side previous_side = back == 0 ? !side : side;
   return &continuation_history[back][PieceIndex(previous_side, previous)][To(previous)][PieceIndex(side, move)]
                               [To(move)];
+}
+
+// A capture or promotion that does not lose material. Taking a man worth at
+// least the taker cannot lose, so only the others need the exchange evaluation
+// (and en-passant captures, which it scores as it always has).
+bool GoodCapture(Move move, Side side) {
+  if (PieceValue(Captured(move)) >= PieceValue(Piece(move)) && BoardState.board[To(move)]) return true;
+  return CaptureKey(move, side) >= 0;
 }
 
 bool Usable(const Picker& p, Move move, int ply, Side side) {
@@ -170,7 +180,7 @@ Move NextMove(Picker& p, int ply, Side side, int* stage_out) {
           int key;
           if (move == p.table) key = 1 << 30;
           else if (IsNoisy(move))
-            key = (CaptureKey(move, side) >= 0 ? kGoodCaptureBase : kBadCaptureBase) + CaptureOrder(move);
+            key = (GoodCapture(move, side) ? kGoodCaptureBase : kBadCaptureBase) + CaptureOrder(move);
           else key = QuietHistory(move, side, ply);
           KeyOf(m) = key;
         }
@@ -193,7 +203,7 @@ Move NextMove(Picker& p, int ply, Side side, int* stage_out) {
           *m = 0;
           continue;
         }
-        KeyOf(m) = (CaptureKey(*m, side) >= 0 ? kGoodCaptureBase : kBadCaptureBase) + CaptureOrder(*m);
+        KeyOf(m) = (GoodCapture(*m, side) ? kGoodCaptureBase : kBadCaptureBase) + CaptureOrder(*m);
       }
       p.stage = STAGE_GOOD_CAPTURES;
       [[fallthrough]];
@@ -246,15 +256,26 @@ Move NextMove(Picker& p, int ply, Side side, int* stage_out) {
         // Under-promotions come last among the quiet moves.
         KeyOf(m) = Promote(move) ? kBadCaptureBase : QuietHistory(move, side, ply);
       }
-      // Sorted once: late-move pruning lets the loop walk past many of them.
-      SortByKeys(p.captures_end, p.end);
       p.cursor = p.captures_end;
+      p.quiet_picks = 0;
       [[fallthrough]];
-    case STAGE_QUIETS:
-      if (Move* best = NextSlot(p.cursor, p.end)) {
-        *stage_out = STAGE_QUIETS;
-        return Take(best);
+    case STAGE_QUIETS: {
+      // The first few are selected one at a time, since late-move pruning often
+      // stops the loop there; the rest are sorted once. Selection takes the
+      // earliest of equal keys and sorting is stable, so the order is the same
+      // as one sort of them all.
+      Move move = 0;
+      if (p.quiet_picks < kSelectedQuiets) {
+        if (Move* best = BestSlot(p.cursor, p.end)) move = Take(best);
+        if (++p.quiet_picks == kSelectedQuiets) SortByKeys(p.cursor, p.end);
+      } else if (Move* next = NextSlot(p.cursor, p.end)) {
+        move = Take(next);
       }
+      if (move) {
+        *stage_out = STAGE_QUIETS;
+        return move;
+      }
+    }
       p.stage = STAGE_BAD_CAPTURES;
       [[fallthrough]];
     case STAGE_BAD_CAPTURES:

@@ -53,7 +53,8 @@ struct Picker {
   Move killer1, killer2, counter;
   Move* captures_end;
   Move* end;
-  Move* cursor;  // next slot of the sorted quiet moves or evasions
+  Move* cursor;     // next slot of the sorted quiet moves or evasions
+  int quiet_picks;  // quiet moves handed out by selection, before the rest are sorted
 };
 
 // Starts the picker of ply; table is the table move (0 for none).

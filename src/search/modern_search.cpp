@@ -45,19 +45,20 @@ const LmrTable lmr;
 
 inline int FullEval(int ply, Side side) { return EvaluatePosition(ply, side, -MATE, MATE); }
 
-// The move attacks the opposing king from its destination. Discovered checks and
+// The move attacks the opposing king from its destination; the check squares
+// are found once per node, when the first move asks. Discovered checks and
 // castling checks are not seen; the pruning rules that ask lose little by that.
-bool GivesDirectCheck(Move move, Side side) {
-  const Bitboard king = square_bit[KingSquare(!side)];
-  const int to = To(move);
-  switch (Promote(move) ? Promote(move) : Piece(move)) {
-    case PAWN: return (side ? white_pawn_targets[to] : black_pawn_targets[to]) & king;
-    case KNIGHT: return knight_targets[to] & king;
-    case BISHOP: return BishopAttacks(to) & king;
-    case ROOK: return RookAttacks(to) & king;
-    case QUEEN: return QueenAttacks(to) & king;
-    default: return false;
+struct NodeCheckSquares {
+  CheckSquares squares;
+  bool found;
+};
+
+inline bool GivesDirectCheck(NodeCheckSquares& node, Move move, Side side) {
+  if (!node.found) {
+    FindCheckSquares(side, node.squares);
+    node.found = true;
   }
+  return ChecksDirectly(move, node.squares);
 }
 
 // Plays move at ply, or takes it back at once and says false when it leaves
@@ -112,6 +113,7 @@ int Quiesce(int alpha, int beta, Side side, int ply) {
   const bool found = TransFind(ply, side, &hit);
   int cut;
   if (found && !pv && TableCutoff(hit, alpha, beta, &cut)) return cut;
+  if (found && hit.move) TransPrefetch(!side, KeyAfterMove(ply, hit.move, side));
 
   // Step Q2: stand pat, unless in check: then every evasion is searched.
   const bool in_check = ply_in_check[ply];
@@ -137,6 +139,7 @@ int Quiesce(int alpha, int beta, Side side, int ply) {
   int stage;
   while (const Move move = NextMove(picker, ply, side, &stage)) {
     if (!in_check && !Promote(move) && stand + PieceValue(Captured(move)) + kQsDeltaMargin <= alpha) continue;
+    TransPrefetch(!side, KeyAfterMove(ply, move, side));
     if (!MakeLegalMove(ply, move, side)) continue;
     legal++;
     ply_in_check[ply + 1] = static_cast<uint8_t>(InCheck(!side));
@@ -234,6 +237,8 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
   const Move table_move_here = found ? hit.move : 0;
   int cut;
   if (found && !pv && hit.depth >= depth && TableCutoff(hit, alpha, beta, &cut)) return cut;
+  // The table move's child is loaded while the static value is worked out.
+  if (table_move_here) TransPrefetch(!side, KeyAfterMove(ply, table_move_here, side));
 
   // Step 4: the static value, sharpened by a table bound that lies on its side.
   int eval = kNoEval;
@@ -311,14 +316,16 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
   int legal = 0;
   int best_value = -MATE - 1;
   Move best_move = 0;
+  NodeCheckSquares check_squares{};
   int stage;
   while (const Move move = NextMove(picker, ply, side, &stage)) {
+    TransPrefetch(!side, KeyAfterMove(ply, move, side));
     const bool quiet = !IsNoisy(move);
     const int history = quiet ? QuietHistory(move, side, ply) : 0;
 
     // Step 10: pruning near the leaves, once a move has saved the node from mate.
     // Checks are kept: near the leaves they are the mates.
-    if (best_value > -MATE_BOUND && !in_check && !GivesDirectCheck(move, side)) {
+    if (best_value > -MATE_BOUND && !in_check && !GivesDirectCheck(check_squares, move, side)) {
       if (quiet && plies <= kFutilityDepth &&
           eval + kFutilityMarginBase + kFutilityMarginPerPly * plies <= alpha) {
         continue;

@@ -1,7 +1,7 @@
 // The fast forms of the board's questions against the plain forms they replace,
 // over many positions reached by random play: pins, the legality shortcut, the
-// exchange evaluation and the slider sets from the plain occupancy;
-// and the king-distance table against its arithmetic.
+// exchange evaluation, the slider sets from the plain occupancy and the guessed
+// key of a child; and the king-distance table against its arithmetic.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -123,6 +123,36 @@ TEST(FastForms, CheckSquaresAgreeWithTheKingTestAfterTheMove) {
   });
   EXPECT_GT(checks, 10000);
   EXPECT_GT(discovered, 100);
+}
+
+// The guessed key of the child is the key DoMove makes, except after castling, a
+// move that gives up castling rights, an en-passant capture and a push that
+// opens an en-passant capture.
+TEST(FastForms, KeyAfterMoveIsTheKeyOfTheChildForOrdinaryMoves) {
+  EnsureTables();
+  int ordinary = 0;
+  int special = 0;
+  ForRandomPositions(100000, [&](int ply, Side side) {
+    Move moves[MAX_MOVES_PER_POSITION];
+    Move* end = GenQuietMoves(ply, side, GenCaptures(ply, side, moves));
+    for (Move* m = moves; m < end; m++) {
+      const uint64_t guess = KeyAfterMove(ply, *m, side);
+      const bool castling = Piece(*m) == KING && (From(*m) - To(*m) == 2 || To(*m) - From(*m) == 2);
+      const bool en_passant = Piece(*m) == PAWN && Captured(*m) == PAWN && !BoardState.board[To(*m)];
+      DoMove(ply, *m, side);
+      const bool opens_en_passant = ply_state[ply + 1].ep_target_square != 0;
+      const bool rights_lost = ply_state[ply + 1].white_castle_rights != ply_state[ply].white_castle_rights ||
+                               ply_state[ply + 1].black_castle_rights != ply_state[ply].black_castle_rights;
+      if (castling || en_passant || opens_en_passant || rights_lost) special++;
+      else {
+        ASSERT_EQ(guess, BoardState.hash_key) << "move " << *m;
+        ordinary++;
+      }
+      UndoMove(ply, *m, side);
+    }
+  });
+  EXPECT_GT(ordinary, 1000000);
+  EXPECT_GT(special, 1000);
 }
 
 TEST(FastForms, ExchangeScoresAgreeWithTheFirstForm) {
