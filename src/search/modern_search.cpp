@@ -346,15 +346,18 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
       }
     }
 
-    // Step 11: extensions, at most one ply a move: a check, a recapture that wins
-    // back what was just taken (not two in a row), and three quarters of a ply
-    // for an advanced pawn's safe push.
+    // Step 11: extensions, at most one ply a move: a check that does not lose the
+    // checking man, a recapture that wins back what was just taken (not two in a
+    // row), and three quarters of a ply for an advanced pawn's safe push.
     const Move previous = ply_move[ply - 1];
     const bool recapture =
         Captured(move) && previous && Captured(previous) && To(move) == To(previous) &&
         (PieceValue(Captured(move)) == PieceValue(Captured(previous)) || Promote(previous)) &&
         !(extension_flags[ply - 1] & 2);
     const bool pawn_push = PawnPushExtends(move, side);
+    // A direct check by a man the defender simply takes is not extended.
+    const bool unsafe_check =
+        GivesDirectCheck(check_squares, move, side) && ExchangeScore(From(move), To(move), side) < 0;
     extension_flags[ply] = static_cast<uint8_t>((extension_flags[ply] & 1) | (recapture ? 2 : 0));
     ply_phase[ply] = static_cast<uint8_t>(stage);
     if (!MakeLegalMove(ply, move, side)) continue;
@@ -373,7 +376,7 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
       ext_pawns++;
       extension += kPawnPushExtension;
     }
-    if (gives_check) {
+    if (gives_check && !unsafe_check) {
       ext_checks++;
       extension = PLY;
     }

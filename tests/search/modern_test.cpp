@@ -120,6 +120,25 @@ TEST_F(ModernTest, RecapturesAndSafePawnPushesAreExtended) {
   }
 }
 
+TEST_F(ModernTest, ChecksAreExtendedUnlessTheKingTakesTheChecker) {
+  // Black makes a pawn or king move, then White's checks come one ply in.
+  struct Case {
+    const char* fen;
+    bool extended;
+  } cases[] = {
+      // Ra8+ (or Ra7+) from afar: the king cannot take the rook.
+      {"7k/7p/8/8/8/8/R7/K7 b", true},
+      // The only check is Rg8+, and the king takes the rook.
+      {"7k/7p/8/8/8/8/6R1/K7 b", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    ResetSearchState();
+    SearchToDepth(c.fen, 2);
+    EXPECT_EQ(ext_checks > 0, c.extended) << ext_checks;
+  }
+}
+
 struct SuiteProblem {
   std::string title;
   std::string fen;
