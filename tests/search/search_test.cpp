@@ -480,4 +480,50 @@ TEST_F(IterateTest, LinesEndingInATableHitAreLengthenedFromTheTable) {
   EXPECT_STREQ(text, " Nf3 <EGTB>");
 }
 
+// Lines whose later moves are written differently than they would be from the
+// root: each move's SAN belongs to the position the line has reached (checked
+// against chess.js).
+struct LineCase {
+  const char* fen;
+  const char* moves[3];  // coordinates, played from the root one after another
+  const char* text;
+};
+
+const LineCase kLineCases[] = {
+    // The second knight comes within reach of d5 only by the line's first move.
+    {"4k3/8/8/8/5N2/8/8/1N2K3 w", {"b1c3", "e8d7", "c3d5"}, " Nc3 Kd7 Ncd5"},
+    // From the root both knights reach e4 ("Nge4"); one of them is taken first,
+    {"2r1k3/8/8/8/8/2N3N1/7P/4K3 w", {"h2h3", "c8c3", "g3e4"}, " h3 Rxc3 Ne4"},
+    // or pinned to its king.
+    {"4kb2/8/8/8/8/2N3N1/7P/4K3 w", {"h2h3", "f8b4", "g3e4"}, " h3 Bb4 Ne4"},
+    // From the root Ra8 is only a check ("Ra8+"): the line's rook shuts the king in.
+    {"5k2/1p3ppp/8/8/8/8/8/R4RK1 w", {"f1e1", "b7b6", "a1a8"}, " Rfe1 b6 Ra8#"},
+    // The en-passant capture exists only after the line's double step.
+    {"4k3/3p4/8/4P3/8/8/P7/4K3 w", {"a2a3", "d7d5", "e5d6"}, " a3 d5 exd6"},
+};
+
+TEST_F(IterateTest, LineMovesAreWrittenInThePositionTheLineReached) {
+  for (const LineCase& c : kLineCases) {
+    const int side = Load(c.fen);
+    LineRecord& line = principal_line[1];
+    int wtm = side;
+    for (int ply = 1; ply <= 3; ply++) {
+      line.path[ply] = ParseMoveAt(ply, c.moves[ply - 1], wtm, 1);
+      ASSERT_NE(line.path[ply], 0u) << c.moves[ply - 1] << " in " << c.fen;
+      DoMove(ply, line.path[ply], wtm);
+      wtm = !wtm;
+    }
+    for (int ply = 3; ply >= 1; ply--) {
+      wtm = !wtm;
+      UndoMove(ply, line.path[ply], wtm);
+    }
+    line.line_end = 3;
+    line.line_source = 0;
+    char text[LINE_TEXT_SIZE];
+    BuildRootLineText(side, false, false, text);
+    EXPECT_STREQ(text, c.text) << c.fen;
+    EXPECT_EQ(CountPositionFaults(0), 0) << c.fen;
+  }
+}
+
 }  // namespace
