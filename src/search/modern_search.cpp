@@ -322,10 +322,11 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
     TransPrefetch(!side, KeyAfterMove(ply, move, side));
     const bool quiet = !IsNoisy(move);
     const int history = quiet ? QuietHistory(move, side, ply) : 0;
+    const bool direct_check = GivesDirectCheck(check_squares, move, side);
 
     // Step 10: pruning near the leaves, once a move has saved the node from mate.
     // Checks are kept: near the leaves they are the mates.
-    if (best_value > -MATE_BOUND && !in_check && !GivesDirectCheck(check_squares, move, side)) {
+    if (best_value > -MATE_BOUND && !in_check && !direct_check) {
       if (quiet && plies <= kFutilityDepth &&
           eval + kFutilityMarginBase + kFutilityMarginPerPly * plies <= alpha) {
         continue;
@@ -356,8 +357,7 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
         !(extension_flags[ply - 1] & 2);
     const bool pawn_push = PawnPushExtends(move, side);
     // A direct check by a man the defender simply takes is not extended.
-    const bool unsafe_check =
-        GivesDirectCheck(check_squares, move, side) && ExchangeScore(From(move), To(move), side) < 0;
+    const bool unsafe_check = direct_check && ExchangeScore(From(move), To(move), side) < 0;
     extension_flags[ply] = static_cast<uint8_t>((extension_flags[ply] & 1) | (recapture ? 2 : 0));
     ply_phase[ply] = static_cast<uint8_t>(stage);
     if (!MakeLegalMove(ply, move, side)) continue;
