@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "search/modern_correction.h"
 #include "search/modern_order.h"
 #include "search/search_state.h"
 
@@ -15,6 +16,7 @@ uint64_t history_credits = 0;
 
 void ClearKillersAndHistory() {
   modern::ClearOrdering();
+  modern::ClearEvalCorrection();
   std::memset(history_score, 0, sizeof history_score);
   std::memset(killer_first, 0, sizeof killer_first);
   std::memset(killer_second, 0, sizeof killer_second);

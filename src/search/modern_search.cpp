@@ -11,6 +11,7 @@
 #include "eval/evaluate.h"
 #include "search/draw.h"
 #include "search/extensions.h"
+#include "search/modern_correction.h"
 #include "search/modern_order.h"
 #include "search/modern_tunables.h"
 #include "search/node_checks.h"
@@ -240,10 +241,13 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
   // The table move's child is loaded while the static value is worked out.
   if (table_move_here) TransPrefetch(!side, KeyAfterMove(ply, table_move_here, side));
 
-  // Step 4: the static value, sharpened by a table bound that lies on its side.
+  // Step 4: the static value, corrected by what searches of this pawn structure
+  // found, then sharpened by a table bound that lies on its side.
   int eval = kNoEval;
+  int raw_eval = kNoEval;
   if (!in_check) {
-    eval = FullEval(ply, side);
+    raw_eval = FullEval(ply, side);
+    eval = CorrectedEval(raw_eval, side);
     static_eval[ply] = eval;
     if (found && hit.bound != BOUND_NONE &&
         (hit.bound == BOUND_EXACT || (hit.bound == BOUND_LOWER ? hit.value > eval : hit.value < eval)))
@@ -413,6 +417,8 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
       best_move = move;
       if (v >= beta) {
         if (quiet) UpdateQuietHistories(move, tried_quiets, tried_count, side, ply, plies);
+        if (quiet && !in_check && beta > static_eval[ply] && beta < MATE_BOUND)
+          UpdateEvalCorrection(raw_eval, beta, side, plies);
         TransStoreBound(ply, depth, side, beta, BOUND_LOWER, move);
         return beta;
       }
@@ -424,6 +430,11 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
     const int v = std::clamp(in_check ? ply - MATE : SideDrawValue(side), alpha, beta);
     return alpha <= v && v < beta ? EndHere(v, beta, ply) : v;
   }
+  // Step 13: the result teaches the static value of this pawn structure, when it
+  // came from a quiet line and lies on the side its bound can tell.
+  if (!in_check && alpha > -MATE_BOUND && alpha < MATE_BOUND &&
+      (alpha > alpha0 ? !IsNoisy(best_move) : alpha < static_eval[ply]))
+    UpdateEvalCorrection(raw_eval, alpha, side, plies);
   if (alpha > alpha0) {
     BackUpLine(ply);
     TransStoreBound(ply, depth, side, alpha, BOUND_EXACT, best_move);

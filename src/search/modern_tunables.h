@@ -69,6 +69,15 @@ constexpr int kAspirationGrowthPercent = 50;
 // Quiescence: captures whose gain cannot bring the score this close to alpha.
 constexpr int kQsDeltaMargin = 2000;
 
+// Correction of the static value by pawn structure: at most this much either
+// way, kept in 1/kCorrectionGrain units; a search of d plies weighs
+// (d + 1) / kCorrectionWeightTotal in the running mean, at most
+// kCorrectionWeightMax / kCorrectionWeightTotal.
+constexpr int kCorrectionMax = 1500;
+constexpr int kCorrectionGrain = 256;
+constexpr int kCorrectionWeightTotal = 256;
+constexpr int kCorrectionWeightMax = 16;
+
 // History tables: each counter stays within +-kHistoryMax.
 constexpr int kHistoryMax = 16384;
 constexpr int kHistoryBonusCap = 400;

@@ -11,7 +11,9 @@
 #include "board/notation_in.h"
 #include "board/notation_out.h"
 #include "mate_oracle.h"
+#include "search/modern_correction.h"
 #include "search/modern_search.h"
+#include "search/modern_tunables.h"
 #include "search/style.h"
 #include "search_fixture.h"
 
@@ -137,6 +139,53 @@ TEST_F(ModernTest, ChecksAreExtendedUnlessTheKingTakesTheChecker) {
     SearchToDepth(c.fen, 2);
     EXPECT_EQ(ext_checks > 0, c.extended) << ext_checks;
   }
+}
+
+TEST_F(ModernTest, StaticValueLearnsItsPawnStructureFromSearches) {
+  using modern::CorrectedEval;
+  using modern::UpdateEvalCorrection;
+  // The same men but for a pawn on e3 instead of e2: another pawn structure.
+  const char* kPawnOnE2 = "4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w";
+  const char* kPawnOnE3 = "4k3/pppppppp/8/8/8/4P3/PPPP1PPP/4K3 w";
+  Load(kPawnOnE3);
+  const uint64_t other_key = BoardState.pawn_hash_key;
+  Load(kPawnOnE2);
+  ASSERT_NE(other_key % modern::kCorrectionSlots, BoardState.pawn_hash_key % modern::kCorrectionSlots);
+  EXPECT_EQ(CorrectedEval(100, WHITE), 100);
+
+  // Searches keep finding 600 where the static value says 100: the corrected
+  // value moves toward 600 without passing it, deeper searches faster.
+  UpdateEvalCorrection(100, 600, WHITE, 3);
+  const int after_shallow = CorrectedEval(100, WHITE);
+  for (int i = 0; i < 400; i++) UpdateEvalCorrection(100, 600, WHITE, 20);
+  EXPECT_GT(after_shallow, 100);
+  EXPECT_GT(CorrectedEval(100, WHITE), 580);
+  EXPECT_LE(CorrectedEval(100, WHITE), 600);
+  ResetSearchState();
+  Load(kPawnOnE2);
+  UpdateEvalCorrection(100, 600, WHITE, 20);
+  EXPECT_GT(CorrectedEval(100, WHITE), after_shallow);
+
+  // Only that side and that pawn structure learn it.
+  EXPECT_EQ(CorrectedEval(100, BLACK), 100);
+  Load(kPawnOnE3);
+  EXPECT_EQ(CorrectedEval(100, WHITE), 100);
+
+  // However wrong the static value looks, the correction stays bounded; a new
+  // game forgets it.
+  for (int i = 0; i < 400; i++) UpdateEvalCorrection(0, 20000, WHITE, 20);
+  EXPECT_LE(CorrectedEval(0, WHITE), modern::kCorrectionMax);
+  EXPECT_GT(CorrectedEval(0, WHITE), modern::kCorrectionMax * 9 / 10);
+  ResetSearchState();
+  Load(kPawnOnE3);
+  EXPECT_EQ(CorrectedEval(0, WHITE), 0);
+
+  // A search fills the memory in.
+  SearchToDepth(kMiddleGame, 8);
+  int learned = 0;
+  for (const auto& side : modern::eval_correction)
+    for (const int32_t entry : side) learned += entry != 0;
+  EXPECT_GT(learned, 0);
 }
 
 struct SuiteProblem {
