@@ -85,14 +85,12 @@ inline int Child(int alpha, int beta, Side side, int depth, int ply) {
   return depth >= PLY ? Search(alpha, beta, side, depth, ply, true) : Quiesce(alpha, beta, side, ply);
 }
 
-// A table bound that decides the node at this window, as a fail-hard result.
+// A table bound that decides the node at this window; the bound itself is the
+// result (fail-soft).
 bool TableCutoff(const TableHit& hit, int alpha, int beta, int* result) {
-  if ((hit.bound == BOUND_EXACT || hit.bound == BOUND_LOWER) && hit.value >= beta) {
-    *result = beta;
-    return true;
-  }
-  if ((hit.bound == BOUND_EXACT || hit.bound == BOUND_UPPER) && hit.value <= alpha) {
-    *result = alpha;
+  if (((hit.bound == BOUND_EXACT || hit.bound == BOUND_LOWER) && hit.value >= beta) ||
+      ((hit.bound == BOUND_EXACT || hit.bound == BOUND_UPPER) && hit.value <= alpha)) {
+    *result = hit.value;
     return true;
   }
   return false;
@@ -119,9 +117,11 @@ int Quiesce(int alpha, int beta, Side side, int ply) {
   // Step Q2: stand pat, unless in check: then every evasion is searched.
   const bool in_check = ply_in_check[ply];
   int stand = kNoEval;
+  int best_value = -MATE - 1;
   if (!in_check) {
     stand = EvaluatePosition(ply, side, alpha, beta);
-    if (stand >= beta) return beta;
+    if (stand >= beta) return stand;
+    best_value = stand;
     if (stand > alpha) {
       alpha = stand;
       LineRecord& line = principal_line[ply];
@@ -146,19 +146,20 @@ int Quiesce(int alpha, int beta, Side side, int ply) {
     ply_in_check[ply + 1] = static_cast<uint8_t>(InCheck(!side));
     const int v = -Quiesce(-beta, -alpha, !side, ply + 1);
     UndoMove(ply, move, side);
+    if (v > best_value) best_value = v;
     if (v > alpha) {
       best = move;
       if (v >= beta) {
-        TransStoreBound(ply, 0, side, beta, BOUND_LOWER, move);
-        return beta;
+        TransStoreBound(ply, 0, side, v, BOUND_LOWER, move);
+        return v;
       }
       alpha = v;
     }
   }
-  if (in_check && legal == 0) return EndHere(std::clamp(ply - MATE, alpha, beta), beta, ply);
+  if (in_check && legal == 0) return EndHere(ply - MATE, beta, ply);
   if (alpha == alpha0) {
-    TransStoreBound(ply, 0, side, alpha, BOUND_UPPER, 0);
-    return alpha;
+    TransStoreBound(ply, 0, side, best_value, BOUND_UPPER, 0);
+    return best_value;
   }
   BackUpLine(ply);
   TransStoreBound(ply, 0, side, alpha, BOUND_EXACT, best);
@@ -272,7 +273,7 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
     // Step 6: reverse futility: far enough above beta, the node fails high.
     if (plies <= kBetaPruneDepth && eval - kBetaMargin * std::max(plies - improving, 1) >= beta &&
         beta > -MATE_BOUND && eval < MATE_BOUND)
-      return beta;
+      return eval;
 
     // Step 7: null move, with a reduction by depth and margin, never in pawn-only
     // endings (zugzwang is the rule there), verified at high depth.
@@ -291,14 +292,14 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
       if (v >= beta) {
         if (plies < kNullMoveVerifyDepth) {
           rule_counters.null_cutoffs++;
-          return beta;
+          return v < MATE_BOUND ? v : beta;
         }
         rule_counters.null_verifications++;
         const int verified = Search(beta - 1, beta, side, null_depth, ply, false);
         if (search_aborted) return 0;
         if (verified >= beta) {
           rule_counters.null_cutoffs++;
-          return beta;
+          return verified < MATE_BOUND ? verified : beta;
         }
         rule_counters.null_refuted++;
         move_list_start[ply + 1] = move_list_start[ply];
@@ -417,31 +418,32 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
       best_move = move;
       if (v >= beta) {
         if (quiet) UpdateQuietHistories(move, tried_quiets, tried_count, side, ply, plies);
-        if (quiet && !in_check && beta > static_eval[ply] && beta < MATE_BOUND)
-          UpdateEvalCorrection(raw_eval, beta, side, plies);
-        TransStoreBound(ply, depth, side, beta, BOUND_LOWER, move);
-        return beta;
+        if (quiet && !in_check && v > static_eval[ply] && v < MATE_BOUND)
+          UpdateEvalCorrection(raw_eval, v, side, plies);
+        TransStoreBound(ply, depth, side, v, BOUND_LOWER, move);
+        return v;
       }
       alpha = v;
     }
   }
 
   if (legal == 0) {
-    const int v = std::clamp(in_check ? ply - MATE : SideDrawValue(side), alpha, beta);
+    const int v = in_check ? ply - MATE : SideDrawValue(side);
     return alpha <= v && v < beta ? EndHere(v, beta, ply) : v;
   }
   // Step 13: the result teaches the static value of this pawn structure, when it
   // came from a quiet line and lies on the side its bound can tell.
-  if (!in_check && alpha > -MATE_BOUND && alpha < MATE_BOUND &&
-      (alpha > alpha0 ? !IsNoisy(best_move) : alpha < static_eval[ply]))
-    UpdateEvalCorrection(raw_eval, alpha, side, plies);
+  const int result = alpha > alpha0 ? alpha : best_value;
+  if (!in_check && result > -MATE_BOUND && result < MATE_BOUND &&
+      (alpha > alpha0 ? !IsNoisy(best_move) : result < static_eval[ply]))
+    UpdateEvalCorrection(raw_eval, result, side, plies);
   if (alpha > alpha0) {
     BackUpLine(ply);
     TransStoreBound(ply, depth, side, alpha, BOUND_EXACT, best_move);
-  } else {
-    TransStoreBound(ply, depth, side, alpha, BOUND_UPPER, 0);
+    return alpha;
   }
-  return alpha;
+  TransStoreBound(ply, depth, side, result, BOUND_UPPER, 0);
+  return result;
 }
 
 }  // namespace modern

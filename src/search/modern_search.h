@@ -21,10 +21,12 @@ struct RuleCounters {
 extern RuleCounters rule_counters;
 void ResetRuleCounters();
 
-// Searches side's position at ply (>= 2) to depth (1/60 ply). The result lies in
-// [alpha, beta] (0 when the search is abandoned); like the classic search it
-// leaves the line from this node in principal_line[ply - 1] when the result is
-// strictly inside the window. do_null = false forbids a null move here.
+// Searches side's position at ply (>= 2) to depth (1/60 ply), fail-soft: a
+// result at or below alpha is an upper bound, at or above beta a lower bound, and
+// either may lie outside the window (0 when the search is abandoned). Like the
+// classic search it leaves the line from this node in principal_line[ply - 1]
+// when the result is strictly inside the window. do_null = false forbids a null
+// move here.
 int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null);
 // The reduction (1/60 ply) of a root move searched after searched others, to
 // depth; the move is made and its check recorded at ply 2.

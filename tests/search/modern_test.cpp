@@ -188,6 +188,14 @@ TEST_F(ModernTest, StaticValueLearnsItsPawnStructureFromSearches) {
   EXPECT_GT(learned, 0);
 }
 
+TEST_F(ModernTest, ResultsOutsideTheWindowAreReturnedAsTheyAre) {
+  // Black is mated: the capture search with a narrow window around 0 returns
+  // the mate score itself, not the window's lower edge.
+  Load("7k/6Q1/6K1/8/8/8/8/8 b");
+  ply_in_check[1] = 1;
+  EXPECT_LE(modern::Quiesce(-100, 100, BLACK, 1), -MATE_BOUND);
+}
+
 struct SuiteProblem {
   std::string title;
   std::string fen;
