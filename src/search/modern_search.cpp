@@ -96,6 +96,17 @@ bool TableCutoff(const TableHit& hit, int alpha, int beta, int* result) {
   return false;
 }
 
+// Step 13: a node's result teaches the static value of its pawn structure, when
+// it came from a quiet line (a fail low has no line) and lies on the side of the
+// static value that its bound can tell. raw is kNoEval in check.
+inline void LearnStaticValue(int raw, int result, int bound, Move best, Side side, int ply, int plies) {
+  if (raw == kNoEval || result <= -MATE_BOUND || result >= MATE_BOUND) return;
+  if (bound != BOUND_UPPER && IsNoisy(best)) return;
+  if (bound == BOUND_LOWER && result <= static_eval[ply]) return;
+  if (bound == BOUND_UPPER && result >= static_eval[ply]) return;
+  UpdateEvalCorrection(raw, result, side, plies);
+}
+
 }  // namespace
 
 int Quiesce(int alpha, int beta, Side side, int ply) {
@@ -418,8 +429,7 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
       best_move = move;
       if (v >= beta) {
         if (quiet) UpdateQuietHistories(move, tried_quiets, tried_count, side, ply, plies);
-        if (quiet && !in_check && v > static_eval[ply] && v < MATE_BOUND)
-          UpdateEvalCorrection(raw_eval, v, side, plies);
+        LearnStaticValue(raw_eval, v, BOUND_LOWER, move, side, ply, plies);
         TransStoreBound(ply, depth, side, v, BOUND_LOWER, move);
         return v;
       }
@@ -431,12 +441,8 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
     const int v = in_check ? ply - MATE : SideDrawValue(side);
     return alpha <= v && v < beta ? EndHere(v, beta, ply) : v;
   }
-  // Step 13: the result teaches the static value of this pawn structure, when it
-  // came from a quiet line and lies on the side its bound can tell.
   const int result = alpha > alpha0 ? alpha : best_value;
-  if (!in_check && result > -MATE_BOUND && result < MATE_BOUND &&
-      (alpha > alpha0 ? !IsNoisy(best_move) : result < static_eval[ply]))
-    UpdateEvalCorrection(raw_eval, result, side, plies);
+  LearnStaticValue(raw_eval, result, alpha > alpha0 ? BOUND_EXACT : BOUND_UPPER, best_move, side, ply, plies);
   if (alpha > alpha0) {
     BackUpLine(ply);
     TransStoreBound(ply, depth, side, alpha, BOUND_EXACT, best_move);
