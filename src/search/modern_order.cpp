@@ -17,6 +17,7 @@ int16_t butterfly_history[2][4096];
 int16_t continuation_history[2][16][64][16][64];
 Move killer_moves[PLY_ARRAY_SIZE][2];
 Move counter_moves[16][64];
+int16_t capture_history[2][8][64][8];
 
 namespace {
 
@@ -41,6 +42,15 @@ inline int PieceIndex(Side side, Move move) { return side * 8 + Piece(move); }
 int CaptureOrder(Move move) {
   static constexpr int kAttackerRank[8] = {0, 1, 2, 6, 0, 3, 4, 5};
   return 16 * (PieceValue(Captured(move)) + PieceValue(Promote(move))) / 100 - kAttackerRank[Piece(move)];
+}
+
+// The capture's own history: a pawn of victim value outweighs most of it.
+inline int16_t& CaptureHistoryOf(Move move, Side side) {
+  return capture_history[side][Piece(move)][To(move)][Captured(move)];
+}
+inline int CapturePickKey(Move move, Side side, bool good) {
+  return (good ? kGoodCaptureBase : kBadCaptureBase) + kCaptureOrderWeight * CaptureOrder(move) +
+         CaptureHistoryOf(move, side) / kCaptureHistoryDivisor;
 }
 
 // The nonzero slot of [begin, end) with the greatest key, or nullptr.
@@ -108,6 +118,7 @@ void ClearOrdering() {
   std::memset(continuation_history, 0, sizeof continuation_history);
   std::memset(killer_moves, 0, sizeof killer_moves);
   std::memset(counter_moves, 0, sizeof counter_moves);
+  std::memset(capture_history, 0, sizeof capture_history);
 }
 
 void AgeOrdering() {
@@ -116,6 +127,8 @@ void AgeOrdering() {
     for (int16_t& h : side) h = static_cast<int16_t>(h / 2);
   int16_t* c = &continuation_history[0][0][0][0][0];
   for (size_t i = 0; i < sizeof continuation_history / sizeof *c; i++) c[i] = static_cast<int16_t>(c[i] / 2);
+  int16_t* h = &capture_history[0][0][0][0];
+  for (size_t i = 0; i < sizeof capture_history / sizeof *h; i++) h[i] = static_cast<int16_t>(h[i] / 2);
 }
 
 int QuietHistory(Move move, Side side, int ply) {
@@ -153,6 +166,15 @@ void UpdateQuietHistories(Move best, const Move* tried, int tried_count, Side si
   if (ply >= 2 && previous) counter_moves[PieceIndex(!side, previous)][To(previous)] = best;
 }
 
+void UpdateCaptureHistory(Move best, const Move* tried, int tried_count, Side side, int depth_plies) {
+  ordering_used = true;
+  const int bonus = depth_plies * depth_plies > kHistoryBonusCap ? kHistoryBonusCap : depth_plies * depth_plies;
+  if (best) Gravity(CaptureHistoryOf(best, side), bonus);
+  for (int i = 0; i < tried_count; i++) {
+    if (tried[i] != best) Gravity(CaptureHistoryOf(tried[i], side), -bonus);
+  }
+}
+
 void StartPicker(Picker& p, int ply, Side side, Move table, bool in_check, bool captures_only) {
   ordering_used = true;
   p.stage = STAGE_TABLE;
@@ -179,8 +201,7 @@ Move NextMove(Picker& p, int ply, Side side, int* stage_out) {
           const Move move = *m;
           int key;
           if (move == p.table) key = 1 << 30;
-          else if (IsNoisy(move))
-            key = (GoodCapture(move, side) ? kGoodCaptureBase : kBadCaptureBase) + CaptureOrder(move);
+          else if (IsNoisy(move)) key = CapturePickKey(move, side, GoodCapture(move, side));
           else key = QuietHistory(move, side, ply);
           KeyOf(m) = key;
         }
@@ -203,7 +224,7 @@ Move NextMove(Picker& p, int ply, Side side, int* stage_out) {
           *m = 0;
           continue;
         }
-        KeyOf(m) = (GoodCapture(*m, side) ? kGoodCaptureBase : kBadCaptureBase) + CaptureOrder(*m);
+        KeyOf(m) = CapturePickKey(*m, side, GoodCapture(*m, side));
       }
       p.stage = STAGE_GOOD_CAPTURES;
       [[fallthrough]];

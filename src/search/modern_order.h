@@ -13,7 +13,8 @@ namespace modern {
 extern int16_t butterfly_history[2][4096];               // [side][from + 64 * to]
 extern int16_t continuation_history[2][16][64][16][64];  // [plies back - 1][piece][to][piece][to]
 extern Move killer_moves[PLY_ARRAY_SIZE][2];
-extern Move counter_moves[16][64];  // reply to [piece][to] of the last move
+extern Move counter_moves[16][64];            // reply to [piece][to] of the last move
+extern int16_t capture_history[2][8][64][8];  // [side][piece][to][captured piece]
 
 // Forgets all of it (a new game); halves the histories (after a move of the game).
 void ClearOrdering();
@@ -29,6 +30,9 @@ int QuietHistory(Move move, Side side, int ply);
 int ContinuationScore(int back, Move move, Side side, int ply);
 // A quiet move cut off at ply: it gains, the quiet moves tried before it lose.
 void UpdateQuietHistories(Move best, const Move* tried, int tried_count, Side side, int ply, int depth_plies);
+// A cutoff at a node of depth_plies: best (0 when the cutoff was quiet) gains in
+// the capture history, the captures tried before it lose.
+void UpdateCaptureHistory(Move best, const Move* tried, int tried_count, Side side, int depth_plies);
 
 // Staged picker. Stages run in order; each hands out moves until it is empty.
 enum PickStage : int {

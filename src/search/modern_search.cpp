@@ -328,7 +328,9 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
   Picker picker;
   StartPicker(picker, ply, side, table_move_here, in_check, false);
   Move tried_quiets[kMaxTried];
+  Move tried_captures[kMaxTried];
   int tried_count = 0;
+  int captures_tried = 0;
   int legal = 0;
   int best_value = -MATE - 1;
   Move best_move = 0;
@@ -382,6 +384,7 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
     ply_in_check[ply + 1] = static_cast<uint8_t>(gives_check);
     extension_flags[ply + 1] = static_cast<uint8_t>(gives_check);
     if (quiet && tried_count < kMaxTried) tried_quiets[tried_count++] = move;
+    if (!quiet && captures_tried < kMaxTried) tried_captures[captures_tried++] = move;
 
     int extension = 0;
     if (recapture) {
@@ -429,6 +432,7 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
       best_move = move;
       if (v >= beta) {
         if (quiet) UpdateQuietHistories(move, tried_quiets, tried_count, side, ply, plies);
+        UpdateCaptureHistory(quiet ? 0 : move, tried_captures, captures_tried, side, plies);
         LearnStaticValue(raw_eval, v, BOUND_LOWER, move, side, ply, plies);
         TransStoreBound(ply, depth, side, v, BOUND_LOWER, move);
         return v;

@@ -82,4 +82,9 @@ constexpr int kCorrectionWeightMax = 16;
 constexpr int kHistoryMax = 16384;
 constexpr int kHistoryBonusCap = 400;
 
+// Captures are ordered by victim and attacker, weighted by this, plus their own
+// history divided by this.
+constexpr int kCaptureOrderWeight = 8;
+constexpr int kCaptureHistoryDivisor = 16;
+
 }  // namespace modern

@@ -12,6 +12,7 @@
 #include "board/notation_out.h"
 #include "mate_oracle.h"
 #include "search/modern_correction.h"
+#include "search/modern_order.h"
 #include "search/modern_search.h"
 #include "search/modern_tunables.h"
 #include "search/style.h"
@@ -186,6 +187,33 @@ TEST_F(ModernTest, StaticValueLearnsItsPawnStructureFromSearches) {
   for (const auto& side : modern::eval_correction)
     for (const int32_t entry : side) learned += entry != 0;
   EXPECT_GT(learned, 0);
+}
+
+TEST_F(ModernTest, CapturesThatCutOffBeforeAreTriedFirst) {
+  // Two captures of a loose pawn by the same knight: equal by victim and
+  // attacker, so only their own history tells them apart.
+  Load("4k3/8/8/2p3p1/4N3/8/8/4K3 w");
+  auto captures = [] {
+    modern::Picker picker;
+    modern::StartPicker(picker, 1, WHITE, 0, false, true);
+    std::vector<Move> order;
+    int stage;
+    while (const Move move = modern::NextMove(picker, 1, WHITE, &stage)) order.push_back(move);
+    return order;
+  };
+  const std::vector<Move> before = captures();
+  ASSERT_EQ(before.size(), 2u);
+  // The second cut off after the first failed: they change places.
+  modern::UpdateCaptureHistory(before[1], &before[0], 1, WHITE, 6);
+  EXPECT_EQ(captures(), (std::vector<Move>{before[1], before[0]}));
+  // Quiet moves that cut off after the second had been tried count against it:
+  // the order turns back.
+  for (int i = 0; i < 3; i++) modern::UpdateCaptureHistory(0, &before[1], 1, WHITE, 6);
+  EXPECT_EQ(captures(), before);
+  // A new game forgets it.
+  modern::UpdateCaptureHistory(before[1], &before[0], 1, WHITE, 6);
+  ClearKillersAndHistory();
+  EXPECT_EQ(captures(), before);
 }
 
 TEST_F(ModernTest, ResultsOutsideTheWindowAreReturnedAsTheyAre) {
