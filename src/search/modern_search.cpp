@@ -130,7 +130,7 @@ int Quiesce(int alpha, int beta, Side side, int ply) {
   int stand = kNoEval;
   int best_value = -MATE - 1;
   if (!in_check) {
-    stand = EvaluatePosition(ply, side, alpha, beta);
+    stand = FullEval(ply, side);
     if (stand >= beta) return stand;
     best_value = stand;
     if (stand > alpha) {

@@ -222,6 +222,11 @@ TEST_F(ModernTest, ResultsOutsideTheWindowAreReturnedAsTheyAre) {
   Load("7k/6Q1/6K1/8/8/8/8/8 b");
   ply_in_check[1] = 1;
   EXPECT_LE(modern::Quiesce(-100, 100, BLACK, 1), -MATE_BOUND);
+  // A queen up with nothing to take: standing pat returns the whole static
+  // value, not the window's upper edge.
+  Load("4k3/8/8/8/8/8/8/3QK3 w");
+  ply_in_check[1] = 0;
+  EXPECT_GT(modern::Quiesce(-100, 100, WHITE, 1), 5000);
 }
 
 struct SuiteProblem {
