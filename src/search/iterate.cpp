@@ -55,9 +55,12 @@ bool IterationSolved() {
 }
 
 // A mate found ends the search. The modern style's extensions and check evasions
-// reach mates longer than the iteration's depth, before a shorter mate is seen:
-// there a mate is final once the iteration's depth covers its length.
-bool MateIsFinal(int value) { return search_style == STYLE_CLASSIC || MATE - value - 1 <= current_iteration; }
+// reach mates longer than the iteration's depth, and its reductions find a quiet
+// key that leaves the defender in zugzwang only some iterations later: there a
+// mate is final once the iteration's depth is twice its length.
+bool MateIsFinal(int value) {
+  return search_style == STYLE_CLASSIC || 2 * (MATE - value - 1) <= current_iteration;
+}
 
 // The half-width of the root window at the start of an iteration. The classic
 // style opens a failed side all the way; the modern one widens it step by step.
