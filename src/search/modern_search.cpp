@@ -130,7 +130,7 @@ int Quiesce(int alpha, int beta, Side side, int ply) {
   int stand = kNoEval;
   int best_value = -MATE - 1;
   if (!in_check) {
-    stand = FullEval(ply, side);
+    stand = CorrectedEval(FullEval(ply, side), side);
     if (stand >= beta) return stand;
     best_value = stand;
     if (stand > alpha) {

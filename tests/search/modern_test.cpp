@@ -10,6 +10,7 @@
 #include "board/consistency.h"
 #include "board/notation_in.h"
 #include "board/notation_out.h"
+#include "eval/evaluate.h"
 #include "mate_oracle.h"
 #include "search/modern_correction.h"
 #include "search/modern_order.h"
@@ -180,6 +181,14 @@ TEST_F(ModernTest, StaticValueLearnsItsPawnStructureFromSearches) {
   ResetSearchState();
   Load(kPawnOnE3);
   EXPECT_EQ(CorrectedEval(0, WHITE), 0);
+
+  // The capture search stands pat on the corrected value: with nothing to take,
+  // that is its result.
+  for (int i = 0; i < 400; i++) UpdateEvalCorrection(0, 600, WHITE, 20);
+  ply_in_check[1] = 0;
+  const int raw = EvaluatePosition(1, WHITE, -MATE, MATE);
+  EXPECT_EQ(modern::Quiesce(-MATE, MATE, WHITE, 1), CorrectedEval(raw, WHITE));
+  EXPECT_GT(CorrectedEval(raw, WHITE), raw + 500);
 
   // A search fills the memory in.
   SearchToDepth(kMiddleGame, 8);
