@@ -1,5 +1,6 @@
 #include "search/modern_order.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -87,6 +88,9 @@ void Gravity(int16_t& entry, int bonus) {
   entry = static_cast<int16_t>(value > kHistoryMax ? kHistoryMax : value < -kHistoryMax ? -kHistoryMax : value);
 }
 
+// What a cut-off at a node of depth_plies is worth to the histories.
+inline int HistoryBonus(int depth_plies) { return std::min(depth_plies * depth_plies, kHistoryBonusCap); }
+
 // The continuation entries of move after the moves made one and two plies back.
 int16_t* Continuation(int back, Move move, Side side, int ply) {
   if (ply - 1 - back < 1) return nullptr;
@@ -146,7 +150,7 @@ int ContinuationScore(int back, Move move, Side side, int ply) {
 
 void UpdateQuietHistories(Move best, const Move* tried, int tried_count, Side side, int ply, int depth_plies) {
   ordering_used = true;
-  const int bonus = depth_plies * depth_plies > kHistoryBonusCap ? kHistoryBonusCap : depth_plies * depth_plies;
+  const int bonus = HistoryBonus(depth_plies);
   auto credit = [&](Move move, int b) {
     Gravity(butterfly_history[side][move & 4095], b);
     for (int back = 0; back < 2; back++) {
@@ -168,7 +172,7 @@ void UpdateQuietHistories(Move best, const Move* tried, int tried_count, Side si
 
 void UpdateCaptureHistory(Move best, const Move* tried, int tried_count, Side side, int depth_plies) {
   ordering_used = true;
-  const int bonus = depth_plies * depth_plies > kHistoryBonusCap ? kHistoryBonusCap : depth_plies * depth_plies;
+  const int bonus = HistoryBonus(depth_plies);
   if (best) Gravity(CaptureHistoryOf(best, side), bonus);
   for (int i = 0; i < tried_count; i++) {
     if (tried[i] != best) Gravity(CaptureHistoryOf(tried[i], side), -bonus);
