@@ -45,7 +45,7 @@ int CaptureOrder(Move move) {
   return 16 * (PieceValue(Captured(move)) + PieceValue(Promote(move))) / 100 - kAttackerRank[Piece(move)];
 }
 
-// The capture's own history: a pawn of victim value outweighs most of it.
+// The capture's own history: at its extremes it outweighs a pawn of victim value.
 inline int16_t& CaptureHistoryOf(Move move, Side side) {
   return capture_history[side][Piece(move)][To(move)][Captured(move)];
 }

@@ -85,6 +85,6 @@ constexpr int kHistoryBonusCap = 400;
 // Captures are ordered by victim and attacker, weighted by this, plus their own
 // history divided by this.
 constexpr int kCaptureOrderWeight = 8;
-constexpr int kCaptureHistoryDivisor = 16;
+constexpr int kCaptureHistoryDivisor = 8;
 
 }  // namespace modern
