@@ -19,7 +19,7 @@ constexpr int kBetaMargin = 850;
 // reduced search without the null move, so that zugzwang cannot fake a cut-off.
 constexpr int kNullMoveMinDepth = 2;
 constexpr int kNullMoveBaseReduction = 4;
-constexpr int kNullMoveDepthDivisor = 6;
+constexpr int kNullMoveDepthDivisor = 4;
 constexpr int kNullMoveEvalDivisor = 2000;
 constexpr int kNullMoveEvalMaxReduction = 3;
 constexpr int kNullMoveVerifyDepth = 8;
