@@ -67,7 +67,7 @@ constexpr int kAspirationWindow = 150;
 constexpr int kAspirationGrowthPercent = 50;
 
 // Quiescence: captures whose gain cannot bring the score this close to alpha.
-constexpr int kQsDeltaMargin = 2000;
+constexpr int kQsDeltaMargin = 1000;
 
 // Correction of the static value by pawn structure: at most this much either
 // way, kept in 1/kCorrectionGrain units; a search of d plies weighs
