@@ -279,7 +279,11 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
 
   if (!pv && !in_check) {
     // Step 5: razoring: far below alpha near the leaves, only captures can help.
-    if (plies <= kRazorDepth && eval + kRazorMargin < alpha) return Quiesce(alpha, beta, side, ply);
+    // Above the last ply the capture search must confirm that it stays below.
+    if (plies <= kRazorDepth && eval + kRazorMargin * plies < alpha) {
+      const int v = Quiesce(alpha, beta, side, ply);
+      if (plies == 1 || v <= alpha) return v;
+    }
 
     // Step 6: reverse futility: far enough above beta, the node fails high.
     if (plies <= kBetaPruneDepth && eval - kBetaMargin * std::max(plies - improving, 1) >= beta &&

@@ -4,9 +4,10 @@
 
 namespace modern {
 
-// Step: razoring. A node this shallow whose static value lies this far below
-// alpha drops straight into the capture search.
-constexpr int kRazorDepth = 1;
+// Step: razoring. A node this shallow whose static value lies this far per ply
+// below alpha drops into the capture search: at the last ply for good, at the
+// one above when the capture search fails low too.
+constexpr int kRazorDepth = 2;
 constexpr int kRazorMargin = 4000;
 
 // Step: reverse futility (static null move). A node whose static value beats
