@@ -75,6 +75,32 @@ TEST_F(ModernTest, NullMoveNeedsAPieceAndIsVerifiedDeep) {
   EXPECT_GE(modern::rule_counters.null_verifications, modern::rule_counters.null_refuted);
 }
 
+TEST_F(ModernTest, RazoringTwoPliesFromTheLeavesTrustsOnlyACaptureSearchThatFailsLow) {
+  auto interior_nodes = [](const char* fen, int alpha) {
+    Load(fen);
+    ply_in_check[1] = 0;
+    const uint64_t before = nodes_full;
+    modern::Search(alpha, alpha + 1, WHITE, 2 * PLY, 1, true);
+    return nodes_full - before;
+  };
+  // A queen down with nothing to take: the capture search confirms it, and the
+  // node searches no move.
+  const char* kQueenDown = "3qk3/8/8/8/8/8/8/4K3 w";
+  Load(kQueenDown);
+  const int queen_down = EvaluatePosition(1, WHITE, -MATE, MATE);
+  EXPECT_EQ(interior_nodes(kQueenDown, queen_down + 2 * modern::kRazorMargin + 100), 1u);
+  // The rook takes the queen: the capture search rises above alpha, so the
+  // node searches its moves after all.
+  const char* kRookTakes = "3q3k/8/8/8/8/8/8/3RK3 w";
+  Load(kRookTakes);
+  const int static_value = EvaluatePosition(1, WHITE, -MATE, MATE);
+  const int alpha = static_value + 2 * modern::kRazorMargin + 100;
+  ply_in_check[1] = 0;
+  ASSERT_GT(modern::Quiesce(alpha, alpha + 1, WHITE, 1), alpha);
+  ResetSearchState();  // the table would now sharpen the static value
+  EXPECT_GT(interior_nodes(kRookTakes, alpha), 1u);
+}
+
 TEST_F(ModernTest, LateMovesAreReducedAndReSearchedWhenTheyFailHigh) {
   SearchToDepth(kMiddleGame, 10);
   EXPECT_GT(modern::rule_counters.reductions, 0u);
