@@ -2,8 +2,8 @@
 // misjudges some pawn structures the same way time after time; the searches
 // below a node show by how much, so a running mean of (search result - static
 // value) per side and pawn structure is added to the static value that the
-// pruning rules read. The evaluation itself, and the capture search's stand-pat
-// value, are left as they are.
+// pruning rules and the capture search's stand pat read. The evaluation itself
+// is left as it is.
 #pragma once
 
 #include <cstdint>

@@ -125,7 +125,9 @@ int Quiesce(int alpha, int beta, Side side, int ply) {
   if (found && !pv && TableCutoff(hit, alpha, beta, &cut)) return cut;
   if (found && hit.move) TransPrefetch(!side, KeyAfterMove(ply, hit.move, side));
 
-  // Step Q2: stand pat, unless in check: then every evasion is searched.
+  // Step Q2: stand pat, unless in check: then every evasion is searched. The
+  // value is the whole static value, corrected: the evaluation's lazy exit would
+  // give the window's edge, which fail-soft results would pass on as a value.
   const bool in_check = ply_in_check[ply];
   int stand = kNoEval;
   int best_value = -MATE - 1;
