@@ -49,10 +49,6 @@ int CaptureOrder(Move move) {
 inline int16_t& CaptureHistoryOf(Move move, Side side) {
   return capture_history[side][Piece(move)][To(move)][Captured(move)];
 }
-inline int CapturePickKey(Move move, Side side, bool good) {
-  return (good ? kGoodCaptureBase : kBadCaptureBase) + kCaptureOrderWeight * CaptureOrder(move) +
-         CaptureHistoryOf(move, side) / kCaptureHistoryDivisor;
-}
 
 // The nonzero slot of [begin, end) with the greatest key, or nullptr.
 Move* BestSlot(Move* begin, Move* end) {
@@ -109,6 +105,17 @@ bool GoodCapture(Move move, Side side) {
   return CaptureKey(move, side) >= 0;
 }
 
+// A capture's sort key: the good ones before every quiet move, the others after.
+int CapturePickKey(Move move, Side side) {
+  return (GoodCapture(move, side) ? kGoodCaptureBase : kBadCaptureBase) +
+         kCaptureOrderWeight * CaptureOrder(move) + CaptureHistoryOf(move, side) / kCaptureHistoryDivisor;
+}
+
+// Halves every counter of a history table of the given size in bytes.
+void HalveEach(int16_t* table, size_t bytes) {
+  for (size_t i = 0; i < bytes / sizeof *table; i++) table[i] = static_cast<int16_t>(table[i] / 2);
+}
+
 bool Usable(const Picker& p, Move move, int ply, Side side) {
   return move && move != p.table && !IsNoisy(move) && IsMoveValid(ply, side, move);
 }
@@ -127,12 +134,9 @@ void ClearOrdering() {
 
 void AgeOrdering() {
   if (!ordering_used) return;
-  for (auto& side : butterfly_history)
-    for (int16_t& h : side) h = static_cast<int16_t>(h / 2);
-  int16_t* c = &continuation_history[0][0][0][0][0];
-  for (size_t i = 0; i < sizeof continuation_history / sizeof *c; i++) c[i] = static_cast<int16_t>(c[i] / 2);
-  int16_t* h = &capture_history[0][0][0][0];
-  for (size_t i = 0; i < sizeof capture_history / sizeof *h; i++) h[i] = static_cast<int16_t>(h[i] / 2);
+  HalveEach(&butterfly_history[0][0], sizeof butterfly_history);
+  HalveEach(&continuation_history[0][0][0][0][0], sizeof continuation_history);
+  HalveEach(&capture_history[0][0][0][0], sizeof capture_history);
 }
 
 int QuietHistory(Move move, Side side, int ply) {
@@ -205,7 +209,7 @@ Move NextMove(Picker& p, int ply, Side side, int* stage_out) {
           const Move move = *m;
           int key;
           if (move == p.table) key = 1 << 30;
-          else if (IsNoisy(move)) key = CapturePickKey(move, side, GoodCapture(move, side));
+          else if (IsNoisy(move)) key = CapturePickKey(move, side);
           else key = QuietHistory(move, side, ply);
           KeyOf(m) = key;
         }
@@ -228,7 +232,7 @@ Move NextMove(Picker& p, int ply, Side side, int* stage_out) {
           *m = 0;
           continue;
         }
-        KeyOf(m) = CapturePickKey(*m, side, GoodCapture(*m, side));
+        KeyOf(m) = CapturePickKey(*m, side);
       }
       p.stage = STAGE_GOOD_CAPTURES;
       [[fallthrough]];

@@ -335,7 +335,7 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
   StartPicker(picker, ply, side, table_move_here, in_check, false);
   Move tried_quiets[kMaxTried];
   Move tried_captures[kMaxTried];
-  int tried_count = 0;
+  int quiets_tried = 0;
   int captures_tried = 0;
   int legal = 0;
   int best_value = -MATE - 1;
@@ -355,7 +355,7 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
           eval + kFutilityMarginBase + kFutilityMarginPerPly * plies <= alpha) {
         continue;
       }
-      if (quiet && plies <= kLmpDepth && tried_count >= (kLmpBase + plies * plies) / (improving ? 1 : 2))
+      if (quiet && plies <= kLmpDepth && quiets_tried >= (kLmpBase + plies * plies) / (improving ? 1 : 2))
         continue;
       if (quiet && stage == STAGE_QUIETS) {
         if (plies <= kCounterPruneDepth[improving] &&
@@ -389,7 +389,7 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
     const bool gives_check = InCheck(!side);
     ply_in_check[ply + 1] = static_cast<uint8_t>(gives_check);
     extension_flags[ply + 1] = static_cast<uint8_t>(gives_check);
-    if (quiet && tried_count < kMaxTried) tried_quiets[tried_count++] = move;
+    if (quiet && quiets_tried < kMaxTried) tried_quiets[quiets_tried++] = move;
     if (!quiet && captures_tried < kMaxTried) tried_captures[captures_tried++] = move;
 
     int extension = 0;
@@ -437,7 +437,7 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
     if (v > alpha) {
       best_move = move;
       if (v >= beta) {
-        if (quiet) UpdateQuietHistories(move, tried_quiets, tried_count, side, ply, plies);
+        if (quiet) UpdateQuietHistories(move, tried_quiets, quiets_tried, side, ply, plies);
         UpdateCaptureHistory(quiet ? 0 : move, tried_captures, captures_tried, side, plies);
         LearnStaticValue(raw_eval, v, BOUND_LOWER, move, side, ply, plies);
         TransStoreBound(ply, depth, side, v, BOUND_LOWER, move);
