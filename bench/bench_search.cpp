@@ -14,7 +14,7 @@
 #include "search/iterate.h"
 #include "search/killers.h"
 #include "search/limits.h"
-#include "search/statistics.h"
+#include "search/threads.h"
 #include "search/style.h"
 #include "search/transposition.h"
 

@@ -1,4 +1,4 @@
-// Read-only attack questions about the current position: table look-ups over the
+// Read-only attack questions about a position: table look-ups over the
 // occupancy that DoMove keeps in the normal and rotated layouts.
 #pragma once
 
@@ -8,119 +8,132 @@
 #include "board/tables.h"
 
 // Occupancy bytes of the four lines through a square.
-inline int RankByte(int square) { return static_cast<int>((Occupied() >> (56 - 8 * Rank(square))) & 255); }
-inline int FileByte(int square) {
-  return static_cast<int>((BoardState.rotated_occ_l90 >> (56 - 8 * File(square))) & 255);
+inline int RankByte(const BoardStateRecord& b, int square) {
+  return static_cast<int>((Occupied(b) >> (56 - 8 * Rank(square))) & 255);
 }
-inline int DiagonalL45Byte(int square) {
-  return static_cast<int>((BoardState.rotated_occ_l45 >> shift_l45[square]) & 255);
+inline int FileByte(const BoardStateRecord& b, int square) {
+  return static_cast<int>((b.rotated_occ_l90 >> (56 - 8 * File(square))) & 255);
 }
-inline int DiagonalR45Byte(int square) {
-  return static_cast<int>((BoardState.rotated_occ_r45 >> shift_r45[square]) & 255);
+inline int DiagonalL45Byte(const BoardStateRecord& b, int square) {
+  return static_cast<int>((b.rotated_occ_l45 >> shift_l45[square]) & 255);
+}
+inline int DiagonalR45Byte(const BoardStateRecord& b, int square) {
+  return static_cast<int>((b.rotated_occ_r45 >> shift_r45[square]) & 255);
 }
 
-inline Bitboard AttacksRank(int square) { return attacks_rank[square][RankByte(square)]; }
-inline Bitboard AttacksFile(int square) { return attacks_file[square][FileByte(square)]; }
-inline Bitboard AttacksRL45(int square) { return attacks_rl45[square][DiagonalL45Byte(square)]; }
-inline Bitboard AttacksRR45(int square) { return attacks_rr45[square][DiagonalR45Byte(square)]; }
+inline Bitboard AttacksRank(const BoardStateRecord& b, int square) {
+  return attacks_rank[square][RankByte(b, square)];
+}
+inline Bitboard AttacksFile(const BoardStateRecord& b, int square) {
+  return attacks_file[square][FileByte(b, square)];
+}
+inline Bitboard AttacksRL45(const BoardStateRecord& b, int square) {
+  return attacks_rl45[square][DiagonalL45Byte(b, square)];
+}
+inline Bitboard AttacksRR45(const BoardStateRecord& b, int square) {
+  return attacks_rr45[square][DiagonalR45Byte(b, square)];
+}
 
 // The slider sets from the rotated boards, one look-up per line.
-inline Bitboard BishopAttacksRotated(int square) { return AttacksRL45(square) | AttacksRR45(square); }
-inline Bitboard RookAttacksRotated(int square) { return AttacksRank(square) | AttacksFile(square); }
+inline Bitboard BishopAttacksRotated(const BoardStateRecord& b, int square) {
+  return AttacksRL45(b, square) | AttacksRR45(b, square);
+}
+inline Bitboard RookAttacksRotated(const BoardStateRecord& b, int square) {
+  return AttacksRank(b, square) | AttacksFile(b, square);
+}
 
 // The same sets from the plain occupancy where the processor extracts bits fast.
 #if defined(MARLIX_PEXT_ATTACKS)
-inline Bitboard BishopAttacks(int square) { return PextBishopAttacks(square, Occupied()); }
-inline Bitboard RookAttacks(int square) { return PextRookAttacks(square, Occupied()); }
+inline Bitboard BishopAttacks(const BoardStateRecord& b, int square) { return PextBishopAttacks(square, Occupied(b)); }
+inline Bitboard RookAttacks(const BoardStateRecord& b, int square) { return PextRookAttacks(square, Occupied(b)); }
 #else
-inline Bitboard BishopAttacks(int square) { return BishopAttacksRotated(square); }
-inline Bitboard RookAttacks(int square) { return RookAttacksRotated(square); }
+inline Bitboard BishopAttacks(const BoardStateRecord& b, int square) { return BishopAttacksRotated(b, square); }
+inline Bitboard RookAttacks(const BoardStateRecord& b, int square) { return RookAttacksRotated(b, square); }
 #endif
-inline Bitboard QueenAttacks(int square) { return BishopAttacks(square) | RookAttacks(square); }
+inline Bitboard QueenAttacks(const BoardStateRecord& b, int square) {
+  return BishopAttacks(b, square) | RookAttacks(b, square);
+}
 
 // Squares the man on square attacks; the pawn case follows side, not the code's sign.
-inline Bitboard AttackSetOf(int square, Side side) {
-  const int code = BoardState.board[square];
+inline Bitboard AttackSetOf(const BoardStateRecord& b, int square, Side side) {
+  const int code = b.board[square];
   switch (code < 0 ? -code : code) {
     case PAWN: return side ? white_pawn_targets[square] : black_pawn_targets[square];
     case KNIGHT: return knight_targets[square];
     case KING: return king_targets[square];
-    case BISHOP: return BishopAttacks(square);
-    case ROOK: return RookAttacks(square);
-    case QUEEN: return QueenAttacks(square);
+    case BISHOP: return BishopAttacks(b, square);
+    case ROOK: return RookAttacks(b, square);
+    case QUEEN: return QueenAttacks(b, square);
     default: return 0;
   }
 }
 
 // Every man of either colour that attacks square (x-rays not included).
-inline Bitboard AttackersOf(int square) {
-  const BoardStateRecord& b = BoardState;
+inline Bitboard AttackersOf(const BoardStateRecord& b, int square) {
   return (b.b_pawn & white_pawn_targets[square]) | (b.w_pawn & black_pawn_targets[square]) |
-         ((b.w_knight | b.b_knight) & knight_targets[square]) | (BishopAttacks(square) & b.bishops_queens) |
-         (RookAttacks(square) & b.rooks_queens) |
+         ((b.w_knight | b.b_knight) & knight_targets[square]) | (BishopAttacks(b, square) & b.bishops_queens) |
+         (RookAttacks(b, square) & b.rooks_queens) |
          ((square_bit[b.white_king] | square_bit[b.black_king]) & king_targets[square]);
 }
 
 // 1 when a man of side attacks square; cheap attackers are tried first.
-inline int IsSquareAttacked(int square, Side side) {
-  const BoardStateRecord& b = BoardState;
+inline int IsSquareAttacked(const BoardStateRecord& b, int square, Side side) {
   if (side) {
     if (b.w_pawn & black_pawn_targets[square]) return 1;
     if (b.w_knight & knight_targets[square]) return 1;
-    if (BishopAttacks(square) & b.bishops_queens & b.white_occupied) return 1;
-    if (RookAttacks(square) & b.rooks_queens & b.white_occupied) return 1;
+    if (BishopAttacks(b, square) & b.bishops_queens & b.white_occupied) return 1;
+    if (RookAttacks(b, square) & b.rooks_queens & b.white_occupied) return 1;
     if (king_targets[square] & square_bit[b.white_king]) return 1;
   } else {
     if (b.b_pawn & white_pawn_targets[square]) return 1;
     if (b.b_knight & knight_targets[square]) return 1;
-    if (BishopAttacks(square) & b.bishops_queens & b.black_occupied) return 1;
-    if (RookAttacks(square) & b.rooks_queens & b.black_occupied) return 1;
+    if (BishopAttacks(b, square) & b.bishops_queens & b.black_occupied) return 1;
+    if (RookAttacks(b, square) & b.rooks_queens & b.black_occupied) return 1;
     if (king_targets[square] & square_bit[b.black_king]) return 1;
   }
   return 0;
 }
 
-inline int InCheck(Side side) {
-  return side ? IsSquareAttacked(BoardState.white_king, 0) : IsSquareAttacked(BoardState.black_king, 1);
+inline int InCheck(const BoardStateRecord& b, Side side) {
+  return side ? IsSquareAttacked(b, b.white_king, 0) : IsSquareAttacked(b, b.black_king, 1);
 }
 
 // Attacks of a slider on square along the line of direction d (±1, ±7, ±8, ±9).
-inline Bitboard LineAttacksAlong(int square, int d) {
+inline Bitboard LineAttacksAlong(const BoardStateRecord& b, int square, int d) {
   switch (d < 0 ? -d : d) {
-    case 1: return AttacksRank(square);
-    case 7: return AttacksRL45(square);
-    case 8: return AttacksFile(square);
-    default: return AttacksRR45(square);
+    case 1: return AttacksRank(b, square);
+    case 7: return AttacksRL45(b, square);
+    case 8: return AttacksFile(b, square);
+    default: return AttacksRR45(b, square);
   }
 }
 
 // 1 when the man on square shields side's king from an enemy slider on that line.
-inline int IsPinnedToKing(Side side, int square) {
-  const int king = KingSquare(side);
+inline int IsPinnedToKing(const BoardStateRecord& b, Side side, int square) {
+  const int king = KingSquare(b, side);
   const int d = line_direction[king][square];
   if (d == 0) return 0;
-  const Bitboard line = LineAttacksAlong(square, d);
+  const Bitboard line = LineAttacksAlong(b, square, d);
   if (!(line & square_bit[king])) return 0;
   const int step = d < 0 ? -d : d;
-  const Bitboard sliders = (step == 1 || step == 8) ? BoardState.rooks_queens : BoardState.bishops_queens;
-  return (line & sliders & SideOccupied(!side)) ? 1 : 0;
+  const Bitboard sliders = (step == 1 || step == 8) ? b.rooks_queens : b.bishops_queens;
+  return (line & sliders & SideOccupied(b, !side)) ? 1 : 0;
 }
 
 // Every man of side that alone stands between side's king and an enemy slider on
 // their line: the same men IsPinnedToKing finds, from one pass over the sliders.
-inline Bitboard PinnedMen(Side side) {
-  const BoardStateRecord& b = BoardState;
-  const int king = KingSquare(side);
+inline Bitboard PinnedMen(const BoardStateRecord& b, Side side) {
+  const int king = KingSquare(b, side);
   Bitboard snipers =
-      ((rook_empty[king] & b.rooks_queens) | (bishop_empty[king] & b.bishops_queens)) & SideOccupied(!side);
-  const Bitboard occupied = Occupied();
+      ((rook_empty[king] & b.rooks_queens) | (bishop_empty[king] & b.bishops_queens)) & SideOccupied(b, !side);
+  const Bitboard occupied = Occupied(b);
   Bitboard pinned = 0;
   while (snipers) {
     const Bitboard between = squares_between[king][HighestSquare(snipers)] & occupied;
     snipers &= snipers - 1;
     if (between && !(between & (between - 1))) pinned |= between;
   }
-  return pinned & SideOccupied(side);
+  return pinned & SideOccupied(b, side);
 }
 
 // False when a pseudo-legal move of side, made in a position where side is not in
@@ -141,21 +154,20 @@ struct CheckSquares {
   int enemy_king;
 };
 
-inline void FindCheckSquares(Side side, CheckSquares& c) {
-  const BoardStateRecord& b = BoardState;
-  const int king = KingSquare(!side);
+inline void FindCheckSquares(const BoardStateRecord& b, Side side, CheckSquares& c) {
+  const int king = KingSquare(b, !side);
   c.enemy_king = king;
   c.direct[0] = 0;
   c.direct[4] = 0;
   c.direct[PAWN] = side ? black_pawn_targets[king] : white_pawn_targets[king];
   c.direct[KNIGHT] = knight_targets[king];
-  c.direct[BISHOP] = BishopAttacks(king);
-  c.direct[ROOK] = RookAttacks(king);
+  c.direct[BISHOP] = BishopAttacks(b, king);
+  c.direct[ROOK] = RookAttacks(b, king);
   c.direct[QUEEN] = c.direct[BISHOP] | c.direct[ROOK];
   c.direct[KING] = king_targets[king];
-  const Bitboard own = SideOccupied(side);
+  const Bitboard own = SideOccupied(b, side);
   Bitboard sliders = ((rook_empty[king] & b.rooks_queens) | (bishop_empty[king] & b.bishops_queens)) & own;
-  const Bitboard occupied = Occupied();
+  const Bitboard occupied = Occupied(b);
   c.discoverers = 0;
   while (sliders) {
     const Bitboard between = squares_between[king][HighestSquare(sliders)] & occupied;

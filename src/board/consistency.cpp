@@ -29,9 +29,10 @@ void DumpBitboards(Bitboard good, Bitboard bad) {
 }
 
 // Slider attacks built square by square along the rays, for comparison with the tables.
-Bitboard RayAttacks(int square, const Bitboard* const* rays, int count, const int* steps) {
+Bitboard RayAttacks(const BoardStateRecord& b, int square, const Bitboard* const* rays, int count,
+                    const int* steps) {
   Bitboard attacks = 0;
-  const Bitboard occupied = Occupied();
+  const Bitboard occupied = Occupied(b);
   for (int r = 0; r < count; r++) {
     const Bitboard ray = rays[r][square];
     const Bitboard blockers = ray & occupied;
@@ -46,16 +47,16 @@ Bitboard RayAttacks(int square, const Bitboard* const* rays, int count, const in
   return attacks;
 }
 
-Bitboard TrueBishopAttacks(int square) {
+Bitboard TrueBishopAttacks(const BoardStateRecord& b, int square) {
   static const Bitboard* const rays[4] = {ray_plus7, ray_plus9, ray_minus7, ray_minus9};
   static const int steps[4] = {7, 9, -7, -9};
-  return RayAttacks(square, rays, 4, steps);
+  return RayAttacks(b, square, rays, 4, steps);
 }
 
-Bitboard TrueRookAttacks(int square) {
+Bitboard TrueRookAttacks(const BoardStateRecord& b, int square) {
   static const Bitboard* const rays[4] = {ray_plus1, ray_plus8, ray_minus1, ray_minus8};
   static const int steps[4] = {1, 8, -1, -8};
-  return RayAttacks(square, rays, 4, steps);
+  return RayAttacks(b, square, rays, 4, steps);
 }
 
 struct PieceSet {
@@ -66,8 +67,8 @@ struct PieceSet {
 
 }  // namespace
 
-int CountPositionFaults(int ply) {
-  const BoardStateRecord& b = BoardState;
+int CountPositionFaults(const Position& pos, int ply) {
+  const BoardStateRecord& b = pos;
   int faults = 0;
 
   const Bitboard white = b.w_pawn | b.w_knight | b.w_bishop | b.w_rook | b.w_queen | square_bit[b.white_king];
@@ -185,10 +186,10 @@ int CountPositionFaults(int ply) {
       // (where the search takes its sets from the plain occupancy, the rotated
       // boards are read by the line look-ups alone).
       if (type == BISHOP || type == QUEEN) {
-        const Bitboard table = type == BISHOP ? BishopAttacksRotated(square)
-                                              : BishopAttacksRotated(square) | RookAttacksRotated(square);
+        const Bitboard table = type == BISHOP ? BishopAttacksRotated(b, square)
+                                              : BishopAttacksRotated(b, square) | RookAttacksRotated(b, square);
         const Bitboard rays =
-            type == BISHOP ? TrueBishopAttacks(square) : TrueBishopAttacks(square) | TrueRookAttacks(square);
+            type == BISHOP ? TrueBishopAttacks(b, square) : TrueBishopAttacks(b, square) | TrueRookAttacks(b, square);
         if (table != rays) {
           LogPrint(1,
                    type == BISHOP ? "ERROR!  bishop attacks wrong, square=%d\n"
@@ -198,8 +199,8 @@ int CountPositionFaults(int ply) {
           faults++;
         }
       } else if (type == ROOK) {
-        const Bitboard table = RookAttacksRotated(square);
-        const Bitboard rays = TrueRookAttacks(square);
+        const Bitboard table = RookAttacksRotated(b, square);
+        const Bitboard rays = TrueRookAttacks(b, square);
         if (table != rays) {
           LogPrint(1, "ERROR!  Rook attacks wrong, square=%d\n", square);
           DumpBitboards(rays, table);
@@ -231,7 +232,7 @@ int CountPositionFaults(int ply) {
 
   uint64_t hash_key = 0;
   uint64_t pawn_hash_key = 0;
-  ComputeKeys(ply, &hash_key, &pawn_hash_key);
+  ComputeKeys(pos, ply, &hash_key, &pawn_hash_key);
   if (hash_key != b.hash_key) {
     LogPrint(1, "ERROR!  hash_key is bad.\n");
     faults++;
@@ -243,12 +244,12 @@ int CountPositionFaults(int ply) {
   return faults;
 }
 
-void CheckPosition(int ply, Move move, const char* caller, uint64_t nodes) {
-  if (CountPositionFaults(ply) == 0) return;
+void CheckPosition(const Position& pos, int ply, Move move, const char* caller, uint64_t nodes) {
+  if (CountPositionFaults(pos, ply) == 0) return;
   LogPrint(0, "current move:\n");
   LogPrint(0, "%s  piece=%d, from=%d, to=%d, captured=%d, promote=%d\n", "move=", Piece(move), From(move),
            To(move), Captured(move), Promote(move));
-  PrintBoard(stdout);
+  PrintBoardFrom(stdout, pos.board);
   LogPrint(0, "called from %s, ply=%d\n", caller, ply);
   LogPrint(0, "node=%llu\n", static_cast<unsigned long long>(nodes));
   std::exit(1);

@@ -1,5 +1,6 @@
 #include "board/display.h"
 
+#include "board/game.h"
 #include "board/position.h"
 
 namespace {

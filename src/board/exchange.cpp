@@ -20,13 +20,13 @@ static_assert(offsetof(BoardStateRecord, b_queen) - offsetof(BoardStateRecord, b
 // The slider of either colour that joins the attackers of to once the man on
 // square, on a line through to, has captured: the first man beyond square on
 // that line, if it moves along it.
-inline Bitboard XrayBehind(int to, int square) {
+inline Bitboard XrayBehind(const BoardStateRecord& b, int to, int square) {
   const int d = line_direction[to][square];
-  const Bitboard beyond = squares_beyond[to][square] & Occupied();
+  const Bitboard beyond = squares_beyond[to][square] & Occupied(b);
   if (!beyond) return 0;
   const int first = d > 0 ? LowestSquare(beyond) : HighestSquare(beyond);
   const Bitboard sliders =
-      (d == 1 || d == -1 || d == 8 || d == -8) ? BoardState.rooks_queens : BoardState.bishops_queens;
+      (d == 1 || d == -1 || d == 8 || d == -8) ? b.rooks_queens : b.bishops_queens;
   return square_bit[first] & sliders;
 }
 
@@ -40,12 +40,11 @@ inline int Clamp(int x, int low, int high) { return x < low ? low : x > high ? h
 // whether to make the odd captures and side the even ones. Each balance but the
 // last narrows the range [low, high] the result can still reach, so the balances
 // need no list and the exchange stops once the range is a single value.
-int ExchangeScore(int from, int to, Side side) {
-  const BoardStateRecord& b = BoardState;
-  Bitboard attackers = (AttackersOf(to) & square_gap[from]) | XrayBehind(to, from);
+int ExchangeScore(const BoardStateRecord& b, int from, int to, Side side) {
+  Bitboard attackers = (AttackersOf(b, to) & square_gap[from]) | XrayBehind(b, to, from);
   const int captured_value = PieceValue(b.board[to]);
   // Nothing of the other side can take back: the move wins what stands on to.
-  if (!(attackers & SideOccupied(!side))) return captured_value;
+  if (!(attackers & SideOccupied(b, !side))) return captured_value;
   int balance = captured_value;
   int low = INT_MIN;
   int high = INT_MAX;
@@ -54,7 +53,7 @@ int ExchangeScore(int from, int to, Side side) {
   for (int k = 0; k < 31; k++) {
     // The capturer's cheapest man among the attackers, lowest square first within
     // a type: its pawns to queens lie in a row, then comes its king.
-    const Bitboard own = attackers & SideOccupied(capturer);
+    const Bitboard own = attackers & SideOccupied(b, capturer);
     if (!own) break;
     const Bitboard* const sets = capturer ? &b.w_pawn : &b.b_pawn;
     int picked;
@@ -63,7 +62,7 @@ int ExchangeScore(int from, int to, Side side) {
     else if (own & sets[2]) picked = LowestSquare(own & sets[2]);
     else if (own & sets[3]) picked = LowestSquare(own & sets[3]);
     else if (own & sets[4]) picked = LowestSquare(own & sets[4]);
-    else if (own & square_bit[KingSquare(capturer)]) picked = KingSquare(capturer);
+    else if (own & square_bit[KingSquare(b, capturer)]) picked = KingSquare(b, capturer);
     else break;
     // Capture k + 1 follows, so B[k] is not the last balance: it bounds the result.
     if (k % 2 == 0) {
@@ -76,7 +75,7 @@ int ExchangeScore(int from, int to, Side side) {
     if (low == high) return low;
     next_value = PieceValue(b.board[picked]);
     attackers &= square_gap[picked];
-    attackers |= XrayBehind(to, picked);
+    attackers |= XrayBehind(b, to, picked);
     capturer = !capturer;
   }
   return Clamp(balance, low, high);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/game.h"
 #include "board/display.h"
 #include "board/new_position.h"
 #include "board/position_rules.h"
@@ -167,7 +168,7 @@ void PlaceFen(const FenFields& fields) {
   if (!TargetUsable(BoardState.board, ply_state[0].ep_target_square, side_to_move)) {
     ply_state[0].ep_target_square = 0;
   }
-  SetBoardState(0);
+  SetBoardState(BoardState, 0);
 }
 
 }  // namespace
@@ -192,12 +193,12 @@ void LoadFenText(const char* source, int from_initial_text) {
     side_to_move = fields.side;
     if (from_initial_text) StandardStartingPosition();
     else InitialPosition();
-    SetBoardState(0);
+    SetBoardState(BoardState, 0);
   } else {
     PlaceFen(fields);
   }
   if (log_stream) PrintBoard(log_stream);
-  AppendRepetition(side_to_move, BoardState.hash_key);
+  AppendRepetition(BoardState, side_to_move, BoardState.hash_key);
   ply_state[0].fifty_count = 0;
   ResetGameStateForNewPosition();
   ResetEvaluationState(0);

@@ -10,11 +10,11 @@
 
 namespace move_making {
 
-void ReportKingCapture(int ply, int from, int to, int piece) {
+void ReportKingCapture(const BoardStateRecord& b, int ply, int from, int to, int piece) {
   LogPrint(1, "captured a king\n");
   LogPrint(1, "piece=%d,from=%d,to=%d,captured=%d\n", piece, from, to, 3);
   LogPrint(1, "ply=%d\n", ply);
-  if (log_stream) PrintBoard(log_stream);
+  if (log_stream) PrintBoardFrom(log_stream, b.board);
 }
 
 }  // namespace move_making
@@ -22,21 +22,22 @@ void ReportKingCapture(int ply, int from, int to, int piece) {
 using move_making::DoMoveT;
 using move_making::UndoMoveT;
 
-void DoMove(int ply, Move move, Side side) {
-  if (side) DoMoveT<1>(ply, move);
-  else DoMoveT<0>(ply, move);
+void DoMove(Position& pos, int ply, Move move, Side side) {
+  if (side) DoMoveT<1>(pos, ply, move);
+  else DoMoveT<0>(pos, ply, move);
 }
 
-void UndoMove(int ply, Move move, Side side) {
-  if (side) UndoMoveT<1>(ply, move);
-  else UndoMoveT<0>(ply, move);
+void UndoMove(Position& pos, int ply, Move move, Side side) {
+  if (side) UndoMoveT<1>(pos, ply, move);
+  else UndoMoveT<0>(pos, ply, move);
 }
 
-void PlayGameMove(Move move, Side side) {
-  DoMove(0, move, side);
-  if (ply_state[1].fifty_count == 0) ClearRepetitionLists();
-  if (ply_state[1].white_castle_rights < 0) ply_state[1].white_castle_rights = 0;
-  if (ply_state[1].black_castle_rights < 0) ply_state[1].black_castle_rights = 0;
-  ply_state[0] = ply_state[1];
-  AppendRepetition(!side, BoardState.hash_key);
+void PlayGameMove(Position& pos, Move move, Side side) {
+  DoMove(pos, 0, move, side);
+  PlyState& next = pos.ply_state[1];
+  if (next.fifty_count == 0) ClearRepetitionLists(pos);
+  if (next.white_castle_rights < 0) next.white_castle_rights = 0;
+  if (next.black_castle_rights < 0) next.black_castle_rights = 0;
+  pos.ply_state[0] = next;
+  AppendRepetition(pos, !side, pos.hash_key);
 }

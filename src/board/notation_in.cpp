@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/attacks.h"
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "platform/output.h"
@@ -40,17 +41,17 @@ struct MoveFields {
 struct Candidates {
   const Move* list;
   int count;
-  bool test_legality;
+  Position* pos;  // the position the moves are tested in; nullptr when they are known legal
   int ply;
 };
 
 Move candidate_buffer[MAX_MOVES_PER_POSITION];
 
 bool Legal(const Candidates& c, Move move, Side side) {
-  if (!c.test_legality) return true;
-  DoMove(c.ply, move, side);
-  const bool legal = !InCheck(side);
-  UndoMove(c.ply, move, side);
+  if (!c.pos) return true;
+  DoMove(*c.pos, c.ply, move, side);
+  const bool legal = !InCheck(*c.pos, side);
+  UndoMove(*c.pos, c.ply, move, side);
   return legal;
 }
 
@@ -206,17 +207,17 @@ Move Parse(const char* text, Side side, int silent, const Candidates& c) {
 
 }  // namespace
 
-Move ParseMoveAt(int ply, const char* text, Side side, int silent) {
-  ply_state[SCRATCH_PLY] = ply_state[ply];
-  Move* end = GenCaptures(SCRATCH_PLY, side, candidate_buffer);
-  end = GenQuietMoves(SCRATCH_PLY, side, end);
-  const Candidates c{candidate_buffer, static_cast<int>(end - candidate_buffer), true, SCRATCH_PLY};
+Move ParseMoveAt(Position& pos, int ply, const char* text, Side side, int silent) {
+  pos.ply_state[SCRATCH_PLY] = pos.ply_state[ply];
+  Move* end = GenCaptures(pos, SCRATCH_PLY, side, candidate_buffer);
+  end = GenQuietMoves(pos, SCRATCH_PLY, side, end);
+  const Candidates c{candidate_buffer, static_cast<int>(end - candidate_buffer), &pos, SCRATCH_PLY};
   return Parse(text, side, silent, c);
 }
 
-Move ParseMove(const char* text, Side side, int silent) { return ParseMoveAt(0, text, side, silent); }
+Move ParseMove(const char* text, Side side, int silent) { return ParseMoveAt(BoardState, 0, text, side, silent); }
 
 Move ParseMoveInList(const char* text, Side side, int silent, const Move* list, int count) {
-  const Candidates c{list, count, false, 0};
+  const Candidates c{list, count, nullptr, 0};
   return Parse(text, side, silent, c);
 }

@@ -1,19 +1,20 @@
 // Reading a move typed by a person, sent by a front end or read from a file.
 #pragma once
 
+#include "board/position.h"
 #include "board/types.h"
 
 // Autoplayer mode: the autoplayer cannot name a promotion piece, so a coordinate
 // move's promotion is always taken as a queen.
 extern int auto232_enabled;
 
-// The move text means for side in the current position (state ply_state[0]),
+// The move text means for side in the game's position (state ply_state[0]),
 // or 0. Without silent, a failure prints "illegal move.", "move is ambiguous." or
 // "unrecognizable move." through LogPrint at level 0.
 Move ParseMove(const char* text, Side side, int silent);
 
-// The same in a position reached inside a tree, whose state is ply_state[ply].
-Move ParseMoveAt(int ply, const char* text, Side side, int silent);
+// The same in pos at ply, a position reached inside a tree.
+Move ParseMoveAt(Position& pos, int ply, const char* text, Side side, int silent);
 
 // The same against a list of moves already known to be legal (the root list of a
 // running search): no move is generated and no legality test is made.

@@ -5,6 +5,7 @@
 
 #include "board/attacks.h"
 #include "board/evasions.h"
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation_in.h"
@@ -36,36 +37,36 @@ void AppendChar(char* out, char c) {
 }
 
 // '+' when the move gives check, '#' when the opponent then has no legal reply.
-char CheckMark(int ply, Move move, Side side) {
+char CheckMark(Position& pos, int ply, Move move, Side side) {
   const int scratch = SCRATCH_PLY;
-  ply_state[scratch] = ply_state[ply];
-  DoMove(scratch, move, side);
+  pos.ply_state[scratch] = pos.ply_state[ply];
+  DoMove(pos, scratch, move, side);
   char mark = '\0';
-  if (InCheck(!side)) {
-    static Move evasions[MAX_MOVES_PER_POSITION];
-    Move* end = GenEvasions(scratch + 1, !side, evasions);
+  if (InCheck(pos, !side)) {
+    Move evasions[MAX_MOVES_PER_POSITION];
+    Move* end = GenEvasions(pos, scratch + 1, !side, evasions);
     mark = '#';
     for (Move* m = evasions; m < end; m++) {
-      DoMove(scratch + 1, *m, !side);
-      const bool legal = !InCheck(!side);
-      UndoMove(scratch + 1, *m, !side);
+      DoMove(pos, scratch + 1, *m, !side);
+      const bool legal = !InCheck(pos, !side);
+      UndoMove(pos, scratch + 1, *m, !side);
       if (legal) {
         mark = '+';
         break;
       }
     }
   }
-  UndoMove(scratch, move, side);
+  UndoMove(pos, scratch, move, side);
   return mark;
 }
 
-bool Accepted(int ply, const char* text, Side side, Move move) {
-  return ParseMoveAt(ply, text, side, 1) == move;
+bool Accepted(Position& pos, int ply, const char* text, Side side, Move move) {
+  return ParseMoveAt(pos, ply, text, side, 1) == move;
 }
 
 }  // namespace
 
-const char* FormatMoveAt(int ply, Move move, Side side) {
+const char* FormatMoveAt(Position& pos, int ply, Move move, Side side) {
   static char text[32];
   if (move == 0) return std::strcpy(text, "null");
   const int from = From(move);
@@ -83,7 +84,7 @@ const char* FormatMoveAt(int ply, Move move, Side side) {
     AppendChar(tail, '=');
     AppendChar(tail, PieceLetter(Promote(move)));
   }
-  const char mark = CheckMark(ply, move, side);
+  const char mark = CheckMark(pos, ply, move, side);
   if (mark) AppendChar(tail, mark);
 
   char full[32];
@@ -95,21 +96,21 @@ const char* FormatMoveAt(int ply, Move move, Side side) {
   const char rank_char[2] = {static_cast<char>('1' + Rank(from)), '\0'};
   if (piece == PAWN) {
     const char* const first = Captured(move) ? nullptr : tail;
-    if (first && Accepted(ply, first, side, move)) return std::strcpy(text, first);
+    if (first && Accepted(pos, ply, first, side, move)) return std::strcpy(text, first);
     std::snprintf(candidate, sizeof candidate, "%s%s", file_char, tail);
-    if (Accepted(ply, candidate, side, move)) return std::strcpy(text, candidate);
+    if (Accepted(pos, ply, candidate, side, move)) return std::strcpy(text, candidate);
     return std::strcpy(text, full);
   }
   const char letter[2] = {PieceLetter(piece), '\0'};
   const char* const middles[3] = {"", file_char, rank_char};
   for (const char* middle : middles) {
     std::snprintf(candidate, sizeof candidate, "%s%s%s", letter, middle, tail);
-    if (Accepted(ply, candidate, side, move)) return std::strcpy(text, candidate);
+    if (Accepted(pos, ply, candidate, side, move)) return std::strcpy(text, candidate);
   }
   return std::strcpy(text, full);
 }
 
-const char* FormatMove(Move move, Side side) { return FormatMoveAt(0, move, side); }
+const char* FormatMove(Move move, Side side) { return FormatMoveAt(BoardState, 0, move, side); }
 
 const char* FormatMoveLong(Move move) {
   static char text[16];

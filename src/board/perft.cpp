@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "board/attacks.h"
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/make_move_inline.h"
 #include "board/movegen.h"
@@ -39,53 +40,53 @@ namespace {
 // The last level untraced: the same make, test and unmake of every move, in a
 // loop without the trace and the recursion, so the move stays in registers.
 template <int W>
-void PerftLastLevel(int ply, const Move* list, const Move* end, bool in_check, Bitboard pinned, int ep_target) {
+void PerftLastLevel(Position& pos, int ply, const Move* list, const Move* end, bool in_check, Bitboard pinned, int ep_target) {
   uint64_t legal = 0;
   for (const Move* m = list; m < end; m++) {
     const Move move = *m;
     const bool test = in_check || MayExposeKing(move, pinned, ep_target);
-    move_making::DoMoveT<W>(ply, move);
-    if (!test || !InCheck(W)) legal++;
-    move_making::UndoMoveT<W>(ply, move);
+    move_making::DoMoveT<W>(pos, ply, move);
+    if (!test || !InCheck(pos, W)) legal++;
+    move_making::UndoMoveT<W>(pos, ply, move);
   }
   total_moves += legal;
 }
 
 // One side's level of the count, with that side's make/unmake inlined.
 template <int W>
-void PerftT(int ply, int depth) {
+void PerftT(Position& pos, int ply, int depth) {
   Move* const list = perft_lists[ply];
-  Move* end = GenCaptures(ply, W, list);
-  end = GenQuietMoves(ply, W, end);
+  Move* end = GenCaptures(pos, ply, W, list);
+  end = GenQuietMoves(pos, ply, W, end);
   const bool traced = ply <= trace_depth;
   // Out of check, only some moves need the full test of the king after the move.
-  const bool in_check = InCheck(W) != 0;
-  const Bitboard pinned = in_check ? 0 : PinnedMen(W);
-  const int ep_target = ply_state[ply].ep_target_square;
+  const bool in_check = InCheck(pos, W) != 0;
+  const Bitboard pinned = in_check ? 0 : PinnedMen(pos, W);
+  const int ep_target = pos.ply_state[ply].ep_target_square;
   if (depth == 1 && !traced) {
-    PerftLastLevel<W>(ply, list, end, in_check, pinned, ep_target);
+    PerftLastLevel<W>(pos, ply, list, end, in_check, pinned, ep_target);
     return;
   }
   char san[32];
   for (Move* m = list; m < end; m++) {
     // The SAN belongs to the position before the move, so it is formed first.
-    if (traced) std::snprintf(san, sizeof san, "%s", FormatMoveAt(ply, *m, W));
+    if (traced) std::snprintf(san, sizeof san, "%s", FormatMoveAt(pos, ply, *m, W));
     const bool test = in_check || MayExposeKing(*m, pinned, ep_target);
-    move_making::DoMoveT<W>(ply, *m);
-    if (!test || !InCheck(W)) {
+    move_making::DoMoveT<W>(pos, ply, *m);
+    if (!test || !InCheck(pos, W)) {
       if (traced) std::printf("%*s%s\n", 2 * (ply - 1), "", san);
       total_moves++;
-      if (depth > 1) PerftT<!W>(ply + 1, depth - 1);
+      if (depth > 1) PerftT<!W>(pos, ply + 1, depth - 1);
     }
-    move_making::UndoMoveT<W>(ply, *m);
+    move_making::UndoMoveT<W>(pos, ply, *m);
   }
 }
 
 }  // namespace
 
-void Perft(int ply, int depth, Side side) {
-  if (side) PerftT<1>(ply, depth);
-  else PerftT<0>(ply, depth);
+void Perft(Position& pos, int ply, int depth, Side side) {
+  if (side) PerftT<1>(pos, ply, depth);
+  else PerftT<0>(pos, ply, depth);
 }
 
 void PerftCommand(int depth) {
@@ -95,7 +96,7 @@ void PerftCommand(int depth) {
   }
   ply_state[1] = ply_state[0];
   total_moves = 0;
-  Perft(1, depth, side_to_move);
+  Perft(BoardState, 1, depth, side_to_move);
   std::printf("total moves=%llu\n", static_cast<unsigned long long>(total_moves));
 }
 
@@ -105,19 +106,19 @@ void PerfCommand() {
   Move* end = list;
   int64_t start = WaitForTick();
   for (int i = 0; i < kRepeats; i++) {
-    end = GenCaptures(0, side_to_move, list);
-    end = GenQuietMoves(0, side_to_move, end);
+    end = GenCaptures(BoardState, 0, side_to_move, list);
+    end = GenQuietMoves(BoardState, 0, side_to_move, end);
   }
   const uint64_t moves = static_cast<uint64_t>(kRepeats) * static_cast<uint64_t>(end - list);
   PrintRates("generated", moves, TickMilliseconds() - start);
 
   start = WaitForTick();
   for (int i = 0; i < kRepeats; i++) {
-    end = GenCaptures(0, side_to_move, list);
-    end = GenQuietMoves(0, side_to_move, end);
+    end = GenCaptures(BoardState, 0, side_to_move, list);
+    end = GenQuietMoves(BoardState, 0, side_to_move, end);
     for (Move* m = list; m < end; m++) {
-      DoMove(0, *m, side_to_move);
-      UndoMove(0, *m, side_to_move);
+      DoMove(BoardState, 0, *m, side_to_move);
+      UndoMove(BoardState, 0, *m, side_to_move);
     }
   }
   PrintRates("generated/made/unmade", moves, TickMilliseconds() - start);

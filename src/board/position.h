@@ -1,4 +1,6 @@
-// The single current position and its per-ply records.
+// A position: the board record, its per-ply records and its repetition lists.
+// The game keeps one (board/game.h); every search worker searches a
+// copy of its own.
 #pragma once
 
 #include "board/types.h"
@@ -34,22 +36,31 @@ struct PlyState {
   uint8_t fifty_count;  // plies since the last capture or pawn move
 };
 
-extern BoardStateRecord BoardState;                    // the current position
-extern PlyState ply_state[PLY_ARRAY_SIZE];             // per ply, 0 = the root
-extern uint64_t key_before_move[PLY_ARRAY_SIZE];       // hash_key before the move of each ply
-extern uint64_t pawn_key_before_move[PLY_ARRAY_SIZE];  // pawn_hash_key likewise
-extern Side side_to_move;                              // 1 White, 0 Black: the side to move in the game
-extern int full_move_number;  // the game's full-move number, shown in prompts and records
+// 50 game positions per side, plus one slot per two search plies, plus slack.
+constexpr int REPETITION_LIST_SIZE = 84 + 16;
 
-inline int8_t& CastleRights(int ply, Side side) {
-  return side ? ply_state[ply].white_castle_rights : ply_state[ply].black_castle_rights;
+// The board record with what making and unmaking moves on it keeps per ply, and
+// the keys of the positions since the last irreversible move (one list per side
+// to move; a search writes past the fill pointer).
+struct Position : BoardStateRecord {
+  PlyState ply_state[PLY_ARRAY_SIZE];             // per ply, 0 = the root
+  uint64_t key_before_move[PLY_ARRAY_SIZE];       // hash_key before the move of each ply
+  uint64_t pawn_key_before_move[PLY_ARRAY_SIZE];  // pawn_hash_key likewise
+  uint64_t repetition_keys[2][REPETITION_LIST_SIZE];  // [side to move][entry]
+  int repetition_fill[2];                             // entries in use per list
+};
+
+inline int8_t& CastleRights(Position& pos, int ply, Side side) {
+  return side ? pos.ply_state[ply].white_castle_rights : pos.ply_state[ply].black_castle_rights;
 }
 
-inline Bitboard Occupied() { return BoardState.white_occupied | BoardState.black_occupied; }
-inline Bitboard SideOccupied(Side side) { return side ? BoardState.white_occupied : BoardState.black_occupied; }
-inline int KingSquare(Side side) { return side ? BoardState.white_king : BoardState.black_king; }
+inline Bitboard Occupied(const BoardStateRecord& b) { return b.white_occupied | b.black_occupied; }
+inline Bitboard SideOccupied(const BoardStateRecord& b, Side side) {
+  return side ? b.white_occupied : b.black_occupied;
+}
+inline int KingSquare(const BoardStateRecord& b, Side side) { return side ? b.white_king : b.black_king; }
 // Type of the man on square (its code without colour), 0 when empty.
-inline int TypeOn(int square) {
-  const int code = BoardState.board[square];
+inline int TypeOn(const BoardStateRecord& b, int square) {
+  const int code = b.board[square];
   return code < 0 ? -code : code;
 }

@@ -4,20 +4,15 @@
 
 #include "board/bitscan.h"
 #include "board/fen.h"
+#include "board/game.h"
 #include "board/new_position.h"
 #include "board/random.h"
 #include "board/repetition.h"
 #include "board/tables.h"
 
-BoardStateRecord BoardState;
-PlyState ply_state[PLY_ARRAY_SIZE];
-uint64_t key_before_move[PLY_ARRAY_SIZE];
-uint64_t pawn_key_before_move[PLY_ARRAY_SIZE];
+Position BoardState;
 Side side_to_move = 1;
 int full_move_number = 1;
-
-uint64_t repetition_keys[2][REPETITION_LIST_SIZE];
-int repetition_fill[2];
 
 char initial_position_text[256];
 
@@ -46,8 +41,7 @@ int MaterialValue(int type) {
   }
 }
 
-Bitboard* PieceBitboard(int code) {
-  BoardStateRecord& b = BoardState;
+Bitboard* PieceBitboard(BoardStateRecord& b, int code) {
   switch (code) {
     case PAWN: return &b.w_pawn;
     case KNIGHT: return &b.w_knight;
@@ -65,27 +59,28 @@ Bitboard* PieceBitboard(int code) {
 
 }  // namespace
 
-void AppendRepetition(Side side, uint64_t key) {
-  int& fill = repetition_fill[side];
+void AppendRepetition(Position& pos, Side side, uint64_t key) {
+  int& fill = pos.repetition_fill[side];
+  uint64_t* keys = pos.repetition_keys[side];
   if (fill >= REPETITION_LIST_SIZE - MAXPLY / 2) {
-    std::memmove(&repetition_keys[side][0], &repetition_keys[side][1], (fill - 1) * sizeof(uint64_t));
+    std::memmove(&keys[0], &keys[1], (fill - 1) * sizeof(uint64_t));
     fill--;
   }
-  repetition_keys[side][fill++] = key;
+  keys[fill++] = key;
 }
 
-void ComputeKeys(int ply, uint64_t* hash_key, uint64_t* pawn_hash_key) {
+void ComputeKeys(const Position& pos, int ply, uint64_t* hash_key, uint64_t* pawn_hash_key) {
   uint64_t key = 0;
   uint64_t pawn_key = 0;
   for (int square = 0; square < 64; square++) {
-    const int code = BoardState.board[square];
+    const int code = pos.board[square];
     if (code == 0) continue;
     const int side = code > 0 ? WHITE : BLACK;
     const int type = code > 0 ? code : -code;
     key ^= piece_keys[side][type][square];
     if (type == PAWN) pawn_key ^= piece_keys[side][type][square];
   }
-  const PlyState& state = ply_state[ply];
+  const PlyState& state = pos.ply_state[ply];
   if (state.ep_target_square) key ^= enpassant_keys[state.ep_target_square];
   for (int side = 0; side < 2; side++) {
     const int rights = side == WHITE ? state.white_castle_rights : state.black_castle_rights;
@@ -96,8 +91,8 @@ void ComputeKeys(int ply, uint64_t* hash_key, uint64_t* pawn_hash_key) {
   *pawn_hash_key = pawn_key;
 }
 
-void SetBoardState(int ply) {
-  BoardStateRecord& b = BoardState;
+void SetBoardState(Position& pos, int ply) {
+  BoardStateRecord& b = pos;
   b.hash_key = 0;
   b.pawn_hash_key = 0;
   b.w_pawn = b.w_knight = b.w_bishop = b.w_rook = b.w_queen = 0;
@@ -107,7 +102,7 @@ void SetBoardState(int ply) {
     for (int square = 0; square < 64; square++) {
       const int code = b.board[square];
       if (code != type && code != -type) continue;
-      *PieceBitboard(code) |= square_bit[square];
+      *PieceBitboard(b, code) |= square_bit[square];
       const int side = code > 0 ? WHITE : BLACK;
       b.hash_key ^= piece_keys[side][type][square];
       if (type == PAWN) b.pawn_hash_key ^= piece_keys[side][type][square];
@@ -122,7 +117,7 @@ void SetBoardState(int ply) {
       b.hash_key ^= piece_keys[BLACK][KING][square];
     }
   }
-  const PlyState& state = ply_state[ply];
+  const PlyState& state = pos.ply_state[ply];
   if (state.ep_target_square) b.hash_key ^= enpassant_keys[state.ep_target_square];
   for (int side = 0; side < 2; side++) {
     const int rights = side == WHITE ? state.white_castle_rights : state.black_castle_rights;
@@ -162,7 +157,7 @@ void SetBoardState(int ply) {
     }
   }
   b.TotalPieces = static_cast<int8_t>(CountSquares(b.white_occupied | b.black_occupied));
-  if (ply == 0) ClearRepetitionLists();
+  if (ply == 0) ClearRepetitionLists(pos);
 }
 
 void StandardStartingBoard() {
@@ -174,7 +169,7 @@ void StandardStartingBoard() {
     BoardState.board[56 + file] = static_cast<int8_t>(-kStartingBackRank[file]);
   }
   ply_state[0] = PlyState{0, 3, 3, 0};
-  SetBoardState(0);
+  SetBoardState(BoardState, 0);
 }
 
 void StandardStartingPosition() {

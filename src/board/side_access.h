@@ -1,4 +1,4 @@
-// Compile-time access to one side's fields of BoardState, so that the generators
+// Compile-time access to one side's fields of a position, so that the generators
 // and make/unmake are written once and instantiated for White (1) and Black (0).
 #pragma once
 
@@ -7,17 +7,27 @@
 
 template <int W>
 struct SideOf {
-  static Bitboard& Pawns() { return W ? BoardState.w_pawn : BoardState.b_pawn; }
-  static Bitboard& Knights() { return W ? BoardState.w_knight : BoardState.b_knight; }
-  static Bitboard& Bishops() { return W ? BoardState.w_bishop : BoardState.b_bishop; }
-  static Bitboard& Rooks() { return W ? BoardState.w_rook : BoardState.b_rook; }
-  static Bitboard& Queens() { return W ? BoardState.w_queen : BoardState.b_queen; }
-  static Bitboard& Occupancy() { return W ? BoardState.white_occupied : BoardState.black_occupied; }
-  static uint8_t& King() { return W ? BoardState.white_king : BoardState.black_king; }
-  static int8_t& PieceCount() { return W ? BoardState.white_pieces : BoardState.black_pieces; }
-  static int8_t& PawnCount() { return W ? BoardState.white_pawns : BoardState.black_pawns; }
-  static int8_t& CastleByte(int ply) {
-    return W ? ply_state[ply].white_castle_rights : ply_state[ply].black_castle_rights;
+  static Bitboard& Pawns(BoardStateRecord& b) { return W ? b.w_pawn : b.b_pawn; }
+  static Bitboard& Knights(BoardStateRecord& b) { return W ? b.w_knight : b.b_knight; }
+  static Bitboard& Bishops(BoardStateRecord& b) { return W ? b.w_bishop : b.b_bishop; }
+  static Bitboard& Rooks(BoardStateRecord& b) { return W ? b.w_rook : b.b_rook; }
+  static Bitboard& Queens(BoardStateRecord& b) { return W ? b.w_queen : b.b_queen; }
+  static Bitboard& Occupancy(BoardStateRecord& b) { return W ? b.white_occupied : b.black_occupied; }
+  static uint8_t& King(BoardStateRecord& b) { return W ? b.white_king : b.black_king; }
+  static int8_t& PieceCount(BoardStateRecord& b) { return W ? b.white_pieces : b.black_pieces; }
+  static int8_t& PawnCount(BoardStateRecord& b) { return W ? b.white_pawns : b.black_pawns; }
+  static Bitboard Pawns(const BoardStateRecord& b) { return W ? b.w_pawn : b.b_pawn; }
+  static Bitboard Knights(const BoardStateRecord& b) { return W ? b.w_knight : b.b_knight; }
+  static Bitboard Bishops(const BoardStateRecord& b) { return W ? b.w_bishop : b.b_bishop; }
+  static Bitboard Rooks(const BoardStateRecord& b) { return W ? b.w_rook : b.b_rook; }
+  static Bitboard Queens(const BoardStateRecord& b) { return W ? b.w_queen : b.b_queen; }
+  static Bitboard Occupancy(const BoardStateRecord& b) { return W ? b.white_occupied : b.black_occupied; }
+  static int King(const BoardStateRecord& b) { return W ? b.white_king : b.black_king; }
+  static int8_t& CastleByte(Position& pos, int ply) {
+    return W ? pos.ply_state[ply].white_castle_rights : pos.ply_state[ply].black_castle_rights;
+  }
+  static int8_t CastleByte(const Position& pos, int ply) {
+    return W ? pos.ply_state[ply].white_castle_rights : pos.ply_state[ply].black_castle_rights;
   }
 
   // The man's code with this side's sign, and material with this side's sign.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "board/game.h"
 #include "board/display.h"
 #include "board/make_move.h"
 #include "board/notation_in.h"
@@ -21,36 +22,18 @@
 
 namespace {
 
-// The position and game state the build borrows and gives back. A book may be
-// built while a search runs: its moves at ply 0 write the search root's state
-// (ply 1) and the key saved before a move at ply 0, which go back as well.
+// The game's position and side to move, which the build borrows and gives back
+// (a book may be built while a search runs: on its own copy of the position).
 struct SavedPosition {
-  BoardStateRecord board;
-  PlyState root;
-  PlyState search_root;
-  uint64_t keys[2];
-  uint64_t repetition[2][REPETITION_LIST_SIZE];
-  int fill[2];
+  Position position;
   int side;
 
   void Save() {
-    board = BoardState;
-    root = ply_state[0];
-    search_root = ply_state[1];
-    keys[0] = key_before_move[0];
-    keys[1] = pawn_key_before_move[0];
-    std::memcpy(repetition, repetition_keys, sizeof repetition);
-    std::memcpy(fill, repetition_fill, sizeof fill);
+    position = BoardState;
     side = side_to_move;
   }
   void Restore() const {
-    BoardState = board;
-    ply_state[0] = root;
-    ply_state[1] = search_root;
-    key_before_move[0] = keys[0];
-    pawn_key_before_move[0] = keys[1];
-    std::memcpy(repetition_keys, repetition, sizeof repetition);
-    std::memcpy(repetition_fill, fill, sizeof fill);
+    BoardState = position;
     side_to_move = side;
   }
 };
@@ -122,8 +105,7 @@ int BuildBook(BookFile& slot, const char* target, FILE* input, int maxply, int p
   saved.Save();
   // The starting position of every game.
   StandardStartingBoard();
-  const BoardStateRecord start_board = BoardState;
-  const PlyState start_root = ply_state[0];
+  const Position start = BoardState;
 
   std::printf("parsing pgn move file (1000 moves/dot)\n");
   std::fflush(stdout);
@@ -188,8 +170,7 @@ int BuildBook(BookFile& slot, const char* target, FILE* input, int maxply, int p
         counts.set_up_games++;
         skipping = true;
       }
-      BoardState = start_board;
-      ply_state[0] = start_root;
+      BoardState = start;
       side = WHITE;
       move_number = 1;
       ply = 0;
@@ -215,7 +196,7 @@ int BuildBook(BookFile& slot, const char* target, FILE* input, int maxply, int p
     if (ply > counts.deepest) counts.deepest = ply;
     CountParsed(counts);
     const uint64_t parent = BoardState.hash_key;
-    DoMove(0, move, side);
+    DoMove(BoardState, 0, move, side);
     ply_state[0] = ply_state[1];
     // Past the ply limit only an unbroken run of captures and promotions is kept.
     if (ply > maxply && !Captured(move) && !Promote(move)) recording = false;

@@ -16,10 +16,11 @@
 #include "eval/score.h"
 #include "platform/output.h"
 #include "search/book_hook.h"
-#include "search/commentary.h"
+#include "search/clocks.h"
 #include "search/draw.h"
 #include "search/iterate.h"
 #include "search/limits.h"
+#include "search/report.h"
 #include "search/root.h"
 #include "search/search_state.h"
 
@@ -39,10 +40,10 @@ BookCandidate candidates[BOOK_MAX_CANDIDATES];
 
 // Makes move at ply 1; false (with the move taken back) when the position it
 // leads to ends the book: too little material left, or a repetition of the game.
-bool MakeBookMove(Move move, int side) {
-  DoMove(1, move, side);
-  if (BareMinors() || IsRepetition(!side, 2)) {
-    UndoMove(1, move, side);
+bool MakeBookMove(Position& pos, Move move, int side) {
+  DoMove(pos, 1, move, side);
+  if (BareMinors(pos) || IsRepetition(pos, !side, 2)) {
+    UndoMove(pos, 1, move, side);
     return false;
   }
   return true;
@@ -94,8 +95,8 @@ void BookCommentary(int count, int side, long long total) {
 }
 
 // The chosen move becomes the search's one-move result.
-void PlayBookMove(Move move) {
-  LineRecord& line = principal_line[1];
+void PlayBookMove(Worker& w, Move move) {
+  LineRecord& line = w.principal_line[1];
   line.path[1] = move;
   line.line_end = 1;
   line.line_source = 0;
@@ -103,26 +104,25 @@ void PlayBookMove(Move move) {
 }
 
 // A search among the moves of list (count of them) with the book's short time.
-int SearchAmong(const Move* list, int count, int side) {
-  Move* root = move_list_start[1];
-  std::memmove(root, list, count * sizeof(Move));
-  move_list_start[2] = root + count;
-  last_line.line_depth = 0;
-  book_search = 1;
-  const int value = IterativeDeepen(side, SEARCH_NORMAL);
-  book_search = 0;
-  return value;
+int SearchAmong(Worker& w, const SearchLimits& outer, const Move* list, int count, int side) {
+  SearchLimits limits = outer;
+  limits.kind = SEARCH_BOOK;
+  std::memcpy(limits.root_moves, list, count * sizeof(Move));
+  limits.root_move_count = count;
+  limits.seed.line_depth = 0;
+  return IterativeDeepen(w, side, limits);
 }
 
 }  // namespace
 
-int ProbeBook(int side) {
+int ProbeBook(Worker& w, Side side, const SearchLimits& limits) {
   if (moves_since_book > 3) return 0;
-  const int index = BookCluster(BoardState.hash_key);
-  const uint64_t parent = BoardState.hash_key;
-  const Move* const root = move_list_start[1];
-  const int root_count = RootMoveCount();
-  const bool puzzling = puzzle_active != 0;
+  Position& pos = w.pos;
+  const int index = BookCluster(pos.hash_key);
+  const uint64_t parent = pos.hash_key;
+  const Move* const root = w.move_list_start[1];
+  const int root_count = RootMoveCount(w);
+  const bool puzzling = limits.puzzle;
 
   // books.bin: the records of the root moves it holds.
   BookRecord overrides[BOOK_MAX_CANDIDATES];
@@ -132,11 +132,11 @@ int ProbeBook(int side) {
   if (books_file.file && ReadBookCluster(books_file, index, override_cluster, BOOK_CLUSTER_CAPACITY,
                                          &books_records, &offset) == BOOK_CLUSTER_READ) {
     for (int i = 0; i < root_count; i++) {
-      if (!MakeBookMove(root[i], side)) return 0;
+      if (!MakeBookMove(pos, root[i], side)) return 0;
       const BookRecord* found =
-          FindKey(override_cluster, books_records, BookKey(parent, BoardState.hash_key, side));
+          FindKey(override_cluster, books_records, BookKey(parent, pos.hash_key, side));
       if (found && override_count < BOOK_MAX_CANDIDATES) overrides[override_count++] = *found;
-      UndoMove(1, root[i], side);
+      UndoMove(pos, 1, root[i], side);
     }
   }
 
@@ -156,13 +156,13 @@ int ProbeBook(int side) {
     if (learned > 999) cluster[i].book_status |= uint64_t{BOOK_FLAG_GOOD} << 48;
   }
 
-  const int development_before = side ? DevelopmentScore(1) : -DevelopmentScore(1);
+  const int development_before = side ? DevelopmentScore(pos, w.eval, 1) : -DevelopmentScore(pos, w.eval, 1);
   int count = 0;
   long long total_games = 0;
   for (int i = 0; i < root_count; i++) {
     const Move move = root[i];
-    if (!MakeBookMove(move, side)) return 0;
-    const BookRecord* record = FindKey(cluster, records, BookKey(parent, BoardState.hash_key, side));
+    if (!MakeBookMove(pos, move, side)) return 0;
+    const BookRecord* record = FindKey(cluster, records, BookKey(parent, pos.hash_key, side));
     if (record) {
       BookCandidate& c = candidates[count];
       c.move = move;
@@ -176,15 +176,15 @@ int ProbeBook(int side) {
       if (!dropped) {
         c.learned = BookLearnedValue(record->book_learn);
         c.learn_count = BookLearnCount(record->book_learn);
-        const int development = side ? DevelopmentScore(2) : -DevelopmentScore(2);
+        const int development = side ? DevelopmentScore(pos, w.eval, 2) : -DevelopmentScore(pos, w.eval, 2);
         c.development = Captured(move) ? 0 : development - development_before;
-        const int material = side ? BoardState.material_evaluation : -BoardState.material_evaluation;
-        c.score = EvaluatePosition(2, side, -999999, 999999) - material;
+        const int material = side ? pos.material_evaluation : -pos.material_evaluation;
+        c.score = EvaluatePosition(pos, w.eval, 2, side, -999999, 999999) - material;
         total_games += GamesOf(c);
         count++;
       }
     }
-    UndoMove(1, move, side);
+    UndoMove(pos, 1, move, side);
   }
 
   const int floor = BookLearnedFloor(candidates, count);
@@ -206,15 +206,15 @@ int ProbeBook(int side) {
 
   if (book_select_mode == 0 && !puzzling) {
     if (width < 1 || forced) {
-      PlayBookMove(candidates[0].move);
+      PlayBookMove(w, candidates[0].move);
       return 1;
     }
     Move best[BOOK_MAX_CANDIDATES];
     for (int i = 0; i < width; i++) best[i] = candidates[i].move;
-    if (SearchAmong(best, width, side) < -800) {
+    if (SearchAmong(w, limits, best, width, side) < -800) {
       // The search found the book's lines bad: the real search takes over, with
       // the whole root list again.
-      BuildRootMoves(side);
+      BuildRootMoves(w, side);
       return 0;
     }
     return 1;
@@ -223,17 +223,17 @@ int ProbeBook(int side) {
   if (tournament_mode == 1 && puzzling && !auto232_enabled) {
     // While guessing the opponent's reply in a tournament, only moves outside the
     // book are considered.
-    BuildRootMoves(side);
+    BuildRootMoves(w, side);
     Move others[BOOK_MAX_CANDIDATES];
     int other_count = 0;
-    for (const Move* m = move_list_start[1]; m < move_list_start[2]; m++) {
+    for (const Move* m = w.move_list_start[1]; m < w.move_list_start[2]; m++) {
       bool in_book = false;
       for (int i = 0; i < count && !in_book; i++) in_book = candidates[i].move == *m;
       if (!in_book) others[other_count++] = *m;
     }
     LogPrint(1, "               moves considered {only non-book moves}\n");
-    if (other_count < 2) PlayBookMove(candidates[0].move);
-    else SearchAmong(others, other_count, side);
+    if (other_count < 2) PlayBookMove(w, candidates[0].move);
+    else SearchAmong(w, limits, others, other_count, side);
     return 1;
   }
 
@@ -246,6 +246,6 @@ int ProbeBook(int side) {
   LogPrint(2, "               book   0.0s    %3d%%   ",
            Percent(static_cast<long long>(chosen.wins) + chosen.draws, total_games));
   LogPrint(2, " %s%s\n", FormatMove(chosen.move, side), flags);
-  PlayBookMove(chosen.move);
+  PlayBookMove(w, chosen.move);
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/fen.h"
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/notation_in.h"
 #include "board/position.h"
@@ -68,9 +69,9 @@ bool LearnRecord(Move move, Side side, int share) {
                       &offset) != BOOK_CLUSTER_READ)
     return true;
   const uint64_t parent = BoardState.hash_key;
-  DoMove(0, move, side);
+  DoMove(BoardState, 0, move, side);
   const uint64_t key = BookKey(parent, BoardState.hash_key, side);
-  UndoMove(0, move, side);
+  UndoMove(BoardState, 0, move, side);
   BookRecord* record = FindRecord(key, count);
   if (!record) return true;
   record->book_learn = LearnedWord(record->book_learn, share);
@@ -178,13 +179,13 @@ void LearnBookLine(const LearnLine& line, Side side, int value, int depth, int r
       // for positions the line never reached.
       if (!move) break;
       if (writable) writable = LearnRecord(move, mover, LearnShare(value, k, plies, mover != side));
-      PlayGameMove(move, mover);
+      PlayGameMove(BoardState, move, mover);
       mover = !mover;
     }
   }
   WriteLearnRecord(line, plies, side, value, depth, rating_difference);
   RestoreSnapshot(game);
-  UpdateGamePhase();
+  UpdateGamePhase(BoardState, full_move_number);
 }
 
 void LearnBookResult(Side side, int value, int depth, int flag, int force) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/fen.h"
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/notation_in.h"
 #include "board/notation_out.h"
@@ -220,7 +221,7 @@ void ReadLineMoves(const std::vector<std::string>& words, LearnLine* line) {
       const Move move = ParseMove(token.c_str(), side, 1);
       if (!move) continue;
       CopyText(line->moves[line->plies++], LEARN_MOVE_TEXT, FormatMove(move, side));
-      PlayGameMove(move, side);
+      PlayGameMove(BoardState, move, side);
       side = !side;
     }
   }

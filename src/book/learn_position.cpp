@@ -1,5 +1,6 @@
 #include "book/learn_position.h"
 
+#include "board/game.h"
 #include "board/position.h"
 #include "book/book.h"
 #include "book/book_format.h"
@@ -152,10 +153,9 @@ void AppendPositionRecord(Side side, int value, int move, int depth) {
   failing = !ok;
 }
 
-void LearnPositionScore(Side side, int previous, int value) {
+void LearnPositionScore(Side side, int previous, int value, const LineRecord& line) {
   if (previous < kLearnFloor || previous < value + kLearnFall || moves_since_book > kLearnMoves) return;
   LogPrint(0, "learning position, wtm=%d  value=%d\n", side, value);
-  const LineRecord& line = principal_line[0];
   const int iteration = line.line_depth > 0 ? line.line_depth : 1;
   const Move move = line.line_end >= 1 ? line.path[1] : 0;
   if (position_bin_file)

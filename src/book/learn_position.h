@@ -4,6 +4,8 @@
 // transposition table at the start of the searches that follow the book.
 #pragma once
 
+#include "search/search_state.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -45,4 +47,4 @@ void AppendPositionRecord(Side side, int value, int move, int depth);
 // After a program move (side, the score of its previous and of this search):
 // learns the position when the score fell by 333 or more from no lower than
 // -2000, within ten moves of the book.
-void LearnPositionScore(Side side, int previous, int value);
+void LearnPositionScore(Side side, int previous, int value, const LineRecord& line);

@@ -15,6 +15,7 @@
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
+#include "driver/search_start.h"
 #include "driver/pgn.h"
 #include "driver/version.h"
 #include "eval/phase.h"
@@ -26,7 +27,7 @@
 #include "search/iterate.h"
 #include "search/limits.h"
 #include "search/root.h"
-#include "search/search_output.h"
+#include "search/root_line.h"
 #include "search/search_state.h"
 #include "search/transposition.h"
 
@@ -125,38 +126,42 @@ void WriteHeader(FILE* out, const AnnotationSettings& settings) {
 // Writes a line from the current position as "{depth:score moves}".
 void WriteLine(FILE* out, const char* label, const ScoredLine& scored, Side side) {
   // The moves are rendered by the root-line writer, from the root position.
-  principal_line[1] = scored.line;
-  principal_line[1].line_source = 0;
-  ply_state[1] = ply_state[0];
   char text[LINE_TEXT_SIZE];
-  BuildRootLineText(side, false, false, text);
+  RootLineText(BoardState, side, scored.line, text);
   std::fprintf(out, "                {%s%d:%s%s}\n", label, scored.line.line_depth, FormatScore(scored.score),
                text);
 }
 
-// A search of the prepared root list; the result line is kept in result.
+// The root list the searches of one move share: each search takes it in the
+// order the one before left it, less the moves found before.
+Move root_list[MAX_MOVES_PER_POSITION];
+int root_count = 0;
+
+// A search of the root list; the result line is kept in result.
 void SearchRoot(Side side, ScoredLine* result) {
   ply_state[1] = ply_state[0];
   WipeHashTables();
-  result->score = IterativeDeepen(side, SEARCH_PREPARED_ROOT);
-  result->line = principal_line[0];
+  SearchLimits limits = GameSearchLimits();
+  limits.kind = SEARCH_PREPARED_ROOT;
+  std::memcpy(limits.root_moves, root_list, root_count * sizeof(Move));
+  limits.root_move_count = root_count;
+  const SearchResult& found = SearchGame(side, limits);
+  result->score = found.score;
+  result->line = found.line;
+  root_count = LastRootMoves(root_list);
 }
 
 // A fresh root list of side's legal moves, ordered as the search orders them.
 void PrepareRoot(Side side) {
   ply_state[1] = ply_state[0];
-  root_side = side;
-  SetupEvaluation(side);
-  BuildRootMoves(side);
+  root_count = OrderedRootMoves(BoardState, side, GameSearchLimits(), root_list);
 }
 
 bool RemoveRootMove(Move move) {
-  Move* const start = move_list_start[1];
-  const int count = RootMoveCount();
-  for (int i = 0; i < count; i++) {
-    if (start[i] != move) continue;
-    for (int j = i + 1; j < count; j++) start[j - 1] = start[j];
-    move_list_start[2]--;
+  for (int i = 0; i < root_count; i++) {
+    if (root_list[i] != move) continue;
+    for (int j = i + 1; j < root_count; j++) root_list[j - 1] = root_list[j];
+    root_count--;
     return true;
   }
   return false;
@@ -183,7 +188,7 @@ void AnalyseMove(Side side, Move played, const AnnotationSettings& settings, Mov
   analysis->searched = 0;
   analysis->played.score = kNotFound;
   bool played_found = false;
-  for (int i = 0; i < wanted && RootMoveCount() > 0; i++) {
+  for (int i = 0; i < wanted && root_count > 0; i++) {
     if (i > 0) {
       fixed_move_time = 3 * time;
       fixed_depth = analysis->best[0].line.line_depth;
@@ -308,7 +313,7 @@ void Replay(FILE* game, FILE* out, const AnnotationSettings& settings) {
       }
     }
     SearchSuggestions(game, out, side, reference_depth, settings, &comment_after_white);
-    PlayGameMove(played, side);
+    PlayGameMove(BoardState, played, side);
     side_to_move = !side;
     if (!side) full_move_number++;
   }

@@ -18,12 +18,14 @@
 #include "eval/phase.h"
 #include "platform/clock.h"
 #include "platform/output.h"
+#include "driver/search_start.h"
+#include "search/control.h"
 #include "search/draw.h"
 #include "search/iterate.h"
 #include "search/killers.h"
 #include "search/limits.h"
 #include "search/search_state.h"
-#include "search/statistics.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
 bool bench_running = false;
@@ -66,16 +68,12 @@ class Pin {
 
 // The game in progress, which every bench position replaces for a while.
 struct SavedGame {
-  BoardStateRecord board;
-  PlyState root;
+  Position position;
   int side;
-  uint64_t repetition[2][REPETITION_LIST_SIZE];
-  int repetition_count[2];
   int phase[3];
   int swings[2];
   LineRecord line;
   int line_score;
-  int mate;
   int book_moves;
   Move forced;
   int just_set;
@@ -83,19 +81,16 @@ struct SavedGame {
 
 SavedGame SaveGame() {
   SavedGame saved;
-  saved.board = BoardState;
-  saved.root = ply_state[0];
+  const EvalState& eval = MainWorker().eval;
+  saved.position = BoardState;
   saved.side = side_to_move;
-  std::memcpy(saved.repetition, repetition_keys, sizeof repetition_keys);
-  std::memcpy(saved.repetition_count, repetition_fill, sizeof repetition_fill);
   saved.phase[0] = phase_opening;
   saved.phase[1] = phase_middle;
   saved.phase[2] = phase_end;
-  saved.swings[0] = max_king_swing;
-  saved.swings[1] = max_piece_swing;
+  saved.swings[0] = eval.max_king_swing;
+  saved.swings[1] = eval.max_piece_swing;
   saved.line = last_line;
   saved.line_score = last_line_score;
-  saved.mate = expected_mate;
   saved.book_moves = moves_since_book;
   saved.forced = forced_root_move;
   saved.just_set = position_just_set;
@@ -103,19 +98,16 @@ SavedGame SaveGame() {
 }
 
 void RestoreGame(const SavedGame& saved) {
-  BoardState = saved.board;
-  ply_state[0] = saved.root;
+  EvalState& eval = MainWorker().eval;
+  BoardState = saved.position;
   side_to_move = saved.side;
-  std::memcpy(repetition_keys, saved.repetition, sizeof repetition_keys);
-  std::memcpy(repetition_fill, saved.repetition_count, sizeof repetition_fill);
   phase_opening = saved.phase[0];
   phase_middle = saved.phase[1];
   phase_end = saved.phase[2];
-  max_king_swing = saved.swings[0];
-  max_piece_swing = saved.swings[1];
+  eval.max_king_swing = saved.swings[0];
+  eval.max_piece_swing = saved.swings[1];
   last_line = saved.line;
   last_line_score = saved.line_score;
-  expected_mate = saved.mate;
   moves_since_book = saved.book_moves;
   forced_root_move = saved.forced;
   position_just_set = saved.just_set;
@@ -125,20 +117,23 @@ void RestoreGame(const SavedGame& saved) {
 bool SizeTables(uint32_t entries, size_t pawn_bytes) {
   bool ready = true;
   if (trans_table_entries != entries) ready = SetTransTableEntries(entries) && ready;
-  if (pawn_hash_entries * sizeof(PawnHashEntry) != pawn_bytes) ready = ResizePawnHashTable(pawn_bytes) && ready;
+  if (pawn_hash.count * sizeof(PawnHashEntry) != pawn_bytes) ready = ResizePawnHashTable(pawn_bytes) && ready;
   return ready;
 }
 
-// One search of a position from empty tables, as at the start of a new game.
+// One search of a position from empty tables, as at the start of a new game:
+// the bench's depth, and nothing of the session's settings.
 uint64_t SearchPosition(const char* fen, int depth) {
-  ClearRepetitionLists();
+  ClearRepetitionLists(BoardState);
   LoadFenText(fen, 0);
   WipeHashTables();
-  ClearKillersAndHistory();
-  last_search_score = 0;
-  fixed_depth = depth;
-  IterativeDeepen(side_to_move, SEARCH_NORMAL);
-  return nodes_full + nodes_quiescence;
+  ClearKillersAndHistory(MainWorker());
+  SearchLimits limits;
+  limits.depth = depth;
+  limits.seed = last_line;
+  limits.seed_score = last_line_score;
+  limits.move_number = full_move_number;
+  return SearchGame(side_to_move, limits).nodes;
 }
 
 uint64_t SearchAll(int depth) {
@@ -151,7 +146,7 @@ uint64_t SearchAll(int depth) {
 
 uint64_t RunBench(int depth) {
   const uint32_t session_entries = trans_table_entries;
-  const size_t session_pawn_bytes = pawn_hash_entries * sizeof(PawnHashEntry);
+  const size_t session_pawn_bytes = pawn_hash.count * sizeof(PawnHashEntry);
   if (!SizeTables(kTableEntries, kPawnHashBytes)) {
     LogPrint(0, "bench needs its hash tables; not enough memory.\n");
     SizeTables(session_entries, session_pawn_bytes);
@@ -167,8 +162,6 @@ uint64_t RunBench(int depth) {
     const Pin<int> verbose(verbose_level, 0);
     const Pin<int> trace(trace_depth, 0);
     const Pin<bool> running(bench_running, true);
-    const Pin<int> depth_limit(fixed_depth, depth);
-    const Pin<int> move_time(fixed_move_time, 0);
     const Pin<int> move_number(full_move_number, 1);
     const Pin<int> draw_fixed(fixed_draw_score, 0);
     const Pin<int> draw_value(draw_score, 0);
@@ -180,12 +173,9 @@ uint64_t RunBench(int depth) {
     const Pin<FILE*> learned_positions(position_bin_file, nullptr);
     const Pin<int> increment(clock_increment, 0);
     const Pin<int> opponent(opponent_clock, 180000);
-    const Pin<int> only_move(search_only_move, 0);
-    const Pin<int> solutions(solution_count, 0);
-    const Pin<int> avoid(avoid_mode, 0);
     const Pin<int> last_score(last_search_score, 0);
-    const Pin<int> speed(measured_speed, measured_speed);
-    const Pin<int> interval(check_interval, check_interval);
+    const Pin<int> speed(search_control.measured_speed, search_control.measured_speed);
+    const Pin<int> interval(MainWorker().check_interval, MainWorker().check_interval);
     const int64_t start = TickMilliseconds();
     nodes = SearchAll(depth);
     elapsed = TickMilliseconds() - start;
@@ -193,7 +183,7 @@ uint64_t RunBench(int depth) {
   RestoreGame(game);
   // Nothing the bench stored may steer the game's next search.
   WipeHashTables();
-  ClearKillersAndHistory();
+  ClearKillersAndHistory(MainWorker());
   if (!SizeTables(session_entries, session_pawn_bytes)) LogPrint(0, "malloc() failed, not enough memory.\n");
   const uint64_t nps = nodes * 1000 / static_cast<uint64_t>(std::max<int64_t>(elapsed, 1));
   LogPrint(0, "Bench: %llu nodes %llu nps\n", static_cast<unsigned long long>(nodes),

@@ -93,7 +93,7 @@ void ReadMoves(FILE* stream, bool from_file, bool may_set_up) {
     if (from_file && !side_to_move && full_move_number % 8 == 0) std::printf("\n");
     RecordAndPlay(move, side_to_move);
     side_to_move = !side_to_move;
-    UpdateGamePhase();
+    UpdateGamePhase(BoardState, full_move_number);
     if (side_to_move) full_move_number++;
   }
 }

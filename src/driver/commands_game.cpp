@@ -41,12 +41,12 @@ void SetUpGameStart() {
   InitialPosition();
   // A set-up position enters itself in the repetition list; the standard one
   // does so here, so that its third occurrence is a draw too.
-  if (!initial_position_text[0]) AppendRepetition(side_to_move, BoardState.hash_key);
+  if (!initial_position_text[0]) AppendRepetition(BoardState, side_to_move, BoardState.hash_key);
 }
 
 void RecordAndPlay(Move move, Side side) {
   WriteGameSlot(full_move_number, side, FormatMove(move, side));
-  PlayGameMove(move, side);
+  PlayGameMove(BoardState, move, side);
 }
 
 namespace {
@@ -142,7 +142,6 @@ int CommandNew(const char*) {
 
 void RebuildGame(int move_number) {
   ClearPonderState();
-  expected_mate = 0;
   game_over = 0;
   const int replay = HalfMoveIndex(move_number, side_to_move);
   SetUpGameStart();
@@ -165,10 +164,10 @@ void RebuildGame(int move_number) {
       std::printf("ERROR!  move %s is illegal\n", text);
       break;
     }
-    PlayGameMove(move, side_to_move);
+    PlayGameMove(BoardState, move, side_to_move);
     side_to_move = !side_to_move;
     if (side_to_move) full_move_number++;
-    UpdateGamePhase();
+    UpdateGamePhase(BoardState, full_move_number);
   }
   moves_since_book = 0;
   moves_to_control = control_moves - full_move_number + 1;

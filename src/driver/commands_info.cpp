@@ -35,7 +35,7 @@ int CommandInfo(const char*) {
   LogPrint(0, "Marlix version %s\n", kVersion);
   // Words are counted in 64 bits: the largest tables hold more than an int counts.
   LogPrint(0, "hash table memory = %lld 64-bit words.\n", 12LL * trans_table_entries);
-  LogPrint(0, "pawn hash table memory = %lld 64-bit words.\n", 2LL * static_cast<long long>(pawn_hash_entries));
+  LogPrint(0, "pawn hash table memory = %lld 64-bit words.\n", 2LL * static_cast<long long>(pawn_hash.count));
   switch (sudden_death_mode) {
     case 0:
       LogPrint(0, "%d moves/%d minutes %d seconds primary time control\n", control_moves,
@@ -66,12 +66,12 @@ int CommandDisplayBoard(const char*) {
   }
   // The tables are rebuilt for the position, which must not happen under a search.
   if (think_active || ponder_active) return COMMAND_REFUSED;
-  if (!PrintEvaluationTable(table))
+  if (!PrintEvaluationTable(table, BoardState, MainWorker().eval, side_to_move, full_move_number))
     std::printf("display: no table %s (pawn, knight, bishop, rook, queen or king)\n", table);
   return COMMAND_DONE;
 }
 
 int CommandScore(const char*) {
-  PrintScoreBreakdown();
+  PrintScoreBreakdown(BoardState, MainWorker().eval, side_to_move, full_move_number);
   return COMMAND_DONE;
 }

@@ -13,6 +13,7 @@
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
+#include "driver/search_start.h"
 #include "driver/resign.h"
 #include "driver/search_input.h"
 #include "driver/shutdown.h"
@@ -77,7 +78,7 @@ int CommandAnalyze(const char*) {
     last_line.line_depth = 0;
     ponder_active = 1;
     KeepGamePosition();
-    IterativeDeepen(side_to_move, SEARCH_NORMAL);
+    SearchGame(side_to_move, GameSearchLimits());
     ForgetGamePosition();
     ponder_active = 0;
     if (last_move_from_book) moves_since_book = 0;

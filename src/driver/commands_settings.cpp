@@ -387,7 +387,7 @@ int CommandHashPawn(const char*) {
     return COMMAND_DONE;
   }
   ResizePawnHashTable(static_cast<size_t>(bytes));
-  const uint64_t total = pawn_hash_entries * sizeof(PawnHashEntry);
+  const uint64_t total = pawn_hash.count * sizeof(PawnHashEntry);
   if (total < 1048576) LogPrint(0, "pawn hash table memory = %dK bytes.\n", static_cast<int>(total / 1024));
   else LogPrint(0, "pawn hash table memory = %dM bytes.\n", static_cast<int>(total / 1048576));
   return COMMAND_DONE;

@@ -51,12 +51,12 @@ void DeriveCastlingRights() {
 
 void FinishEditing(Side side) {
   DeriveCastlingRights();
-  SetBoardState(0);
+  SetBoardState(BoardState, 0);
   if (log_stream) PrintBoard(log_stream);
   side_to_move = side;
   full_move_number = 1;
-  ClearRepetitionLists();
-  AppendRepetition(side, BoardState.hash_key);
+  ClearRepetitionLists(BoardState);
+  AppendRepetition(BoardState, side, BoardState.hash_key);
   ply_state[0].fifty_count = 0;
   moves_since_book = 0;
   ResetEvaluationState(0);

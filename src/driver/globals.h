@@ -1,22 +1,26 @@
 // Game, interface and settings state that only the driver reads. The state that
-// lower layers read lives with them (the move counter with the position, the
-// interface modes with the output, search flags, ponder state, clocks and draw
-// settings with the search); their headers are included here so that every
-// driver file sees the whole program state through this one header.
+// lower layers read lives with them (the game's position and move counter with
+// the board, the interface modes with the output, clocks and draw settings with
+// the search); their headers are included here, with the driver's own search
+// state and ponder state, so that every driver file sees the whole program state
+// through this one header.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
+#include "board/game.h"
 #include "board/notation_in.h"
 #include "board/position.h"
 #include "board/types.h"
 #include "book/learn.h"
+#include "driver/activity.h"
+#include "driver/console_report.h"
+#include "driver/ponder.h"
 #include "platform/output.h"
+#include "search/clocks.h"
 #include "search/draw.h"
 #include "search/limits.h"
-#include "search/ponder.h"
-#include "search/search_output.h"
 #include "search/search_state.h"
 
 // Game and interface state.

@@ -16,6 +16,7 @@
 #include "book/learn_book.h"
 #include "book/learn_position.h"
 #include "driver/commands.h"
+#include "driver/console_report.h"
 #include "driver/front_end_output.h"
 #include "driver/game_position.h"
 #include "driver/game_record.h"
@@ -23,6 +24,7 @@
 #include "driver/interpreter.h"
 #include "driver/resign.h"
 #include "driver/search_input.h"
+#include "driver/search_start.h"
 #include "driver/shutdown.h"
 #include "driver/xboard2.h"
 #include "eval/evaluate.h"
@@ -32,12 +34,12 @@
 #include "platform/output.h"
 #include "platform/signals.h"
 #include "platform/time_text.h"
-#include "search/commentary.h"
+#include "search/report.h"
 #include "search/iterate.h"
 #include "search/killers.h"
-#include "search/ponder.h"
-#include "search/search_output.h"
-#include "search/statistics.h"
+#include "driver/ponder.h"
+#include "search/root_line.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -236,7 +238,7 @@ void UpdateOwnClock() {
 // Keeps the line of the search for the next one: when its second move is a legal
 // reply, that is the move to expect, and the line moves on two plies.
 void KeepLineForNextSearch(int value) {
-  last_line = principal_line[0];
+  last_line = last_search.line;
   last_line_score = value;
   expected_reply = 0;
   std::strcpy(ponder_san, "none");
@@ -271,12 +273,12 @@ int PlayProgramMove(Move entered) {
     // The kept line was shifted for the predicted reply; another reply came.
     last_line.line_end = 0;
     last_line.line_depth = 0;
-    principal_line[0].line_end = 0;
+    last_search.line.line_end = 0;
     // An interrupt from the wait for the opponent is no order to move at once.
     interrupt_signalled = 0;
     if (xboard_protocol >= 2) Xboard2SearchLimits(true);
     KeepGamePosition();
-    value = IterativeDeepen(side_to_move, SEARCH_NORMAL);
+    value = SearchGame(side_to_move, GameSearchLimits()).score;
     ForgetGamePosition();
     if (xboard_protocol >= 2) Xboard2SearchLimits(false);
     position_just_set = 0;
@@ -284,7 +286,7 @@ int PlayProgramMove(Move entered) {
   think_active = 0;
   // "search" restricts the one move it was given for; later moves search freely.
   forced_root_move = 0;
-  const LineRecord& line = principal_line[0];
+  const LineRecord& line = last_search.line;
   const Move best = line.line_end >= 1 ? line.path[1] : 0;
   if (!best) {
     if (value == -(MATE - 1)) {
@@ -303,10 +305,11 @@ int PlayProgramMove(Move entered) {
   }
   AnnounceMove(best);
   if (value == MATE - 2) AnnounceMate(!side_to_move, false);
-  time_used = answered_from_ponder ? Now() - input_time : static_cast<int>(search_end_time - search_start_time);
+  time_used = answered_from_ponder ? Now() - input_time
+                                   : static_cast<int>(last_search.end_time - last_search.start_time);
   LogPrint(1, "              time used: %s\n", FormatTime(static_cast<uint32_t>(time_used)));
   UpdateOwnClock();
-  if (learning_mode & LEARN_POSITION) LearnPositionScore(side_to_move, previous_value, last_search_score);
+  if (learning_mode & LEARN_POSITION) LearnPositionScore(side_to_move, previous_value, last_search_score, line);
   previous_value = last_search_score;
   RecordAndPlay(best, side_to_move);
   if (AnnounceRootDraw(side_to_move) == 1) value = DrawValue();
@@ -317,24 +320,13 @@ int PlayProgramMove(Move entered) {
   side_to_move = !side_to_move;
   if (side_to_move) full_move_number++;
   if (xboard_protocol >= 2) ReportXboard2Result();
-  CheckPosition(0, best, "Main(2)", NodesSearched());
-  const uint64_t nodes = nodes_full + nodes_quiescence;
+  CheckPosition(BoardState, 0, best, "Main(2)", last_search.nodes);
+  const uint64_t nodes = last_search.nodes;
   if ((kibitz_level || whisper_level) && nodes) {
     PrintCommentary(COMMENT_MOVE, line.line_depth, time_used, value, static_cast<unsigned int>(nodes),
-                    cpu_percent, last_line_text);
+                    last_search.cpu_percent, last_line_text);
   }
   return value;
-}
-
-// History counters fade and killer counts restart after every turn.
-void AgeMoveOrderingMemory() {
-  for (auto& side : history_score) {
-    for (int& score : side) score >>= 8;
-  }
-  for (int ply = 0; ply <= MAXPLY; ply++) {
-    killer_first_count[ply] = 0;
-    killer_second_count[ply] = 0;
-  }
 }
 
 }  // namespace
@@ -368,14 +360,15 @@ void MainLoop() {
     if (entered) PlayOpponentMove(entered);
     // A game that the front end's move ended is claimed, not played on.
     const bool ended = xboard_protocol >= 2 && entered && !force_mode && ReportXboard2Result();
-    CheckPosition(0, entered, "Main(1)", NodesSearched());
+    CheckPosition(BoardState, 0, entered, "Main(1)", last_search.nodes);
     last_search_side = side_to_move;
     if (!force_mode && !ended) {
       const int value = PlayProgramMove(entered);
-      LearnBookResult(last_search_side, value, principal_line[0].line_depth, 0, 0);
+      LearnBookResult(last_search_side, value, last_search.line.line_depth, 0, 0);
     }
     if (xboard_protocol >= 2) SendHeldPongs();
-    AgeMoveOrderingMemory();
+    // History counters fade and killer counts restart after every turn.
+    AgeHistoryAndKillerCounts(MainWorker());
     if (tournament_mode) {
       // An empty inline argument: the report only. A bare "clock" would look at
       // the input for a time and take the first letter of the opponent's move.

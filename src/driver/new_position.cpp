@@ -12,16 +12,16 @@ void ResetEvaluationState(int opening) {
   phase_opening = opening ? 1 : 0;
   phase_middle = opening ? 0 : 1;
   phase_end = 0;
-  max_king_swing = 1000;
-  max_piece_swing = 1000;
+  EvalState& eval = MainWorker().eval;
+  eval.max_king_swing = 1000;
+  eval.max_piece_swing = 1000;
 }
 
 void ResetGameStateForNewPosition() {
-  ClearKillersAndHistory();
+  ClearKillersAndHistory(MainWorker());
   // A line remembered from another position would only seed bogus moves.
   last_line.line_end = 0;
   last_line.line_depth = 0;
-  expected_mate = 0;
   moves_since_book = 0;
   ResetBookLearning();
   forced_root_move = 0;

@@ -17,11 +17,12 @@
 #include "platform/output.h"
 #include "platform/signals.h"
 #include "platform/time_text.h"
+#include "search/control.h"
 #include "search/input_check.h"
 #include "search/limits.h"
-#include "search/ponder.h"
+#include "driver/ponder.h"
 #include "search/search_state.h"
-#include "search/statistics.h"
+#include "search/threads.h"
 
 char input_buffer[ARGUMENT_SIZE];
 int pending_input = 0;
@@ -46,13 +47,12 @@ bool IsSearchOrder(const char* token) { return Equal(token, "go") || Equal(token
 void LeaveForLoop(const char* token) {
   std::snprintf(input_buffer, sizeof input_buffer, "%s", token);
   pending_input = 1;
-  search_aborted = 1;
+  AbandonSearch();
 }
 
 void MoveNow() {
   if (!think_active) return;
-  time_stop = 1;
-  search_aborted = 1;
+  StopSearchNow();
 }
 
 // The end of the input stops a search that would otherwise never end; the
@@ -62,7 +62,7 @@ void EndOfInput() {
   if (!std::feof(command_source) && !std::ferror(command_source)) return;
   // A front end that is gone must not leave a search running for the rest of its move.
   if (xboard_protocol >= 2 || uci_mode) EndForFrontEnd();
-  if (ponder_active || analysis_active || puzzle_active) search_aborted = 1;
+  if (ponder_active || analysis_active || puzzle_active) AbandonSearch();
 }
 
 // The predicted move was played: the running search becomes the program's own,
@@ -72,7 +72,7 @@ void PonderHit() {
   ponder_active = 0;
   think_active = 1;
   input_time = static_cast<int>(ClockNow(1));
-  search_start_time = ClockNow(use_elapsed_time);
+  PonderHitSearch();
   // An interrupt that came with the move belongs to the wait that just ended.
   interrupt_signalled = 0;
 }
@@ -86,17 +86,20 @@ PonderAnswer ReadPonderToken(const char* token, Move* move) {
   return IsSearchOrder(token) ? SEARCH_ORDER : NO_MOVE;
 }
 
+// The search that polls its input runs on the first worker.
 int UnsearchedRootMoves() {
+  const Worker& w = MainWorker();
   int left = 0;
-  for (int i = 0; i < RootMoveCount(); i++) left += !root_started[i];
+  for (int i = 0; i < RootMoveCount(w); i++) left += !w.root_started[i];
   return left;
 }
 
 int MovesLeftAtPly(int ply) {
-  const Move* end = move_list_start[ply + 1];
-  const SelectStatus& status = next_status[ply];
+  const Worker& w = MainWorker();
+  const Move* end = w.move_list_start[ply + 1];
+  const SelectStatus& status = w.next_status[ply];
   int left = 0;
-  if (status.cursor >= move_list_start[ply] && status.cursor <= end) {
+  if (status.cursor >= w.move_list_start[ply] && status.cursor <= end) {
     for (const Move* m = status.cursor; m < end; m++) left += *m != 0;
   }
   return left;
@@ -105,11 +108,12 @@ int MovesLeftAtPly(int ply) {
 // The console's "." report: time, nodes and the moves left at every ply.
 void PrintConsoleStatus(int ply) {
   LogPrint(0, "time:%s ", FormatTime(SearchElapsed()));
-  LogPrint(0, "nodes:%d\n", static_cast<int>(nodes_full + nodes_quiescence));
-  LogPrint(0, "%d:%d/%d  ", 1, UnsearchedRootMoves(), RootMoveCount());
+  const Worker& w = MainWorker();
+  LogPrint(0, "nodes:%d\n", static_cast<int>(SearchNodes()));
+  LogPrint(0, "%d:%d/%d  ", 1, UnsearchedRootMoves(), RootMoveCount(w));
   for (int p = 2; p <= ply; p++) {
     LogPrint(0, "%d:%d/%d  ", p, MovesLeftAtPly(p),
-             static_cast<int>(move_list_start[p + 1] - move_list_start[p]));
+             static_cast<int>(w.move_list_start[p + 1] - w.move_list_start[p]));
     if ((p - 1) % 8 == 0) LogPrint(0, "\n");
   }
   LogPrint(0, "\n");
@@ -170,9 +174,9 @@ void HandleXboardInput() {
     }
     if (Equal(line, ".")) {
       LogPrint(0, "stat01: %d ", static_cast<int>(SearchElapsed()));
-      LogPrint(0, "%d ", static_cast<int>(nodes_full + nodes_quiescence));
-      LogPrint(0, "%d ", current_iteration);
-      LogPrint(0, "%d %d\n", UnsearchedRootMoves(), RootMoveCount());
+      LogPrint(0, "%d ", static_cast<int>(SearchNodes()));
+      LogPrint(0, "%d ", MainWorker().current_iteration);
+      LogPrint(0, "%d %d\n", UnsearchedRootMoves(), RootMoveCount(MainWorker()));
       std::fflush(stdout);
       return;
     }
@@ -329,7 +333,7 @@ void HandleConsoleInput(int ply) {
 
 void HandleSearchInput(int ply) {
   if (puzzle_active) {
-    search_aborted = 1;
+    AbandonSearch();
     return;
   }
   const int saved_wait_limit = read_wait_limit;

@@ -30,7 +30,8 @@
 #include "eval/pawns.h"
 #include "platform/output.h"
 #include "platform/signals.h"
-#include "search/statistics.h"
+#include "search/threads.h"
+#include "search/report.h"
 #include "search/style.h"
 #include "search/transposition.h"
 
@@ -204,10 +205,12 @@ void AllocateHashTables() {
   ResizePawnHashTable(0);
 }
 
-// The fixed tables of the board and of the evaluation, built before anything runs.
+// The fixed tables of the board and of the evaluation, built before anything
+// runs; the searches report to the console until a front end takes over.
 void BuildTables() {
   StartupTables();
   InitEvaluationMasks();
+  InstallReporter(&TheConsoleReporter());
 }
 
 }  // namespace
@@ -216,7 +219,7 @@ void StartupInit(int continue_mode) {
   BuildTables();
   SetUpGameStart();
   EpdGlueInit();
-  CheckPosition(0, 0, "Main(0)", NodesSearched());
+  CheckPosition(BoardState, 0, 0, "Main(0)", last_search.nodes);
   OpenBookFiles(book_directory);
   OpenLearningFilesNoting(book_directory);
   OpenStartupFiles(continue_mode);
@@ -244,7 +247,7 @@ void RemoveUntouchedStartupFiles() {
 void StartupWithoutFiles() {
   BuildTables();
   SetUpGameStart();
-  CheckPosition(0, 0, "Main(0)", NodesSearched());
+  CheckPosition(BoardState, 0, 0, "Main(0)", last_search.nodes);
   AllocateHashTables();
   epd_hook_enabled = 1;
   InstallSignalHandlers();

@@ -17,7 +17,7 @@ bool FitTablesWithin(uint64_t bytes) {
   const uint64_t pawn_bytes = std::max<uint64_t>(bytes / 16, sizeof(PawnHashEntry));
   if (!ResizePawnHashTable(static_cast<size_t>(pawn_bytes))) return false;
   const uint64_t left =
-      bytes - std::min(bytes, static_cast<uint64_t>(pawn_hash_entries * sizeof(PawnHashEntry)));
+      bytes - std::min(bytes, static_cast<uint64_t>(pawn_hash.count * sizeof(PawnHashEntry)));
   uint32_t n = 0;
   for (int k = 1; k <= 31; k++) {
     if ((1ULL << k) <= left / kBytesPerTableUnit) n = 1u << k;
@@ -26,5 +26,5 @@ bool FitTablesWithin(uint64_t bytes) {
 }
 
 uint64_t TableBytes() {
-  return kBytesPerTableUnit * trans_table_entries + pawn_hash_entries * sizeof(PawnHashEntry);
+  return kBytesPerTableUnit * trans_table_entries + pawn_hash.count * sizeof(PawnHashEntry);
 }

@@ -10,6 +10,7 @@
 #include "board/position.h"
 #include "book/book.h"
 #include "driver/globals.h"
+#include "driver/search_start.h"
 #include "eval/evaluate.h"
 #include "eval/phase.h"
 #include "platform/input.h"
@@ -17,10 +18,15 @@
 #include "search/iterate.h"
 #include "search/limits.h"
 #include "search/search_state.h"
-#include "search/statistics.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
+int early_exit_count = 99;
+
 namespace {
+
+// The solution moves of the position being searched.
+SolutionRule solutions;
 
 constexpr const char* kFrame = "======================================================================\n";
 constexpr size_t kTitleRead = 80;  // characters of a title line kept
@@ -42,30 +48,29 @@ void SetUpPosition(FILE* suite) {
   LoadFenText(line, 0);
 }
 
-// Fills solution_moves from the rest of the solution line. The whole line is
+// Fills the solution moves from the rest of the solution line. The whole line is
 // taken at once, so blanks after the last move cannot pull in the next line.
 void ReadSolutions(FILE* suite) {
   char line[256];
   if (!ReadLine(suite, line, sizeof line)) line[0] = '\0';
-  solution_count = 0;
-  avoid_mode = 0;
+  solutions = SolutionRule{};
   LogPrint(0, "solution ");
   for (char* text = std::strtok(line, " \t"); text; text = std::strtok(nullptr, " \t")) {
     size_t length = std::strlen(text);
     // The last mark decides: '?' lists wrong moves, '!' right ones.
-    if (length && (text[length - 1] == '?' || text[length - 1] == '!')) avoid_mode = text[length - 1] == '?';
+    if (length && (text[length - 1] == '?' || text[length - 1] == '!')) solutions.avoid = text[length - 1] == '?';
     while (length && (text[length - 1] == '?' || text[length - 1] == '!')) text[--length] = '\0';
     const Move move = ParseMove(text, side_to_move, 1);
-    if (!move || solution_count >= MAX_SOLUTION_MOVES) continue;
-    solution_moves[solution_count++] = move;
-    LogPrint(0, "%d. %s%s", solution_count, FormatMove(move, side_to_move), avoid_mode ? "? " : " ");
+    if (!move || solutions.count >= MAX_SOLUTION_MOVES) continue;
+    solutions.moves[solutions.count++] = move;
+    LogPrint(0, "%d. %s%s", solutions.count, FormatMove(move, side_to_move), solutions.avoid ? "? " : " ");
   }
   LogPrint(0, "\n");
 }
 
 bool IsListed(Move move) {
-  for (int i = 0; i < solution_count; i++)
-    if (solution_moves[i] == move) return true;
+  for (int i = 0; i < solutions.count; i++)
+    if (solutions.moves[i] == move) return true;
   return false;
 }
 
@@ -75,19 +80,21 @@ void SearchPosition(SuiteTotals* totals) {
   last_line.line_end = 0;
   last_line.line_depth = 0;
   ply_state[1] = ply_state[0];
-  max_king_swing = 1000;
-  max_piece_swing = 1000;
-  // The early-exit count starts afresh for every position.
-  consecutive_solved = 0;
+  EvalState& eval = MainWorker().eval;
+  eval.max_king_swing = 1000;
+  eval.max_piece_swing = 1000;
   think_active = 1;
-  IterativeDeepen(side_to_move, SEARCH_NORMAL);
+  SearchLimits limits = GameSearchLimits();
+  limits.solutions = solutions;
+  limits.solutions.early_exit = early_exit_count;
+  const SearchResult& result = SearchGame(side_to_move, limits);
   think_active = 0;
-  totals->nodes += nodes_full + nodes_quiescence;
-  totals->depth_total += current_iteration;
-  totals->time_total += search_end_time - search_start_time;
+  totals->nodes += result.nodes;
+  totals->depth_total += result.depth;
+  totals->time_total += result.end_time - result.start_time;
   // A position without a legal move has no chosen move and is never solved.
-  const Move chosen = principal_line[0].line_end >= 1 ? principal_line[0].path[1] : 0;
-  const bool solved = chosen && (avoid_mode ? !IsListed(chosen) : IsListed(chosen));
+  const Move chosen = result.line.line_end >= 1 ? result.line.path[1] : 0;
+  const bool solved = chosen && (solutions.avoid ? !IsListed(chosen) : IsListed(chosen));
   if (solved) totals->right++;
   else totals->wrong++;
   LogPrint(0, solved ? "----------------------> solution correct.\n"
@@ -122,8 +129,7 @@ SuiteTotals RunTestSuite(FILE* suite) {
   test_mode = 1;
   // The opening book is closed so that no position is answered from it.
   CloseBookFiles();
-  solution_count = 0;
-  avoid_mode = 0;
+  solutions = SolutionRule{};
   char token[256];
   while (ReadToken(suite, token, sizeof token)) {
     if (!std::strcmp(token, "end")) break;
@@ -138,7 +144,6 @@ SuiteTotals RunTestSuite(FILE* suite) {
   fixed_draw_score = saved_fixed_draw_score;
   early_exit_count = 99;
   test_mode = 0;
-  solution_count = 0;
-  avoid_mode = 0;
+  solutions = SolutionRule{};
   return totals;
 }

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
+// Solved iterations in a row that end a suite position's search early (default 99).
+extern int early_exit_count;
+
 // Totals of one run, as its summary reports them.
 struct SuiteTotals {
   int right;            // positions whose chosen move solved them

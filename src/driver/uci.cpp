@@ -16,20 +16,23 @@
 #include "book/book.h"
 #include "driver/bench.h"
 #include "driver/commands.h"
+#include "driver/console_report.h"
 #include "driver/front_end_output.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
+#include "driver/search_start.h"
 #include "driver/startup.h"
 #include "driver/table_memory.h"
 #include "driver/version.h"
 #include "eval/score.h"
 #include "platform/clock.h"
 #include "platform/input.h"
-#include "search/commentary.h"
+#include "search/report.h"
 #include "search/iterate.h"
-#include "search/search_output.h"
+#include "search/root_line.h"
 #include "search/style.h"
+#include "search/control.h"
 #include "search/transposition.h"
 
 namespace {
@@ -191,32 +194,30 @@ void SetPosition(char* rest) {
   }
 }
 
-// The legal moves named after "searchmoves" become the root list.
-bool PrepareRootMoves(char* names, Side side) {
-  ply_state[1] = ply_state[0];
-  Move* const start = move_list_start[1];
+// The legal moves named after "searchmoves" become the root list of limits.
+bool PrepareRootMoves(char* names, Side side, SearchLimits* limits) {
+  Move* const start = limits->root_moves;
   Move* end = start;
   while (const char* text = NextWord(&names)) {
     const Move move = ParseMove(text, side, 1);
     if (move && std::find(start, end, move) == end) *end++ = move;
   }
-  move_list_start[2] = end;
+  limits->root_move_count = static_cast<int>(end - start);
   return end != start;
 }
 
-Move PonderMove(Move best, Side side) {
-  const LineRecord& line = principal_line[0];
+Move PonderMove(const LineRecord& line, Move best, Side side) {
   if (line.line_end < 2) return 0;
   const Move reply = line.path[2];
   ply_state[1] = ply_state[0];
-  DoMove(1, best, side);
+  DoMove(BoardState, 1, best, side);
   bool legal = false;
-  if (IsMoveValid(2, !side, reply)) {
-    DoMove(2, reply, !side);
-    legal = !InCheck(!side);
-    UndoMove(2, reply, !side);
+  if (IsMoveValid(BoardState, 2, !side, reply)) {
+    DoMove(BoardState, 2, reply, !side);
+    legal = !InCheck(BoardState, !side);
+    UndoMove(BoardState, 2, reply, !side);
   }
-  UndoMove(1, best, side);
+  UndoMove(BoardState, 1, best, side);
   return legal ? reply : 0;
 }
 
@@ -224,8 +225,7 @@ Move PonderMove(Move best, Side side) {
 void WaitForStop();
 void HandleLine(char* line);
 
-void ReportBestMove(Side side) {
-  const LineRecord& line = principal_line[0];
+void ReportBestMove(Side side, const LineRecord& line) {
   const Move best = line.line_end >= 1 ? line.path[1] : 0;
   if (!best) {
     ProtocolLine("bestmove 0000");
@@ -235,7 +235,7 @@ void ReportBestMove(Side side) {
   // move) still tells the front end its line, as a UCI engine is expected to.
   if (!go.reported)
     ProtocolLine("info depth 0 score cp %d pv %s", last_search_score / 10, ProtocolMoveText(best));
-  const Move reply = PonderMove(best, side);
+  const Move reply = PonderMove(line, best, side);
   char text[8];
   std::snprintf(text, sizeof text, "%s", ProtocolMoveText(best));
   if (reply) ProtocolLine("bestmove %s ponder %s", text, ProtocolMoveText(reply));
@@ -277,8 +277,6 @@ void Go(char* rest) {
   // Without any limit the search runs until "stop".
   if (!clock && !depth && !nodes && !mate && !movetime) infinite = true;
 
-  const int kept_depth = fixed_depth;
-  const int kept_time = fixed_move_time;
   // Milliseconds become the clock's hundredths here, once.
   auto hundredths = [](long ms) { return static_cast<int>(std::clamp<long>(ms, 0, 1L << 30) / 10); };
   if (clock) {
@@ -296,14 +294,13 @@ void Go(char* rest) {
       control_moves = moves_to_control = 1000;
     }
   }
-  fixed_depth = static_cast<int>(std::clamp<long>(depth > 0 ? depth : mate > 0 ? 2 * mate : 0, 0, 60));
+  int search_depth = static_cast<int>(std::clamp<long>(depth > 0 ? depth : mate > 0 ? 2 * mate : 0, 0, 60));
   // The shortest move the clock rules time is a hundredth of a second, all of a
   // fast game's increment, and the pipe and the scheduler add to it: with the
   // clock nearly empty, a search one ply deep answers at once, so that the
   // increments fill the clock again instead of it running out.
   if (clock && !movetime && !infinite && !ponder && own_ms - move_overhead_ms < kNearlyOutOfTimeMs)
-    fixed_depth = 1;
-  fixed_move_time = movetime > 0 ? std::max(1, hundredths(movetime - move_overhead_ms)) : 0;
+    search_depth = 1;
   if (!clock && !movetime) {
     // Depth, node and mate limits alone: no clock stops the search.
     own_clock = opponent_clock = 1 << 30;
@@ -311,26 +308,25 @@ void Go(char* rest) {
     sudden_death_mode = 1;
   }
   go = {true, infinite || ponder, false, false};
-  node_limit = nodes > 0 ? static_cast<uint64_t>(nodes) : 0;
 
   // Every search starts afresh: the positions of a UCI game come one by one.
   last_line.line_end = 0;
   last_line.line_depth = 0;
-  principal_line[0].line_end = 0;
   ClearPonderState();
-  const bool prepared = searchmoves && PrepareRootMoves(searchmoves, side);
   if (go.waits_for_stop) ponder_active = 1;
   else think_active = 1;
-  IterativeDeepen(side, prepared ? SEARCH_PREPARED_ROOT : SEARCH_NORMAL);
+  SearchLimits limits = GameSearchLimits();
+  limits.depth = search_depth;
+  limits.move_time = movetime > 0 ? std::max(1, hundredths(movetime - move_overhead_ms)) : 0;
+  limits.nodes = nodes > 0 ? static_cast<uint64_t>(nodes) : 0;
+  if (searchmoves && PrepareRootMoves(searchmoves, side, &limits)) limits.kind = SEARCH_PREPARED_ROOT;
+  const SearchResult& result = SearchGame(side, limits);
   think_active = 0;
   ponder_active = 0;
   forced_root_move = 0;
-  node_limit = 0;
   go.searching = false;
-  fixed_depth = kept_depth;
-  fixed_move_time = kept_time;
   if (go.waits_for_stop && !go.stopped) WaitForStop();
-  ReportBestMove(side);
+  ReportBestMove(side, result.line);
   go = {};
   if (deferred_line[0]) {
     static char line[kLineSize];
@@ -392,6 +388,64 @@ void WaitForStop() {
   }
 }
 
+// UCI's "info" line of a root report: the root move failing high (or the first
+// one failing low) alone, else the principal variation.
+void SendInfo(const RootReport& r) {
+  char score[32];
+  const int value = r.shown_score;
+  if (value > MATE_BOUND) std::snprintf(score, sizeof score, "mate %d", (MATE - value + 1) / 2);
+  else if (value < -MATE_BOUND) std::snprintf(score, sizeof score, "mate -%d", (MATE + value) / 2);
+  else std::snprintf(score, sizeof score, "cp %d", value / 10);
+  const char* bound = r.bound > 0 ? " lowerbound" : r.bound < 0 ? " upperbound" : "";
+  char pv[LINE_TEXT_SIZE] = "";
+  if (r.bound) {
+    std::snprintf(pv, sizeof pv, "%s", ProtocolMoveText(r.move));
+  } else {
+    for (int ply = 1; ply <= r.line->line_end; ply++) {
+      const size_t used = std::strlen(pv);
+      std::snprintf(pv + used, sizeof pv - used, "%s%s", ply > 1 ? " " : "", ProtocolMoveText(r.line->path[ply]));
+    }
+  }
+  const uint64_t nodes = r.nodes;
+  const uint64_t ms = std::max<uint64_t>(1, 10ULL * r.elapsed);
+  go.reported = true;
+  // The deepest node of this iteration, in plies from the root (ply 1); never
+  // less than the depth itself.
+  const int seldepth = std::max<int>(r.depth, r.selective_depth - 1);
+  ProtocolLine("info depth %d seldepth %d score %s%s nodes %llu nps %llu time %llu hashfull %d pv %s", r.depth,
+               seldepth, score, bound, static_cast<unsigned long long>(nodes),
+               static_cast<unsigned long long>(nodes * 1000 / ms), static_cast<unsigned long long>(ms), r.hashfull,
+               pv);
+}
+
+// The console's text still goes to the log; the front end gets "info" lines for
+// every root report (it shows bounds too).
+class UciReporter : public ConsoleReporter {
+ public:
+  void NewBest(const RootReport& r) override {
+    ConsoleReporter::NewBest(r);
+    if (r.shown && !puzzle_active) SendInfo(r);
+  }
+  void FailHigh(const RootReport& r) override {
+    ConsoleReporter::FailHigh(r);
+    if (!puzzle_active) SendInfo(r);
+  }
+  void FailLow(const RootReport& r) override {
+    ConsoleReporter::FailLow(r);
+    if (!puzzle_active) SendInfo(r);
+  }
+  void IterationEnds(const RootReport& r) override {
+    ConsoleReporter::IterationEnds(r);
+    if (!puzzle_active) SendInfo(r);
+  }
+
+ protected:
+  bool ShowsBounds() const override { return true; }
+  void ThinkingLine(int, int, int, int, unsigned int, int, const char*) override {}
+};
+
+UciReporter uci_reporter;
+
 // identify: answer the "uci" that started the dialogue.
 [[noreturn]] void UciLoop(bool identify) {
   uci_mode = 1;
@@ -403,6 +457,7 @@ void WaitForStop() {
   // Every iteration and every new best move is reported, however small the search.
   noise_nodes = 0;
   TakeOverStandardOutput();
+  InstallReporter(&uci_reporter);
   UseOwnBook();
   if (!FitTablesWithin(static_cast<uint64_t>(kDefaultHashMb) << 20))
     FitTablesWithin(static_cast<uint64_t>(kLeastHashMb) << 20);
@@ -447,8 +502,7 @@ void UciSearchInput() {
       ProtocolLine("readyok");
     } else if (Equal(word, "stop")) {
       go.stopped = true;
-      time_stop = 1;
-      search_aborted = 1;
+      StopSearchNow();
     } else if (Equal(word, "ponderhit")) {
       if (!ponder_active || !go.waits_for_stop) continue;
       // The move pondered was played: the search goes on as the program's own,
@@ -456,7 +510,7 @@ void UciSearchInput() {
       ponder_active = 0;
       think_active = 1;
       go.waits_for_stop = false;
-      search_start_time = ClockNow(use_elapsed_time);
+      PonderHitSearch();
     } else if (Equal(word, "quit")) {
       Quit();
     } else if (Equal(word, "debug") || Equal(word, "register")) {
@@ -464,50 +518,8 @@ void UciSearchInput() {
     } else {
       std::snprintf(deferred_line, sizeof deferred_line, "%s", copy);
       go.stopped = true;
-      search_aborted = 1;
+      AbandonSearch();
       return;
     }
   }
-}
-
-void UciSearchInfo(int type, int depth, int, int value, int flag) {
-  if (type != COMMENT_ITERATION && type != COMMENT_NEW_BEST && type != COMMENT_FAIL_LOW) return;
-  char score[32];
-  if (value > MATE_BOUND) std::snprintf(score, sizeof score, "mate %d", (MATE - value + 1) / 2);
-  else if (value < -MATE_BOUND) std::snprintf(score, sizeof score, "mate -%d", (MATE + value) / 2);
-  else std::snprintf(score, sizeof score, "cp %d", value / 10);
-  const char* bound = !flag ? "" : type == COMMENT_FAIL_LOW ? " upperbound" : " lowerbound";
-  // The line: the root move failing high (or the first one failing low) alone,
-  // else the principal variation.
-  char pv[LINE_TEXT_SIZE] = "";
-  const LineRecord& line = principal_line[1];
-  if (flag) {
-    std::snprintf(pv, sizeof pv, "%s",
-                  ProtocolMoveText(type == COMMENT_FAIL_LOW ? move_list_start[1][0] : ply_move[1]));
-  } else {
-    for (int ply = 1; ply <= line.line_end; ply++) {
-      const size_t used = std::strlen(pv);
-      std::snprintf(pv + used, sizeof pv - used, "%s%s", ply > 1 ? " " : "", ProtocolMoveText(line.path[ply]));
-    }
-  }
-  const uint64_t nodes = SearchNodes();
-  const uint64_t ms = std::max<uint64_t>(1, 10ULL * SearchElapsed());
-  int hashfull = 0;
-  if (trans_table_entries) {
-    const uint32_t sample = std::min<uint32_t>(1000, trans_table_entries);
-    int used = 0;
-    for (uint32_t i = 0; i < sample; i++) {
-      const TransEntry& e = trans_buckets[root_side][i].depth;
-      used += (e.word1 || e.word2) && EntryAge(e) == table_age;
-    }
-    hashfull = static_cast<int>(used * 1000 / sample);
-  }
-  go.reported = true;
-  // The deepest node of this iteration, in plies from the root (ply 1); never
-  // less than the depth itself.
-  const int seldepth = std::max<int>(depth, selective_depth - 1);
-  ProtocolLine("info depth %d seldepth %d score %s%s nodes %llu nps %llu time %llu hashfull %d pv %s", depth,
-               seldepth, score, bound, static_cast<unsigned long long>(nodes),
-               static_cast<unsigned long long>(nodes * 1000 / ms), static_cast<unsigned long long>(ms),
-               hashfull, pv);
 }

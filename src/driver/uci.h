@@ -12,5 +12,4 @@
 // While a UCI search runs: "stop", "ponderhit", "isready" and "quit" act at
 // once; anything else waits for the search to end.
 void UciSearchInput();
-// The search's report of a finished iteration or a new best move, as an "info" line.
-void UciSearchInfo(int type, int depth, int time, int value, int flag);
+

@@ -9,6 +9,7 @@
 #include "board/movegen.h"
 #include "board/repetition.h"
 #include "driver/commands.h"
+#include "driver/console_report.h"
 #include "driver/front_end_output.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
@@ -16,8 +17,10 @@
 #include "driver/version.h"
 #include "eval/score.h"
 #include "platform/input.h"
-#include "search/commentary.h"
-#include "search/search_output.h"
+#include "search/report.h"
+#include "search/root_line.h"
+#include "search/control.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
 namespace {
@@ -65,7 +68,7 @@ bool LooksLikeMove(const char* token) {
 
 int LegalMoveCount(Side side) {
   Move moves[MAX_MOVES_PER_POSITION];
-  Move* end = GenQuietMoves(0, side, GenCaptures(0, side, moves));
+  Move* end = GenQuietMoves(BoardState, 0, side, GenCaptures(BoardState, 0, side, moves));
   int count = 0;
   for (Move* m = moves; m < end; m++) count += LegalAtRoot(*m, side) ? 1 : 0;
   return count;
@@ -135,6 +138,54 @@ int Setboard() {
 
 }  // namespace
 
+namespace {
+
+// The thinking line of protocol 2, for the types it shows.
+void ThinkingLineOf(int type, int depth, int time, int value, int flag, const char* text) {
+  if (type != COMMENT_ITERATION && type != COMMENT_NEW_BEST && type != COMMENT_FAIL_LOW) return;
+  char line[LINE_TEXT_SIZE];
+  PlainLine(text, line, sizeof line);
+  // A bound, not a score: the root move alone, marked as the protocol asks ("!"
+  // for a fail high, "?" for a fail low) in a word of its own, so that a reader
+  // of the line still finds the move.
+  const char* bound = "";
+  if (flag) {
+    line[std::strcspn(line, "!")] = '\0';
+    bound = type == COMMENT_FAIL_LOW ? " ?" : " !";
+  }
+  // The end of an iteration repeats the new best move's line when nothing changed
+  // since: the front end has it already.
+  static int shown_depth = -1;
+  static int shown_score = 0;
+  static uint64_t shown_nodes = 0;
+  static char shown_line[LINE_TEXT_SIZE] = "";
+  const int score = ProtocolScore(value);
+  const uint64_t nodes = SearchNodes();
+  // (A count that fell is a new search.)
+  const bool repeated = !flag && depth == shown_depth && score == shown_score && nodes >= shown_nodes &&
+                        !std::strcmp(line, shown_line);
+  shown_depth = flag ? -1 : depth;
+  shown_score = score;
+  shown_nodes = nodes;
+  std::snprintf(shown_line, sizeof shown_line, "%s", line);
+  if (type == COMMENT_ITERATION && repeated) return;
+  ProtocolLine("%d %d %d %llu %s%s", depth, score, time, static_cast<unsigned long long>(nodes), line, bound);
+}
+
+// The console's text still goes to the log; with "post" the front end gets the
+// protocol's thinking lines instead of the console's, fail lows included.
+class Xboard2Reporter : public ConsoleReporter {
+ protected:
+  bool ShowsBounds() const override { return post_mode != 0; }
+  void ThinkingLine(int type, int depth, int time, int value, unsigned int, int flag, const char* text) override {
+    if (post_mode) ThinkingLineOf(type, depth, time, value, flag, text);
+  }
+};
+
+Xboard2Reporter xboard2_reporter;
+
+}  // namespace
+
 int CommandProtover() {
   char argument[ARGUMENT_SIZE];
   RestOfLine(argument, sizeof argument);
@@ -145,6 +196,7 @@ int CommandProtover() {
   xboard_protocol = 2;
   DropStartupOutput();
   TakeOverStandardOutput();
+  InstallReporter(&xboard2_reporter);
   clock_given = false;
   DeclareFeatures();
   return COMMAND_DONE;
@@ -166,7 +218,7 @@ int Xboard2Command(const char* word) {
     // The game is over; the front end says how. Pondering on stops.
     DropRestOfLine();
     game_over = 1;
-    if (ponder_active) search_aborted = 1;
+    if (ponder_active) AbandonSearch();
     return COMMAND_DONE;
   }
   if (Equal(word, "ics")) {
@@ -189,7 +241,7 @@ int Xboard2Command(const char* word) {
   if (Equal(word, "random") || Equal(word, "draw")) return COMMAND_DONE;
   if (Equal(word, "hard") || Equal(word, "easy")) {
     ponder_enabled = word[0] == 'h';
-    if (!ponder_enabled && ponder_active) search_aborted = 1;
+    if (!ponder_enabled && ponder_active) AbandonSearch();
     return COMMAND_DONE;
   }
   if (Equal(word, "playother")) {
@@ -253,7 +305,7 @@ bool ReportXboard2Result() {
   const Side side = side_to_move;
   const char* result = nullptr;
   if (LegalMoveCount(side) == 0) {
-    if (InCheck(side)) result = side == WHITE ? "0-1 {Black mates}" : "1-0 {White mates}";
+    if (InCheck(BoardState, side)) result = side == WHITE ? "0-1 {Black mates}" : "1-0 {White mates}";
     else result = "1/2-1/2 {Stalemate}";
   } else if (ply_state[0].fifty_count >= 100) {
     result = "1/2-1/2 {50 move rule}";
@@ -282,42 +334,15 @@ void Xboard2Ping(const char* number) {
 void Xboard2Refused(const char* line) { ProtocolLine("Error (command not legal now): %s", line); }
 
 void Xboard2Status() {
+  // The search that polls its input runs on the first worker.
+  const Worker& w = MainWorker();
   int left = 0;
-  for (int i = 0; i < RootMoveCount(); i++) left += !root_started[i];
+  for (int i = 0; i < RootMoveCount(w); i++) left += !w.root_started[i];
   ProtocolLine("stat01: %u %llu %d %d %d %s", SearchElapsed(), static_cast<unsigned long long>(SearchNodes()),
-               current_iteration, left, RootMoveCount(), ply_move[1] ? ProtocolMoveText(ply_move[1]) : "");
+               w.current_iteration, left, RootMoveCount(w), w.ply_move[1] ? ProtocolMoveText(w.ply_move[1]) : "");
 }
 
-void Xboard2ThinkingLine(int type, int depth, int time, int value, int flag, const char* text) {
-  if (type != COMMENT_ITERATION && type != COMMENT_NEW_BEST && type != COMMENT_FAIL_LOW) return;
-  char line[LINE_TEXT_SIZE];
-  PlainLine(text, line, sizeof line);
-  // A bound, not a score: the root move alone, marked as the protocol asks ("!"
-  // for a fail high, "?" for a fail low) in a word of its own, so that a reader
-  // of the line still finds the move.
-  const char* bound = "";
-  if (flag) {
-    line[std::strcspn(line, "!")] = '\0';
-    bound = type == COMMENT_FAIL_LOW ? " ?" : " !";
-  }
-  // The end of an iteration repeats the new best move's line when nothing changed
-  // since: the front end has it already.
-  static int shown_depth = -1;
-  static int shown_score = 0;
-  static uint64_t shown_nodes = 0;
-  static char shown_line[LINE_TEXT_SIZE] = "";
-  const int score = ProtocolScore(value);
-  const uint64_t nodes = SearchNodes();
-  // (A count that fell is a new search.)
-  const bool repeated = !flag && depth == shown_depth && score == shown_score && nodes >= shown_nodes &&
-                        !std::strcmp(line, shown_line);
-  shown_depth = flag ? -1 : depth;
-  shown_score = score;
-  shown_nodes = nodes;
-  std::snprintf(shown_line, sizeof shown_line, "%s", line);
-  if (type == COMMENT_ITERATION && repeated) return;
-  ProtocolLine("%d %d %d %llu %s%s", depth, score, time, static_cast<unsigned long long>(nodes), line, bound);
-}
+
 
 void Xboard2SearchLimits(bool starting) {
   if (starting) {

@@ -38,9 +38,6 @@ void Xboard2Ping(const char* number);
 void Xboard2Refused(const char* line);
 // The analysis status line, "stat01: time nodes ply left total move".
 void Xboard2Status();
-// The thinking line of "post": ply, score (centipawns, or +-(100000 + moves) for
-// a mate), time, nodes and the line, for a finished iteration or a new best move.
-void Xboard2ThinkingLine(int type, int depth, int time, int value, int flag, const char* text);
 
 // Before the program's own search: a front end that sent no clock at all
 // (neither level, time nor st) gets a move within a few seconds.

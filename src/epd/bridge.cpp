@@ -98,10 +98,10 @@ void CopyPositionFromKit() {
   ply_state[0].ep_target_square = static_cast<uint8_t>(target);
   ply_state[0].fifty_count = static_cast<uint8_t>(kit.hmvc < 0 ? 0 : kit.hmvc > 255 ? 255 : kit.hmvc);
   full_move_number = kit.fmvn < 1 ? 1 : kit.fmvn;
-  SetBoardState(0);
+  SetBoardState(BoardState, 0);
   // What belonged to the old position: repetitions, killers and history, the
   // remembered line and mate, the book count, pondering and the game-over mark.
-  ClearRepetitionLists();
+  ClearRepetitionLists(BoardState);
   ResetGameStateForNewPosition();
   ResetEvaluationState(0);
   ClearPonderState();

@@ -17,9 +17,9 @@
 #include "epdkit/epd_san.h"
 #include "platform/output.h"
 #include "platform/written_file.h"
-#include "search/ponder.h"
+#include "driver/ponder.h"
 #include "search/search_state.h"
-#include "search/statistics.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -206,21 +206,21 @@ bool EpdAnalyse() {
     glue_position = record.position;
     CopyPositionFromKit();
     ply_state[1] = ply_state[0];
-    current_iteration = 0;
     ponder_enabled = 0;
     const std::time_t start = std::time(nullptr);
-    const int value = GlueSearch(glue_position.active == EPD_WHITE ? 1 : 0, 1);
+    const SearchResult result = GlueSearch(glue_position.active == EPD_WHITE ? 1 : 0);
+    const int value = result.score;
     CopyPositionToKit(0, side_to_move);
     auto at_least_one = [](long long v) { return std::to_string(v == 0 ? 1 : v); };
-    EPDSetOperation(record, "acd", at_least_one(current_iteration));
-    EPDSetOperation(record, "acn", at_least_one(static_cast<long long>(nodes_full + nodes_quiescence)));
+    EPDSetOperation(record, "acd", at_least_one(result.depth));
+    EPDSetOperation(record, "acn", at_least_one(static_cast<long long>(result.nodes)));
     EPDSetOperation(record, "acs", at_least_one(static_cast<long long>(std::time(nullptr) - start)));
     EPDSetOperation(record, "ce", std::to_string(EpdCentipawns(value)));
     EPDDeleteOperation(record, "pm");
     EPDDeleteOperation(record, "pv");
     std::vector<EPDOperand> pv;
     EPDPosition walk = glue_position;
-    const LineRecord& best = principal_line[0];
+    const LineRecord& best = result.line;
     for (int ply = 1; ply <= best.line_end; ply++) {
       const Move m = best.path[ply];
       static constexpr int kKitKind[8] = {EPD_EMPTY, EPD_PAWN,   EPD_KNIGHT, EPD_KING,

@@ -7,11 +7,13 @@
 #include <string>
 #include <thread>
 
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/notation_in.h"
 #include "board/notation_out.h"
 #include "board/position.h"
 #include "board/setup.h"
+#include "driver/activity.h"
 #include "driver/game_record.h"
 #include "epd/bridge.h"
 #include "epd/command_list.h"
@@ -19,7 +21,7 @@
 #include "epdkit/epd_fatal.h"
 #include "epdkit/epd_san.h"
 #include "search/iterate.h"
-#include "search/ponder.h"
+#include "driver/ponder.h"
 #include "search/search_state.h"
 #include "search/transposition.h"
 
@@ -68,7 +70,7 @@ bool KitMove(Move m, EPDMove& move) {
 // Plays a move on the program's board and game record and in the toolkit.
 void PlayBoth(Move m, const EPDMove& move, const std::string& san) {
   WriteGameSlot(full_move_number, side_to_move, san.c_str());
-  PlayGameMove(m, side_to_move);
+  PlayGameMove(BoardState, m, side_to_move);
   side_to_move = !side_to_move;
   if (side_to_move) full_move_number++;
   if (glue_game) EPDGameAppend(*glue_game, move);
@@ -135,7 +137,7 @@ bool RefereeHandler(const EPDRecord& record, EPDRecord& reply, int& keep_going) 
     EmptyLastLine();
     ply_state[1] = ply_state[0];
     think_active = 1;
-    GlueSearch(side_to_move, 1);
+    GlueSearch(side_to_move);
     think_active = 0;
     const Move m = last_line.path[1];
     EPDMove move;

@@ -1,6 +1,8 @@
 #include "epd/search_bridge.h"
 
 #include "board/types.h"
+#include "driver/activity.h"
+#include "driver/search_start.h"
 #include "epd/bridge.h"
 #include "search/iterate.h"
 #include "search/search_state.h"
@@ -13,29 +15,29 @@ constexpr int kProgramCode[7] = {EMPTY, PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING}
 
 }  // namespace
 
-int GlueSearch(int side, int kind) {
+SearchResult GlueSearch(int side) {
   EPDMoveList list;
   EPDGenerateLegal(glue_position, list);
-  int value;
+  SearchResult result;
   if (list.count == 1) {
     EPDMarkMates(glue_position, list);
     const EPDMove& only = list.moves[0];
     const Move move = MakeMove(only.from, only.to, kProgramCode[EPDKindOf(only.man)],
                                only.captured ? kProgramCode[EPDKindOf(only.captured)] : 0,
                                only.promotion ? kProgramCode[EPDKindOf(only.promotion)] : 0);
-    value = (only.flags & EPD_MOVE_MATES) ? kMate - 2 : 0;
-    principal_line[0].path[1] = move;
-    principal_line[0].line_source = 0;
-    principal_line[0].line_end = 1;
-    principal_line[0].line_depth = 1;
+    result.score = (only.flags & EPD_MOVE_MATES) ? kMate - 2 : 0;
+    result.line.path[1] = move;
+    result.line.line_source = 0;
+    result.line.line_end = 1;
+    result.line.line_depth = 1;
   } else {
     const EPDPosition kept = glue_position;
-    value = IterativeDeepen(side, kind);
+    result = SearchGame(side, GameSearchLimits());
     glue_position = kept;
   }
-  last_line = principal_line[0];
-  last_line_score = value;
-  return value;
+  last_line = result.line;
+  last_line_score = result.score;
+  return result;
 }
 
 int EpdCentipawns(int value) {

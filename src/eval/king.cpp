@@ -14,9 +14,9 @@ inline int Has(Bitboard set, int square) { return (set & square_bit[square]) != 
 // The fianchetto and the enemy pieces lodged in front of a wing, for one king.
 // Squares are given for White; Black's are the mirror images (XOR 56). Inline in
 // every evaluation, where its squares are constants.
-[[gnu::always_inline]] inline int WingAdjustment(Side side, int king, int knight_pawn_home, int knight_pawn_up,
-                                                 int bishop_a, int bishop_b, int enemy_a, int enemy_b) {
-  const BoardStateRecord& b = BoardState;
+[[gnu::always_inline]] inline int WingAdjustment(const BoardStateRecord& b, Side side, int king, int knight_pawn_home,
+                                                 int knight_pawn_up, int bishop_a, int bishop_b, int enemy_a,
+                                                 int enemy_b) {
   const int flip = side ? 0 : 56;
   const Bitboard own_pawns = side ? b.w_pawn : b.b_pawn;
   const Bitboard own_bishops = side ? b.w_bishop : b.b_bishop;
@@ -32,18 +32,17 @@ inline int Has(Bitboard set, int square) { return (set & square_bit[square]) != 
   return danger;
 }
 
-int KingDanger(Side side) {
-  const BoardStateRecord& b = BoardState;
+int KingDanger(const BoardStateRecord& b, const EvalState& es, Side side) {
   const int king = side ? b.white_king : b.black_king;
   const int f = File(king);
   int danger = side ? king_shelter_base_w[king] : king_shelter_base_b[king];
   if (f >= 4) {
-    danger += side ? pawn_result.white_kingside_shelter : pawn_result.black_kingside_shelter;
-    danger += WingAdjustment(side, king, G2, G3, F1, H1, F3, H3);
+    danger += side ? es.pawn_result.white_kingside_shelter : es.pawn_result.black_kingside_shelter;
+    danger += WingAdjustment(b, side, king, G2, G3, F1, H1, F3, H3);
   }
   if (f <= 3) {
-    danger += side ? pawn_result.white_queenside_shelter : pawn_result.black_queenside_shelter;
-    danger += WingAdjustment(side, king, B2, B3, A1, C1, A3, C3);
+    danger += side ? es.pawn_result.white_queenside_shelter : es.pawn_result.black_queenside_shelter;
+    danger += WingAdjustment(b, side, king, B2, B3, A1, C1, A3, C3);
   }
   if (f == 3 || f == 4) {
     const Bitboard pawns = b.w_pawn | b.b_pawn;
@@ -67,8 +66,7 @@ int RookShutIn(int king, Bitboard rooks) {
 }
 
 // The back-rank terms of one king: no flight square and a shut-in rook.
-int BackRank(Side side) {
-  const BoardStateRecord& b = BoardState;
+int BackRank(const BoardStateRecord& b, Side side) {
   const int king = side ? b.white_king : b.black_king;
   if (Rank(king) != (side ? 0 : 7)) return 0;
   const Bitboard pawns = side ? b.w_pawn : b.b_pawn;
@@ -88,15 +86,15 @@ int BackRank(Side side) {
 
 // The castling share of the development term for one side, from that side's view
 // (a positive value is good for it).
-int Castling(Side side, int ply) {
-  const BoardStateRecord& b = BoardState;
-  const int root_byte = side ? ply_state[1].white_castle_rights : ply_state[1].black_castle_rights;
+int Castling(const Position& pos, const EvalState& es, Side side, int ply) {
+  const BoardStateRecord& b = pos;
+  const int root_byte = side ? pos.ply_state[1].white_castle_rights : pos.ply_state[1].black_castle_rights;
   if (root_byte <= 0) return 0;
   const int own_root = root_side == (side ? WHITE : BLACK);
-  int c = side ? ply_state[ply].white_castle_rights : ply_state[ply].black_castle_rights;
+  int c = side ? pos.ply_state[ply].white_castle_rights : pos.ply_state[ply].black_castle_rights;
   const int m = ((side ? b.black_pieces : b.white_pieces) >> 1) + 15;
-  const int K = -((side ? pawn_result.white_kingside_shelter : pawn_result.black_kingside_shelter) * m);
-  const int Q = -((side ? pawn_result.white_queenside_shelter : pawn_result.black_queenside_shelter) * m);
+  const int K = -((side ? es.pawn_result.white_kingside_shelter : es.pawn_result.black_kingside_shelter) * m);
+  const int Q = -((side ? es.pawn_result.white_queenside_shelter : es.pawn_result.black_queenside_shelter) * m);
   int here = 0, other = 0, d = 0;
   if (c == 0) d -= own_root ? 800 : 400;
   if (c < 0) {
@@ -122,24 +120,23 @@ int Castling(Side side, int ply) {
 
 }  // namespace
 
-void KingSafety(int* danger_w, int* danger_b) {
-  *danger_w = KingDanger(1);
-  *danger_b = KingDanger(0);
+void KingSafety(const BoardStateRecord& b, const EvalState& es, int* danger_w, int* danger_b) {
+  *danger_w = KingDanger(b, es, 1);
+  *danger_b = KingDanger(b, es, 0);
 }
 
-int KingPlacement() {
-  const BoardStateRecord& b = BoardState;
+int KingPlacement(const BoardStateRecord& b) {
   int score = 0;
   if (b.black_pieces < 14) score += king_end_square_w[b.white_king];
-  score -= BackRank(1);
+  score -= BackRank(b, 1);
   if (b.white_pieces < 14) score -= king_end_square_b[b.black_king];
-  score += BackRank(0);
+  score += BackRank(b, 0);
   return score;
 }
 
-int DevelopmentScore(int ply) {
-  const BoardStateRecord& b = BoardState;
-  const Bitboard all = Occupied();
+int DevelopmentScore(const Position& pos, const EvalState& es, int ply) {
+  const BoardStateRecord& b = pos;
+  const Bitboard all = Occupied(b);
   int d = 0;
   if (root_side == WHITE) {
     if (!Has(b.w_pawn, E4) && Has(b.w_pawn, D4) && Has(b.w_pawn, C2) && Has(b.w_knight | b.w_bishop, C3))
@@ -150,13 +147,12 @@ int DevelopmentScore(int ply) {
       d = 50;
     if ((Has(b.b_pawn, D7) && Has(all, D6)) || (Has(b.b_pawn, E7) && Has(all, E6))) d += 150;
   }
-  d += Castling(1, ply);
-  d -= Castling(0, ply);
+  d += Castling(pos, es, 1, ply);
+  d -= Castling(pos, es, 0, ply);
   return d;
 }
 
-int DrawnMaterialTest() {
-  const BoardStateRecord& b = BoardState;
+int DrawnMaterialTest(const BoardStateRecord& b) {
   if (b.white_pieces >= 5 || b.black_pieces >= 5) return 0;
   const Bitboard rook_files = file_squares[0] | file_squares[7];
 
@@ -208,8 +204,7 @@ int DrawnMaterialTest() {
   return 0;
 }
 
-int EvaluatePawnless() {
-  const BoardStateRecord& b = BoardState;
+int EvaluatePawnless(const BoardStateRecord& b) {
   int result = 0;
   if (b.black_pieces == 0 && b.white_pieces == 5 && b.w_bishop)
     result = (b.w_bishop & dark_squares) ? kbn_dark[b.black_king] : kbn_light[b.black_king];

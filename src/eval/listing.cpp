@@ -24,7 +24,7 @@ void PrintTablePair(const int* white, const int* black) {
   }
 }
 
-void PrintWeakFiles() {
+void PrintWeakFiles(const PawnResult& pawn_result) {
   std::printf(" -----------------weak-----------------");
   std::printf("      -----------------weak-----------------\n");
   for (int file = 0; file < 8; file++)
@@ -37,30 +37,30 @@ void PrintWeakFiles() {
 
 }  // namespace
 
-void PrintScoreBreakdown() {
+void PrintScoreBreakdown(Position& pos, EvalState& es, Side side, int move_number) {
   // The root record is the current position before the phase is judged on it.
-  ply_state[1] = ply_state[0];
-  SetupEvaluation(side_to_move);
-  root_side = !side_to_move;
-  const int total = EvaluatePosition(1, WHITE, -99999, 99999);
-  const int material = BoardState.material_evaluation;
-  const int trade = TradeScore();
-  const int development = DevelopmentScore(1);
+  pos.ply_state[1] = pos.ply_state[0];
+  SetupEvaluation(pos, side, move_number);
+  root_side = !side;
+  const int total = EvaluatePosition(pos, es, 1, WHITE, -99999, 99999);
+  const int material = pos.material_evaluation;
+  const int trade = TradeScore(pos);
+  const int development = DevelopmentScore(pos, es, 1);
   // The evaluation may have ended on drawn material before it looked at the
   // pawns: the terms below must see this position's pawns, not the last one's.
   // Without pawns there is no structure to score (a cleared table entry would
   // match the empty key and read back as the lowest packed score).
-  all_pawns = BoardState.w_pawn | BoardState.b_pawn;
+  es.all_pawns = pos.w_pawn | pos.b_pawn;
   int pawns = 0;
-  if (BoardState.white_pawns + BoardState.black_pawns > 0) pawns = EvaluatePawnStructure();
-  else SetPawnlessResult();
-  const int passers = EvaluatePassers();
-  const int race = EvaluatePawnRace(side_to_move);
-  const int outside = OutsidePasserScore();
+  if (pos.white_pawns + pos.black_pawns > 0) pawns = EvaluatePawnStructure(pos, es);
+  else SetPawnlessResult(es);
+  const int passers = EvaluatePassers(pos, es);
+  const int race = EvaluatePawnRace(pos, es, side);
+  const int outside = OutsidePasserScore(pos, es);
   const int pieces = total - material - trade - development - pawns - passers - race - outside;
   // The rams term was charged for the side not to move: keep that out of the
   // next search, which the tables were prepared for.
-  ForgetPawnEntry();
+  ForgetPawnEntry(pos, es);
   LogPrint(1, "note: scores are for the white side\n");
   LogPrint(1, "material evaluation.................%s\n", FormatScoreWide(material));
   LogPrint(1, "trade bonus/penalty.................%s\n", FormatScoreWide(trade));
@@ -73,7 +73,7 @@ void PrintScoreBreakdown() {
   LogPrint(1, "total evaluation....................%s\n", FormatScoreWide(total));
 }
 
-int PrintEvaluationTable(const char* name) {
+int PrintEvaluationTable(const char* name, Position& pos, EvalState& es, Side side, int move_number) {
   static const struct {
     const char* name;
     const int* white;
@@ -88,21 +88,21 @@ int PrintEvaluationTable(const char* name) {
   };
   for (const auto& t : tables) {
     if (std::strcmp(name, t.name) != 0) continue;
-    ply_state[1] = ply_state[0];
-    SetupEvaluation(side_to_move);
+    pos.ply_state[1] = pos.ply_state[0];
+    SetupEvaluation(pos, side, move_number);
     PrintTablePair(t.white, t.black);
     if (t.white == pawn_square_w) {
-      EvaluatePosition(1, side_to_move, -99999, 99999);
+      EvaluatePosition(pos, es, 1, side, -99999, 99999);
       // The weak files of this very structure, even when the value came from
       // the drawn-material test before the pawns were looked at.
-      if (BoardState.white_pawns + BoardState.black_pawns > 0) {
-        EvaluatePawnStructure();
+      if (pos.white_pawns + pos.black_pawns > 0) {
+        EvaluatePawnStructure(pos, es);
       } else {
-        pawn_result.white_weak_files = 0;
-        pawn_result.black_weak_files = 0;
+        es.pawn_result.white_weak_files = 0;
+        es.pawn_result.black_weak_files = 0;
       }
-      PrintWeakFiles();
-      if (root_side != side_to_move) ForgetPawnEntry();
+      PrintWeakFiles(es.pawn_result);
+      if (root_side != side) ForgetPawnEntry(pos, es);
     }
     return 1;
   }

@@ -41,11 +41,10 @@ int KingPawnWin(int pawn, int king, int enemy_king, int side_to_move_is_attacker
 
 }  // namespace
 
-int EvaluatePassers() {
-  const BoardStateRecord& b = BoardState;
+int EvaluatePassers(const BoardStateRecord& b, const EvalState& es) {
   int score = 0;
 
-  for (int files = pawn_result.black_passed_files; files;) {
+  for (int files = es.pawn_result.black_passed_files; files;) {
     const int f = msb_position8[files];
     files &= ~FileBit(f);
     const int p = LowestOnFile(b.b_pawn, f);
@@ -55,7 +54,7 @@ int EvaluatePassers() {
     if (Distance(b.black_king, p) == 1) score -= passer_king_support[7 - r];
     if (p >= 8 && (b.white_occupied & square_bit[p - 8])) score += passed_base[7 - r] >> 1;
   }
-  for (int files = pawn_result.black_passed_files; adjacent_pair_8[files];) {
+  for (int files = es.pawn_result.black_passed_files; adjacent_pair_8[files];) {
     const int F = adjacent_pair_8[files];
     const int g = LowestOnFile(b.b_pawn, F - 1);
     const int f = LowestOnFile(b.b_pawn, F);
@@ -71,7 +70,7 @@ int EvaluatePassers() {
     files &= ~FileBit(F);
   }
 
-  for (int files = pawn_result.white_passed_files; files;) {
+  for (int files = es.pawn_result.white_passed_files; files;) {
     const int f = msb_position8[files];
     files &= ~FileBit(f);
     const int p = HighestOnFile(b.w_pawn, f);
@@ -81,7 +80,7 @@ int EvaluatePassers() {
     if (Distance(b.white_king, p) == 1) score += passer_king_support[r];
     if (p < 56 && (b.black_occupied & square_bit[p + 8])) score -= passed_base[r] >> 1;
   }
-  for (int files = pawn_result.white_passed_files; adjacent_pair_8[files];) {
+  for (int files = es.pawn_result.white_passed_files; adjacent_pair_8[files];) {
     const int F = adjacent_pair_8[files];
     const int g = HighestOnFile(b.w_pawn, F - 1);
     const int f = HighestOnFile(b.w_pawn, F);
@@ -99,8 +98,7 @@ int EvaluatePassers() {
   return score;
 }
 
-int EvaluatePawnRace(Side side) {
-  const BoardStateRecord& b = BoardState;
+int EvaluatePawnRace(const BoardStateRecord& b, const EvalState& es, Side side) {
   const int no_pieces = b.white_pieces == 0 && b.black_pieces == 0;
   if (no_pieces && b.w_pawn && !b.b_pawn) {
     if (KingPawnWin(HighestSquare(b.w_pawn), b.white_king, b.black_king, side)) return RACE_WIN;
@@ -114,7 +112,7 @@ int EvaluatePawnRace(Side side) {
   int wdef = 0, bdef = 0;
   int white_pawn = 0, black_pawn = 0, white_queen_square = 0, black_queen_square = 0;
   if (b.white_pieces == 0) {
-    for (int files = pawn_result.black_passed_files; files;) {
+    for (int files = es.pawn_result.black_passed_files; files;) {
       const int f = msb_position8[files];
       files &= ~FileBit(f);
       const int p = LowestOnFile(b.b_pawn, f);
@@ -132,7 +130,7 @@ int EvaluatePawnRace(Side side) {
     }
   }
   if (b.black_pieces == 0) {
-    for (int files = pawn_result.white_passed_files; files;) {
+    for (int files = es.pawn_result.white_passed_files; files;) {
       const int f = msb_position8[files];
       files &= ~FileBit(f);
       const int p = HighestOnFile(b.w_pawn, f);
@@ -157,7 +155,7 @@ int EvaluatePawnRace(Side side) {
     if (t < m) return RACE_WIN + 100 * t;
     if (m < t - 1) return -RACE_WIN - 100 * m;
     // Both queen: look at the board with the two pawns on their queening squares.
-    const Bitboard occ = (Occupied() & square_gap[white_pawn] & square_gap[black_pawn]) |
+    const Bitboard occ = (Occupied(b) & square_gap[white_pawn] & square_gap[black_pawn]) |
                          square_bit[white_queen_square] | square_bit[black_queen_square];
     if (t == m) {
       if (!(squares_between[b.black_king][white_queen_square] & occ) ||

@@ -6,17 +6,15 @@
 #include "board/bitscan.h"
 #include "board/position.h"
 #include "board/tables.h"
+#include "eval/eval_state.h"
 #include "eval/evaluate.h"
 #include "eval/masks.h"
 #include "eval/square_tables.h"
 #include "platform/memory.h"
 #include "platform/output.h"
 
-PawnResult pawn_result;
-int pawn_result_valid = 0;
-PawnHashEntry* pawn_hash_table = nullptr;
-size_t pawn_hash_entries = 0;
-uint64_t pawn_hash_mask = 0;
+PawnHashTable pawn_hash;
+uint32_t pawn_results_epoch = 1;
 int pawn_square_w[64];
 int pawn_square_b[64];
 
@@ -41,9 +39,9 @@ constexpr ShelterFile king_side_cover[3] = {
 // Rank counted from the given side's first rank.
 inline int OwnRank(int rank, Side side) { return side ? rank : 7 - rank; }
 
-int Shelter(const ShelterFile (&cover)[3], Side side) {
-  const Bitboard own = side ? BoardState.w_pawn : BoardState.b_pawn;
-  const Bitboard enemy = side ? BoardState.b_pawn : BoardState.w_pawn;
+int Shelter(const BoardStateRecord& b, const ShelterFile (&cover)[3], Side side) {
+  const Bitboard own = side ? b.w_pawn : b.b_pawn;
+  const Bitboard enemy = side ? b.b_pawn : b.w_pawn;
   int danger = 0;
   for (const ShelterFile& c : cover) {
     const Bitboard file = file_squares[c.file];
@@ -59,8 +57,7 @@ int Shelter(const ShelterFile (&cover)[3], Side side) {
   return danger;
 }
 
-int RamsCount() {
-  const BoardStateRecord& b = BoardState;
+int RamsCount(const BoardStateRecord& b) {
   Bitboard rams = (b.w_pawn >> 8) & b.b_pawn;
   int n = CountSquares(rams);
   if (n > 1) {
@@ -113,14 +110,14 @@ void UnpackPawnEntry(const PawnHashEntry& e, uint64_t key, PawnResult* r) {
   r->white_queenside_shelter = e.shelters >> 24;
 }
 
-int EvaluatePawnStructure() {
-  const BoardStateRecord& b = BoardState;
+int EvaluatePawnStructure(const BoardStateRecord& b, EvalState& es) {
   const uint64_t key = b.pawn_hash_key;
-  PawnHashEntry* entry = pawn_hash_table ? &pawn_hash_table[key & pawn_hash_mask] : nullptr;
-  pawn_result_valid = 1;
+  const PawnHashTable& table = *es.pawn_table;
+  PawnHashEntry* entry = table.entries ? &table.entries[key & table.mask] : nullptr;
+  es.pawn_result_epoch = pawn_results_epoch;
   if (entry && PawnEntryMatches(*entry, key)) {
-    UnpackPawnEntry(*entry, key, &pawn_result);
-    return pawn_result.pawn_score;
+    UnpackPawnEntry(*entry, key, &es.pawn_result);
+    return es.pawn_result.pawn_score;
   }
 
   PawnResult r{};
@@ -213,15 +210,15 @@ int EvaluatePawnStructure() {
   score -= isolated_penalty[isolated_w > 8 ? 8 : isolated_w];
   score += isolated_penalty[isolated_b > 8 ? 8 : isolated_b];
 
-  const int rams = rams_penalty[RamsCount()];
+  const int rams = rams_penalty[RamsCount(b)];
   score += root_side ? -rams : rams;
 
-  r.black_queenside_shelter = Shelter(queen_side_cover, 0);
-  r.black_kingside_shelter = Shelter(king_side_cover, 0);
-  r.white_queenside_shelter = Shelter(queen_side_cover, 1);
-  r.white_kingside_shelter = Shelter(king_side_cover, 1);
+  r.black_queenside_shelter = Shelter(b, queen_side_cover, 0);
+  r.black_kingside_shelter = Shelter(b, king_side_cover, 0);
+  r.white_queenside_shelter = Shelter(b, queen_side_cover, 1);
+  r.white_kingside_shelter = Shelter(b, king_side_cover, 1);
   r.pawn_score = score;
-  pawn_result = r;
+  es.pawn_result = r;
   // A score beyond the packed field's range is never stored: it could not be
   // read back. Such structures are simply evaluated each time.
   if (entry && score >= PAWN_SCORE_LOW && score <= PAWN_SCORE_HIGH) *entry = PackPawnEntry(key, r);
@@ -229,11 +226,9 @@ int EvaluatePawnStructure() {
 }
 
 int ResizePawnHashTable(size_t bytes) {
-  std::free(pawn_hash_table);
-  pawn_hash_table = nullptr;
-  pawn_hash_entries = 0;
-  pawn_hash_mask = 0;
-  pawn_result_valid = 0;
+  std::free(pawn_hash.entries);
+  pawn_hash = PawnHashTable{};
+  ForgetPawnResults();
   if (bytes == 0) return 1;
   size_t entries = 1;
   while (entries * 2 <= bytes / sizeof(PawnHashEntry)) entries *= 2;
@@ -243,31 +238,42 @@ int ResizePawnHashTable(size_t bytes) {
     LogPrint(0, "malloc() failed, not enough memory.\n");
     return 0;
   }
-  pawn_hash_table = static_cast<PawnHashEntry*>(memory);
-  pawn_hash_entries = entries;
-  pawn_hash_mask = entries - 1;
+  pawn_hash.entries = static_cast<PawnHashEntry*>(memory);
+  pawn_hash.count = entries;
+  pawn_hash.mask = entries - 1;
   return 1;
 }
 
-void SetPawnlessResult() {
-  const int missing = Shelter(queen_side_cover, 1);  // the same on every wing without pawns
-  pawn_result.white_passed_files = 0;
-  pawn_result.black_passed_files = 0;
-  pawn_result.white_weak_files = 0;
-  pawn_result.black_weak_files = 0;
-  pawn_result.white_kingside_shelter = missing;
-  pawn_result.white_queenside_shelter = missing;
-  pawn_result.black_kingside_shelter = missing;
-  pawn_result.black_queenside_shelter = missing;
-  pawn_result_valid = 0;
+void SetPawnlessResult(EvalState& es) {
+  // Every wing's cover is missing alike on a board without pawns.
+  static const int missing = Shelter(BoardStateRecord{}, queen_side_cover, 1);
+  PawnResult& r = es.pawn_result;
+  r.white_passed_files = 0;
+  r.black_passed_files = 0;
+  r.white_weak_files = 0;
+  r.black_weak_files = 0;
+  r.white_kingside_shelter = missing;
+  r.white_queenside_shelter = missing;
+  r.black_kingside_shelter = missing;
+  r.black_queenside_shelter = missing;
+  es.pawn_result_epoch = 0;
+}
+
+void ForgetPawnResults() {
+  if (++pawn_results_epoch == 0) pawn_results_epoch = 1;
+}
+
+void ClearPawnEntries(PawnHashTable& table) {
+  if (table.entries) std::memset(table.entries, 0, table.count * sizeof(PawnHashEntry));
 }
 
 void ClearPawnHashTable() {
-  if (pawn_hash_table) std::memset(pawn_hash_table, 0, pawn_hash_entries * sizeof(PawnHashEntry));
-  pawn_result_valid = 0;
+  ClearPawnEntries(pawn_hash);
+  ForgetPawnResults();
 }
 
-void ForgetPawnEntry() {
-  if (pawn_hash_table) pawn_hash_table[BoardState.pawn_hash_key & pawn_hash_mask] = PawnHashEntry{};
-  pawn_result_valid = 0;
+void ForgetPawnEntry(const BoardStateRecord& pos, EvalState& es) {
+  const PawnHashTable& table = *es.pawn_table;
+  if (table.entries) table.entries[pos.pawn_hash_key & table.mask] = PawnHashEntry{};
+  es.pawn_result_epoch = 0;
 }

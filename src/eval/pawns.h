@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/position.h"
+
+struct EvalState;
+
 // Facts about the pawn structure of the position last evaluated. File bytes
 // hold file f in bit 7 - f; shelter values measure the danger of a king's pawn
 // cover on that wing (larger is worse).
@@ -32,30 +36,39 @@ struct PawnHashEntry {
 
 constexpr size_t DEFAULT_PAWN_HASH_BYTES = 4096 * sizeof(PawnHashEntry);
 
-// Pawn-structure state owned by the evaluation.
-extern PawnResult pawn_result;          // the one-entry cache: the structure last evaluated
-extern int pawn_result_valid;           // 0 when pawn_result describes no structure
-extern PawnHashEntry* pawn_hash_table;  // 2^n entries, or nullptr when none could be allocated
-extern size_t pawn_hash_entries;        // number of entries (0 without a table)
-extern uint64_t pawn_hash_mask;         // pawn_hash_entries - 1
-extern int pawn_square_w[64];           // pawn piece-square tables, rebuilt before each search
+// A pawn hash table: 2^n entries, or none when none could be allocated.
+struct PawnHashTable {
+  PawnHashEntry* entries = nullptr;
+  size_t count = 0;   // number of entries (0 without a table)
+  uint64_t mask = 0;  // count - 1
+};
+extern PawnHashTable pawn_hash;  // the game's table, sized by the hashp command
+// Every one-entry cache filled before this count changed describes no structure
+// any more: it changes whenever the pawn tables below are rebuilt or the game's
+// table is cleared.
+extern uint32_t pawn_results_epoch;
+extern int pawn_square_w[64];  // pawn piece-square tables, rebuilt before each search
 extern int pawn_square_b[64];
 
-// Scores the pawns of the current position (White's view) and refreshes pawn_result.
-int EvaluatePawnStructure();
+// Scores the pawns of pos (White's view) and refreshes the evaluator's cache.
+int EvaluatePawnStructure(const BoardStateRecord& pos, EvalState& es);
 
 // Replaces the table with one of the largest power-of-two number of entries that
 // fits in bytes (at least one entry), zeroed. Returns 1 on success; on failure it
 // prints the allocation message, leaves no table and returns 0. bytes = 0 frees it.
 int ResizePawnHashTable(size_t bytes);
-// Makes pawn_result describe a board without pawns (no passed or weak files,
-// every king cover missing) and marks the one-entry cache as holding no structure.
-void SetPawnlessResult();
-// Zeroes every entry and forgets the one-entry cache.
+// Makes the evaluator's cache describe a board without pawns (no passed or weak
+// files, every king cover missing) and marks it as holding no structure.
+void SetPawnlessResult(EvalState& es);
+// Zeroes every entry of the game's table; every one-entry cache forgets.
 void ClearPawnHashTable();
-// Drops the current structure's entry and the one-entry cache: for listings that
+// Zeroes every entry of a table of another evaluator's.
+void ClearPawnEntries(PawnHashTable& table);
+// Drops pos's structure from the evaluator's table and cache: for listings that
 // evaluate for a root side other than the one the tables were last prepared for.
-void ForgetPawnEntry();
+void ForgetPawnEntry(const BoardStateRecord& pos, EvalState& es);
+// A new epoch: no one-entry cache is valid any more.
+void ForgetPawnResults();
 // Packs and unpacks an entry (kept visible for the tests of the layout).
 PawnHashEntry PackPawnEntry(uint64_t key, const PawnResult& result);
 int PawnEntryMatches(const PawnHashEntry& entry, uint64_t key);

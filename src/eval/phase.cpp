@@ -32,8 +32,7 @@ constexpr int pawn_file_weight[4][8] = {
 int PhaseCode() { return phase_opening ? 1 : phase_middle ? 2 : 3; }
 
 // True when no minor piece of side stands on its home squares (b, c, f, g files).
-int MinorsDeveloped(Side side) {
-  const BoardStateRecord& b = BoardState;
+int MinorsDeveloped(const BoardStateRecord& b, Side side) {
   const Bitboard minors = side ? (b.w_knight | b.w_bishop) : (b.b_knight | b.b_bishop);
   const int rank = side ? 0 : 7;
   const Bitboard homes = square_bit[MakeSquare(rank, 1)] | square_bit[MakeSquare(rank, 2)] |
@@ -43,7 +42,7 @@ int MinorsDeveloped(Side side) {
 
 int Advanced(int rank) { return rank > 1 ? rank - 1 : 0; }
 
-void BuildPawnTables() {
+void BuildPawnTables(const Position& root) {
   const int* w = pawn_file_weight[PhaseCode()];
   for (int r = 0; r < 8; r++)
     for (int f = 0; f < 8; f++) {
@@ -52,9 +51,9 @@ void BuildPawnTables() {
     }
   // With every castling right gone and the kings on opposite wings, the pawns in
   // front of the enemy king are pushed hard.
-  if (phase_end || ply_state[1].white_castle_rights != 0 || ply_state[1].black_castle_rights != 0) return;
-  const int white_queen_side = File(BoardState.white_king) <= 3;
-  const int black_queen_side = File(BoardState.black_king) <= 3;
+  if (phase_end || root.ply_state[1].white_castle_rights != 0 || root.ply_state[1].black_castle_rights != 0) return;
+  const int white_queen_side = File(root.white_king) <= 3;
+  const int black_queen_side = File(root.black_king) <= 3;
   if (white_queen_side == black_queen_side) return;
   // White storms the wing the black king stands on, and Black the white king's.
   const int white_first = black_queen_side ? 0 : 5;
@@ -68,20 +67,22 @@ void BuildPawnTables() {
 
 }  // namespace
 
-void UpdateGamePhase() {
+void UpdateGamePhase(const Position& root, int move_number) {
   const int old_opening = phase_opening;
   const int old_middle = phase_middle;
   const int old_end = phase_end;
   if (phase_opening) {
-    const int white_done = root_side == WHITE && ply_state[1].white_castle_rights <= 0 && MinorsDeveloped(1);
-    const int black_done = root_side == BLACK && ply_state[1].black_castle_rights <= 0 && MinorsDeveloped(0);
-    if (full_move_number >= 20 || white_done || black_done) {
+    const int white_done =
+        root_side == WHITE && root.ply_state[1].white_castle_rights <= 0 && MinorsDeveloped(root, 1);
+    const int black_done =
+        root_side == BLACK && root.ply_state[1].black_castle_rights <= 0 && MinorsDeveloped(root, 0);
+    if (move_number >= 20 || white_done || black_done) {
       phase_opening = 0;
       phase_middle = 1;
       phase_end = 0;
     }
   }
-  if (BoardState.white_pieces < 14 && BoardState.black_pieces < 14) {
+  if (root.white_pieces < 14 && root.black_pieces < 14) {
     phase_opening = 0;
     phase_middle = 0;
     phase_end = 1;
@@ -91,17 +92,17 @@ void UpdateGamePhase() {
   else if (phase_end != old_end) LogPrint(6, "end-game phase\n");
 }
 
-void SetupEvaluation(Side side) {
-  UpdateGamePhase();
-  BuildPawnTables();
+void SetupEvaluation(const Position& root, Side side, int move_number) {
+  UpdateGamePhase(root, move_number);
+  BuildPawnTables(root);
   const int code = PhaseCode();
   const int unchanged = side == last_side && code == last_phase_code && phase_opening == last_opening &&
                         phase_middle == last_middle && phase_end == last_end;
   if (!unchanged && !test_mode) {
     LogPrint(4, "              clearing transposition table\n");
     SoftClearHashTables();
-    pawn_result_valid = 0;
-    if (pawn_hash_table) {
+    ForgetPawnResults();
+    if (pawn_hash.entries) {
       LogPrint(4, "              clearing pawn hash tables\n");
       ClearPawnHashTable();
     }

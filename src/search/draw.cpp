@@ -1,10 +1,8 @@
 #include "search/draw.h"
 
-#include "board/position.h"
-#include "board/repetition.h"
 #include "eval/phase.h"
 #include "eval/search_services.h"
-#include "search/limits.h"
+#include "search/clocks.h"
 
 int fixed_draw_score = 0;
 int draw_score = 0;
@@ -20,32 +18,33 @@ int DrawValue() {
   return value;
 }
 
-int IsRepetition(Side side, int ply) {
-  const uint64_t key = BoardState.hash_key;
-  const int slot = repetition_fill[side] + (ply - 1) / 2;
+int SideDrawValue(Side side) { return side == root_side ? DrawValue() : -DrawValue(); }
+
+int IsRepetition(Position& pos, Side side, int ply) {
+  const uint64_t key = pos.hash_key;
+  const int slot = pos.repetition_fill[side] + (ply - 1) / 2;
   if (slot < 0 || slot >= REPETITION_LIST_SIZE) return 0;
-  repetition_keys[side][slot] = key;
+  uint64_t* const keys = pos.repetition_keys[side];
+  keys[slot] = key;
   // The list may hold fewer positions than the fifty-move count covers (a set-up
   // position, or the oldest entries dropped); never look before its start.
-  int count = ply_state[ply].fifty_count / 2;
+  int count = pos.ply_state[ply].fifty_count / 2;
   if (count > slot) count = slot;
   for (int i = slot - 1; i >= slot - count; i--)
-    if (repetition_keys[side][i] == key) return 1;
+    if (keys[i] == key) return 1;
   return 0;
 }
 
-int IsGameRepetition() {
-  if (ply_state[0].fifty_count > 99) return 2;
-  const uint64_t key = BoardState.hash_key;
-  const int side = side_to_move;
+int IsGameRepetition(const Position& pos, Side side) {
+  if (pos.ply_state[0].fifty_count > 99) return 2;
+  const uint64_t key = pos.hash_key;
   int count = 0;
-  for (int i = 0; i < repetition_fill[side]; i++)
-    if (repetition_keys[side][i] == key) count++;
+  for (int i = 0; i < pos.repetition_fill[side]; i++)
+    if (pos.repetition_keys[side][i] == key) count++;
   // A game carried on past its third occurrence (force mode) stays drawn.
   return count >= 3 ? 1 : 0;
 }
 
-int BareMinors() {
-  const BoardStateRecord& b = BoardState;
+int BareMinors(const BoardStateRecord& b) {
   return b.white_pawns + b.black_pawns == 0 && b.white_pieces < 5 && b.black_pieces < 5;
 }

@@ -2,6 +2,7 @@
 // search and in the game, and the material too thin to mate.
 #pragma once
 
+#include "board/position.h"
 #include "eval/evaluate.h"
 
 // The draw settings of the commands.
@@ -10,11 +11,13 @@ extern int draw_score;        // draw value in 1/1000 pawn
 
 // The draw value from root_side's point of view (contempt by phase and clock).
 int DrawValue();
-// Search rule: stores the current key in the slot of this node in side's list and
+// The draw value seen by side: DrawValue is from the root side's view.
+int SideDrawValue(Side side);
+// Search rule: stores pos's key in the slot of this node in side's list and
 // answers 1 when it repeats a position since the last irreversible move.
-int IsRepetition(Side side, int ply);
-// Game rule, after the move has been appended: 2 for the fifty-move rule, 1 for
-// a threefold repetition, 0 otherwise.
-int IsGameRepetition();
+int IsRepetition(Position& pos, Side side, int ply);
+// Game rule for pos with side to move, after its last move has been appended:
+// 2 for the fifty-move rule, 1 for a threefold repetition, 0 otherwise.
+int IsGameRepetition(const Position& pos, Side side);
 // No pawns and under 5 units of pieces each (at most one minor or two knights).
-int BareMinors();
+int BareMinors(const BoardStateRecord& b);

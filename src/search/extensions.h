@@ -9,10 +9,9 @@
 // A pawn push worth extending: the mover is not already five pawns ahead, the pawn
 // reaches its seventh rank, or its sixth rank or beyond as a passed pawn while the
 // opponent is down to few pieces, and it does not lose the pawn by exchange.
-inline bool PawnPushExtends(Move move, Side side) {
+inline bool PawnPushExtends(const BoardStateRecord& b, Move move, Side side) {
   if (Piece(move) != PAWN) return false;
   const int to = To(move);
-  const BoardStateRecord& b = BoardState;
   if (side) {
     if (b.material_evaluation >= 5000) return false;
     const bool seventh = to >= 48 && to <= 55;
@@ -24,8 +23,6 @@ inline bool PawnPushExtends(Move move, Side side) {
     const bool passer = to <= 23 && b.white_pieces < 16 && !(passed_mask_b[to] & b.w_pawn);
     if (!seventh && !passer) return false;
   }
-  return ExchangeScore(From(move), To(move), side) >= 0;
+  return ExchangeScore(b, From(move), To(move), side) >= 0;
 }
 
-// The draw value seen by side: DrawValue is from the root side's view.
-int SideDrawValue(Side side);

@@ -1,63 +1,71 @@
-// Search limits and the search clock: the fixed depth and fixed time settings,
-// the time budget of the current search and the stop rule the search asks.
+// What a search may do, as a value: the front end that starts a search fills one
+// SearchLimits and hands it over; the search and its clock read nothing else of
+// the front end's settings.
 #pragma once
 
 #include <cstdint>
 
-// User limits (sd and st commands); 0 = none.
-extern int fixed_depth;      // iterations to search
-extern int fixed_move_time;  // hundredths of a second per move
-extern uint64_t node_limit;  // nodes the search may take (UCI "go nodes"); 0 = none
-// Budget of the current search, in hundredths of a second.
-extern int target_time;
-extern int hard_time_limit;
-extern int use_elapsed_time;         // clock kind the search timing reads (1 elapsed, 0 process)
-extern uint32_t search_start_time;   // ClockNow when the search started
-extern uint32_t search_start_cpu;    // the same for clock kind 0, for the cpu ratio
-extern uint32_t search_end_time;     // ClockNow when the search ended
-extern uint32_t next_progress_time;  // elapsed time of the next progress line
-extern int measured_speed;           // nodes per second of the last search over 1 s
-extern int cpu_percent;              // process time over elapsed time of the last search
-extern double auto_time_usage;       // automatic adjustment of the budget in percent
+#include "board/movegen.h"
+#include "board/types.h"
+#include "search/search_state.h"
 
-// Stop-rule variants.
-constexpr int TIME_CHECK_ROOT = 1;      // between root moves
-constexpr int TIME_CHECK_INTERIOR = 0;  // inside the tree
+// Search kinds.
+constexpr int SEARCH_NORMAL = 1;
+constexpr int SEARCH_PONDER_MOVE = 2;    // the short search that picks a move to ponder
+constexpr int SEARCH_PREPARED_ROOT = 4;  // over the root moves the limits name
+constexpr int SEARCH_BOOK = 8;           // the book's own search among its moves
 
-// Hundredths of a second; kind 0 process time, kind 1 elapsed time (one tick counter).
-uint32_t ClockNow(int kind);
-// Sets target_time and hard_time_limit for a search of the given kind.
-void AllocateTime(int search_kind);
-// 1 when the search should stop now, 0 to go on.
-int TimeUp(int variant);
-// At a check of the interior search: 1 when node_limit is reached; otherwise the
-// next check is brought forward to the node where it would be.
-int NodeLimitReached();
-// Hundredths wanted between two clock checks of the search: a second for a long
-// target, down to a hundredth for the shortest (the autoplayer always a tenth).
-int CheckGap();
-// Hundredths elapsed since the search started.
-uint32_t SearchElapsed();
+// The clocks a search is timed by, in hundredths of a second; the moves count
+// for the program.
+struct ClockState {
+  int own = 180000;  // the program's clock
+  int opponent = 180000;
+  int increment = 0;
+  int moves_to_control = 60;  // moves left to the time control
+  int sudden_death_mode = 0;  // 1 sudden death, 2 sudden death after the primary control
+  int control_moves = 60;     // moves and time of the primary control
+  int control_time = 180000;
+  int time_used = 0;           // what the program spent on its last move
+  int time_used_opponent = 0;  // what the opponent spent on its last move
+  bool front_end = false;        // a front end keeps the clock: it counts, and so does its lag
+  bool automatic_usage = false;  // spend more when ahead on the clock in sudden death, less when behind
+  bool ponder_enabled = false;   // the program thinks on the opponent's time as well
+};
 
-// Adjustments of the time allocation that commands set.
-extern int operator_time;                     // hundredths kept back for the operator
-extern double time_usage;                     // user adjustment in percent, 0 = none
-extern double sudden_death_factor;            // moves-left scale in sudden death without increment
-extern double sudden_death_increment_factor;  // the same with an increment
+// A search's test-suite rule: it stops early once enough iterations in a row
+// choose a solution move (or, in avoid mode, a move that is none of them).
+constexpr int MAX_SOLUTION_MOVES = 10;
+struct SolutionRule {
+  Move moves[MAX_SOLUTION_MOVES];
+  int count = 0;
+  bool avoid = false;       // the listed moves are the wrong ones
+  int early_exit = 99;      // that many solved iterations in a row end the search
+};
 
-// Clocks and time controls, in hundredths of a second; moves count for the program.
-extern int control_moves;
-extern int control_time;
-extern int secondary_moves;
-extern int secondary_time;
-extern int moves_to_control;
-extern int own_clock;
-extern int opponent_clock;
-extern int clock_increment;
-extern int sudden_death_mode;   // 1 sudden death, 2 sudden death after the primary control
-extern int time_used;           // hundredths the program spent on its last move
-extern int time_used_opponent;  // hundredths the opponent spent on its last move
-// What the time allocation (and the draw value) knows of the game and the opponent.
-extern int tournament_mode;       // set by "mode tournament"
-extern int opponent_is_program;   // the opponent is known to be a computer
-extern int auto_kibitz_opponent;  // the opponent is on the auto-kibitz list
+struct SearchLimits {
+  int kind = SEARCH_NORMAL;
+  // How it ends.
+  int depth = 0;          // iterations to search; 0 = no limit
+  int move_time = 0;      // hundredths of a second per move; 0 = none
+  uint64_t nodes = 0;     // nodes of all workers together; 0 = none
+  bool infinite = false;  // the clock never ends it: analysis, or a front end's "go infinite"
+  bool ponder = false;    // on the opponent's time: the clock waits for a ponder hit
+  bool own_move = false;  // the program's own move: an iteration past the target is not started
+  bool annotation = false;  // a game being annotated: a single legal move is searched too
+  bool analysis = false;    // scores are shown from White's view, checks come every 4000 nodes
+  bool puzzle = false;      // the search that picks a move to ponder, and the book's search inside it
+  // Where it starts.
+  ClockState clock;
+  int move_number = 1;                // the game's full-move number
+  Move opponent_last_move = 0;        // the move the opponent played last, 0 when unknown
+  int previous_score = 0;             // the score of the last search, which the clock compares with
+  LineRecord seed{};                  // a line from an earlier search to begin with (line_end 0: none)
+  int seed_score = 0;                 // its score
+  int expected_mate = 0;              // a mate score the search must beat to stop on a mate
+  // Root moves: one alone (> 0) or all but one (< 0), and for SEARCH_PREPARED_ROOT
+  // and SEARCH_BOOK the whole root list.
+  int only_move = 0;
+  Move root_moves[MAX_MOVES_PER_POSITION];
+  int root_move_count = 0;
+  SolutionRule solutions;
+};

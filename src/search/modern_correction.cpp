@@ -3,37 +3,33 @@
 #include <algorithm>
 #include <cstring>
 
-#include "board/position.h"
 #include "search/modern_tunables.h"
 
 namespace modern {
 
-int32_t eval_correction[2][kCorrectionSlots];
-
 namespace {
 
-// Whether any entry may be nonzero, so that clearing an unused table is free.
-bool correction_used = false;
-
-inline int32_t& Entry(Side side) {
-  return eval_correction[side][BoardState.pawn_hash_key & (kCorrectionSlots - 1)];
+template <typename WorkerRef>
+inline auto& Entry(WorkerRef& w, Side side) {
+  return w.correction.eval_correction[side][w.pos.pawn_hash_key & (kCorrectionSlots - 1)];
 }
 
 }  // namespace
 
-void ClearEvalCorrection() {
-  if (!correction_used) return;
-  correction_used = false;
-  std::memset(eval_correction, 0, sizeof eval_correction);
+void ClearEvalCorrection(Worker& w) {
+  Correction& c = w.correction;
+  if (!c.used) return;
+  c.used = false;
+  std::memset(c.eval_correction, 0, sizeof c.eval_correction);
 }
 
-int CorrectedEval(int raw, Side side) {
-  return raw + std::clamp(Entry(side) / kCorrectionGrain, -kCorrectionMax, kCorrectionMax);
+int CorrectedEval(const Worker& w, int raw, Side side) {
+  return raw + std::clamp(Entry(w, side) / kCorrectionGrain, -kCorrectionMax, kCorrectionMax);
 }
 
-void UpdateEvalCorrection(int raw, int result, Side side, int depth_plies) {
-  correction_used = true;
-  int32_t& entry = Entry(side);
+void UpdateEvalCorrection(Worker& w, int raw, int result, Side side, int depth_plies) {
+  w.correction.used = true;
+  int32_t& entry = Entry(w, side);
   const int64_t target = int64_t{std::clamp(result - raw, -kCorrectionMax, kCorrectionMax)} * kCorrectionGrain;
   const int weight = std::min(depth_plies + 1, kCorrectionWeightMax);
   entry = static_cast<int32_t>((entry * int64_t{kCorrectionWeightTotal - weight} + target * weight) /

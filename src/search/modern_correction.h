@@ -9,19 +9,17 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "search/worker.h"
 
 namespace modern {
 
-constexpr int kCorrectionSlots = 16384;
-extern int32_t eval_correction[2][kCorrectionSlots];  // [side][pawn key], in 1/256 unit
-
-// Forgets every correction (a new game).
-void ClearEvalCorrection();
+// Forgets every correction of the worker (a new game).
+void ClearEvalCorrection(Worker& w);
 
 // raw plus the correction of the side's current pawn structure.
-int CorrectedEval(int raw, Side side);
+int CorrectedEval(const Worker& w, int raw, Side side);
 
 // A search of depth_plies found result where the static value said raw.
-void UpdateEvalCorrection(int raw, int result, Side side, int depth_plies);
+void UpdateEvalCorrection(Worker& w, int raw, int result, Side side, int depth_plies);
 
 }  // namespace modern

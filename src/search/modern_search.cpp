@@ -17,21 +17,14 @@
 #include "search/node_checks.h"
 #include "search/search_state.h"
 #include "search/select.h"
-#include "search/statistics.h"
 #include "search/transposition.h"
 
 namespace modern {
-
-RuleCounters rule_counters;
-
-void ResetRuleCounters() { rule_counters = RuleCounters{}; }
 
 namespace {
 
 constexpr int kNoEval = -MATE - 1;
 constexpr int kMaxTried = 64;
-
-int static_eval[PLY_ARRAY_SIZE];
 
 // Late-move reductions in plies, by depth and move number.
 struct LmrTable {
@@ -44,7 +37,7 @@ struct LmrTable {
 };
 const LmrTable lmr;
 
-inline int FullEval(int ply, Side side) { return EvaluatePosition(ply, side, -MATE, MATE); }
+inline int FullEval(Worker& w, int ply, Side side) { return EvaluatePosition(w.pos, w.eval, ply, side, -MATE, MATE); }
 
 // The move attacks the opposing king from its destination; the check squares
 // are found once per node, when the first move asks. Discovered checks and
@@ -54,9 +47,9 @@ struct NodeCheckSquares {
   bool found;
 };
 
-inline bool GivesDirectCheck(NodeCheckSquares& node, Move move, Side side) {
+inline bool GivesDirectCheck(const Position& pos, NodeCheckSquares& node, Move move, Side side) {
   if (!node.found) {
-    FindCheckSquares(side, node.squares);
+    FindCheckSquares(pos, side, node.squares);
     node.found = true;
   }
   return ChecksDirectly(move, node.squares);
@@ -64,25 +57,26 @@ inline bool GivesDirectCheck(NodeCheckSquares& node, Move move, Side side) {
 
 // Plays move at ply, or takes it back at once and says false when it leaves
 // the mover's king in check; the child's table entry is fetched meanwhile.
-inline bool MakeLegalMove(int ply, Move move, Side side) {
-  ply_move[ply] = move;
-  DoMove(ply, move, side);
-  TransPrefetch(!side, BoardState.hash_key);
-  if (!InCheck(side)) return true;
-  UndoMove(ply, move, side);
+inline bool MakeLegalMove(Worker& w, int ply, Move move, Side side) {
+  Position& pos = w.pos;
+  w.ply_move[ply] = move;
+  DoMove(pos, ply, move, side);
+  TransPrefetch(!side, pos.hash_key);
+  if (!InCheck(pos, side)) return true;
+  UndoMove(pos, ply, move, side);
   return false;
 }
 
-inline int NonPawnMaterial(Side side) { return side ? BoardState.white_pieces : BoardState.black_pieces; }
+inline int NonPawnMaterial(const Position& pos, Side side) { return side ? pos.white_pieces : pos.black_pieces; }
 
 // A value that ends the line at this node.
-int EndHere(int value, int beta, int ply) {
-  if (value < beta) EndLineHere(ply);
+int EndHere(Worker& w, int value, int beta, int ply) {
+  if (value < beta) EndLineHere(w, ply);
   return value;
 }
 
-inline int Child(int alpha, int beta, Side side, int depth, int ply) {
-  return depth >= PLY ? Search(alpha, beta, side, depth, ply, true) : Quiesce(alpha, beta, side, ply);
+inline int Child(Worker& w, int alpha, int beta, Side side, int depth, int ply) {
+  return depth >= PLY ? Search(w, alpha, beta, side, depth, ply, true) : Quiesce(w, alpha, beta, side, ply);
 }
 
 // A table bound that decides the node at this window; the bound itself is the
@@ -99,143 +93,138 @@ bool TableCutoff(const TableHit& hit, int alpha, int beta, int* result) {
 // Step 13: a node's result teaches the static value of its pawn structure, when
 // it came from a quiet line (a fail low has no line) and lies on the side of the
 // static value that its bound can tell. raw is kNoEval in check.
-inline void LearnStaticValue(int raw, int result, int bound, Move best, Side side, int ply, int plies) {
+inline void LearnStaticValue(Worker& w, int raw, int result, int bound, Move best, Side side, int ply, int plies) {
   if (raw == kNoEval || result <= -MATE_BOUND || result >= MATE_BOUND) return;
   if (bound != BOUND_UPPER && IsNoisy(best)) return;
-  if (bound == BOUND_LOWER && result <= static_eval[ply]) return;
-  if (bound == BOUND_UPPER && result >= static_eval[ply]) return;
-  UpdateEvalCorrection(raw, result, side, plies);
+  if (bound == BOUND_LOWER && result <= w.static_eval[ply]) return;
+  if (bound == BOUND_UPPER && result >= w.static_eval[ply]) return;
+  UpdateEvalCorrection(w, raw, result, side, plies);
 }
 
 }  // namespace
 
-int Quiesce(int alpha, int beta, Side side, int ply) {
-  if (ply >= MAXPLY - 1) return std::clamp(FullEval(ply, side), alpha, beta);
-  nodes_quiescence++;
-  nodes_until_check--;
-  if (ply > selective_depth) selective_depth = ply;
-  move_list_start[ply + 1] = move_list_start[ply];
+int Quiesce(Worker& w, int alpha, int beta, Side side, int ply) {
+  if (ply >= MAXPLY - 1) return std::clamp(FullEval(w, ply, side), alpha, beta);
+  Position& pos = w.pos;
+  Count(w.counters.nodes_quiescence);
+  w.nodes_until_check--;
+  if (ply > w.selective_depth) w.selective_depth = ply;
+  w.move_list_start[ply + 1] = w.move_list_start[ply];
   const bool pv = beta - alpha > 1;
   const int alpha0 = alpha;
 
   // Step Q1: the table, probed and stored here too (stored depth 0).
   TableHit hit{};
-  const bool found = TransFind(ply, side, &hit);
+  const bool found = TransFind(pos.hash_key, ply, side, &hit);
   int cut;
   if (found && !pv && TableCutoff(hit, alpha, beta, &cut)) return cut;
-  if (found && hit.move) TransPrefetch(!side, KeyAfterMove(ply, hit.move, side));
+  if (found && hit.move) TransPrefetch(!side, KeyAfterMove(pos, ply, hit.move, side));
 
   // Step Q2: stand pat, unless in check: then every evasion is searched. The
   // value is the whole static value, corrected: the evaluation's lazy exit would
   // give the window's edge, which fail-soft results would pass on as a value.
-  const bool in_check = ply_in_check[ply];
+  const bool in_check = w.ply_in_check[ply];
   int stand = kNoEval;
   int best_value = -MATE - 1;
   if (!in_check) {
-    stand = CorrectedEval(FullEval(ply, side), side);
+    stand = CorrectedEval(w, FullEval(w, ply, side), side);
     if (stand >= beta) return stand;
     best_value = stand;
     if (stand > alpha) {
       alpha = stand;
-      LineRecord& line = principal_line[ply];
+      LineRecord& line = w.principal_line[ply];
       line.line_end = static_cast<uint8_t>(ply - 1);
       line.line_source = 0;
-      line.line_depth = static_cast<uint8_t>(current_iteration);
+      line.line_depth = static_cast<uint8_t>(w.current_iteration);
     }
   }
 
   // Step Q3: captures that do not lose material (the picker drops the rest),
   // best victim first, less the ones that cannot reach alpha (delta pruning).
   Picker picker;
-  StartPicker(picker, ply, side, found ? hit.move : 0, in_check, true);
+  StartPicker(w, picker, ply, side, found ? hit.move : 0, in_check, true);
   Move best = 0;
   int legal = 0;
   int stage;
-  while (const Move move = NextMove(picker, ply, side, &stage)) {
+  while (const Move move = NextMove(w, picker, ply, side, &stage)) {
     if (!in_check && !Promote(move) && stand + PieceValue(Captured(move)) + kQsDeltaMargin <= alpha) continue;
-    TransPrefetch(!side, KeyAfterMove(ply, move, side));
-    if (!MakeLegalMove(ply, move, side)) continue;
+    TransPrefetch(!side, KeyAfterMove(pos, ply, move, side));
+    if (!MakeLegalMove(w, ply, move, side)) continue;
     legal++;
-    ply_in_check[ply + 1] = static_cast<uint8_t>(InCheck(!side));
-    const int v = -Quiesce(-beta, -alpha, !side, ply + 1);
-    UndoMove(ply, move, side);
+    w.ply_in_check[ply + 1] = static_cast<uint8_t>(InCheck(pos, !side));
+    const int v = -Quiesce(w, -beta, -alpha, !side, ply + 1);
+    UndoMove(pos, ply, move, side);
     if (v > best_value) best_value = v;
     if (v > alpha) {
       best = move;
       if (v >= beta) {
-        TransStoreBound(ply, 0, side, v, BOUND_LOWER, move);
+        TransStoreBound(pos.hash_key, ply, 0, side, v, BOUND_LOWER, move);
         return v;
       }
       alpha = v;
     }
   }
-  if (in_check && legal == 0) return EndHere(ply - MATE, beta, ply);
+  if (in_check && legal == 0) return EndHere(w, ply - MATE, beta, ply);
   if (alpha == alpha0) {
-    TransStoreBound(ply, 0, side, best_value, BOUND_UPPER, 0);
+    TransStoreBound(pos.hash_key, ply, 0, side, best_value, BOUND_UPPER, 0);
     return best_value;
   }
-  BackUpLine(ply);
-  TransStoreBound(ply, 0, side, alpha, BOUND_EXACT, best);
+  BackUpLine(w, ply);
+  TransStoreBound(pos.hash_key, ply, 0, side, alpha, BOUND_EXACT, best);
   return alpha;
 }
 
-namespace {
-
-Move noted_moves[MAX_MOVES_PER_POSITION];
-uint64_t noted_nodes[MAX_MOVES_PER_POSITION];
-int noted_count = 0;
-int root_keys[MAX_MOVES_PER_POSITION];  // the sort keys of OrderRootMoves
-
-}  // namespace
-
-void NoteRootNodes(Move move, uint64_t nodes) {
-  for (int i = 0; i < noted_count; i++) {
-    if (noted_moves[i] == move) {
-      noted_nodes[i] += nodes;
+void NoteRootNodes(Worker& w, Move move, uint64_t nodes) {
+  RootNotes& notes = w.root_notes;
+  for (int i = 0; i < notes.count; i++) {
+    if (notes.moves[i] == move) {
+      notes.nodes[i] += nodes;
       return;
     }
   }
-  if (noted_count == MAX_MOVES_PER_POSITION) return;
-  noted_moves[noted_count] = move;
-  noted_nodes[noted_count++] = nodes;
+  if (notes.count == MAX_MOVES_PER_POSITION) return;
+  notes.moves[notes.count] = move;
+  notes.nodes[notes.count++] = nodes;
 }
 
-void OrderRootMoves(bool use_notes) {
+void OrderRootMoves(Worker& w, bool use_notes) {
+  RootNotes& notes = w.root_notes;
   if (use_notes) {
     // Step R0: the moves after the best in order of their subtrees' sizes.
-    Move* const list = move_list_start[1];
-    const int count = static_cast<int>(move_list_start[2] - list);
+    Move* const list = w.move_list_start[1];
+    const int count = static_cast<int>(w.move_list_start[2] - list);
     for (int i = 1; i < count; i++) {
       uint64_t nodes = 0;
-      for (int n = 0; n < noted_count; n++)
-        if (noted_moves[n] == list[i]) nodes = noted_nodes[n];
-      root_keys[i] = static_cast<int>(std::min<uint64_t>(nodes, INT32_MAX));
+      for (int n = 0; n < notes.count; n++)
+        if (notes.moves[n] == list[i]) nodes = notes.nodes[n];
+      notes.keys[i] = static_cast<int>(std::min<uint64_t>(nodes, INT32_MAX));
     }
-    if (count > 2) SortByKey(list + 1, root_keys + 1, count - 1);
+    if (count > 2) SortByKey(list + 1, notes.keys + 1, count - 1);
   }
-  noted_count = 0;
+  notes.count = 0;
 }
 
-int RootReduction(Move move, int searched, int depth) {
+int RootReduction(const Worker& w, Move move, int searched, int depth) {
   const int plies = depth / PLY;
-  if (IsNoisy(move) || ply_in_check[1] || ply_in_check[2] || plies < kLmrMinDepth) return 0;
+  if (IsNoisy(move) || w.ply_in_check[1] || w.ply_in_check[2] || plies < kLmrMinDepth) return 0;
   // Step R: late root moves are reduced as at any principal-variation node.
   const int reduction = lmr.plies[std::min(plies, 63)][std::min(searched + 1, 63)] - 1;
   return std::clamp(reduction, 0, plies - 2) * PLY;
 }
 
-int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
-  if (depth < PLY) return Quiesce(alpha, beta, side, ply);
-  if (ply >= MAXPLY - 1) return std::clamp(FullEval(ply, side), alpha, beta);
-  nodes_full++;
-  if (ply > selective_depth) selective_depth = ply;
-  if (InteriorCheckStops(ply)) return 0;
+int Search(Worker& w, int alpha, int beta, Side side, int depth, int ply, bool do_null) {
+  if (depth < PLY) return Quiesce(w, alpha, beta, side, ply);
+  if (ply >= MAXPLY - 1) return std::clamp(FullEval(w, ply, side), alpha, beta);
+  Position& pos = w.pos;
+  Count(w.counters.nodes_full);
+  if (ply > w.selective_depth) w.selective_depth = ply;
+  if (InteriorCheckStops(w, ply)) return 0;
   const bool pv = beta - alpha > 1;
-  const bool in_check = ply_in_check[ply];
+  const bool in_check = w.ply_in_check[ply];
 
   // Step 1: draws by material, repetition and the fifty-move rule.
-  if (BareMinors() || IsRepetition(side, ply)) return EndHere(SideDrawValue(side), beta, ply);
-  if (ply_state[ply].fifty_count >= 100 && !in_check) return EndHere(SideDrawValue(side), beta, ply);
+  if (BareMinors(pos) || IsRepetition(pos, side, ply)) return EndHere(w, SideDrawValue(side), beta, ply);
+  if (pos.ply_state[ply].fifty_count >= 100 && !in_check) return EndHere(w, SideDrawValue(side), beta, ply);
 
   // Step 2: mate-distance pruning: no line from here beats a mate already in
   // hand nearer the root. Kept off the principal variation, whose line it would
@@ -248,42 +237,42 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
   // Step 3: the transposition table; off the principal variation a deep enough
   // bound decides the node.
   TableHit hit{};
-  const bool found = TransFind(ply, side, &hit);
+  const bool found = TransFind(pos.hash_key, ply, side, &hit);
   const Move table_move_here = found ? hit.move : 0;
   int cut;
   if (found && !pv && hit.depth >= depth && TableCutoff(hit, alpha, beta, &cut)) return cut;
   // The table move's child is loaded while the static value is worked out.
-  if (table_move_here) TransPrefetch(!side, KeyAfterMove(ply, table_move_here, side));
+  if (table_move_here) TransPrefetch(!side, KeyAfterMove(pos, ply, table_move_here, side));
 
   // Step 4: the static value, corrected by what searches of this pawn structure
   // found, then sharpened by a table bound that lies on its side.
   int eval = kNoEval;
   int raw_eval = kNoEval;
   if (!in_check) {
-    raw_eval = FullEval(ply, side);
-    eval = CorrectedEval(raw_eval, side);
-    static_eval[ply] = eval;
+    raw_eval = FullEval(w, ply, side);
+    eval = CorrectedEval(w, raw_eval, side);
+    w.static_eval[ply] = eval;
     if (found && hit.bound != BOUND_NONE &&
         (hit.bound == BOUND_EXACT || (hit.bound == BOUND_LOWER ? hit.value > eval : hit.value < eval)))
       eval = hit.value;
   } else {
-    static_eval[ply] = kNoEval;
+    w.static_eval[ply] = kNoEval;
   }
   const bool improving =
-      !in_check && ply >= 4 && static_eval[ply - 2] != kNoEval && static_eval[ply] > static_eval[ply - 2];
+      !in_check && ply >= 4 && w.static_eval[ply - 2] != kNoEval && w.static_eval[ply] > w.static_eval[ply - 2];
 
   const int alpha0 = alpha;
-  ply_in_check[ply + 1] = 0;
-  extension_flags[ply + 1] = 0;
-  move_list_start[ply + 1] = move_list_start[ply];
-  killer_moves[ply + 1][0] = killer_moves[ply + 1][1] = 0;
+  w.ply_in_check[ply + 1] = 0;
+  w.extension_flags[ply + 1] = 0;
+  w.move_list_start[ply + 1] = w.move_list_start[ply];
+  w.modern.killer_moves[ply + 1][0] = w.modern.killer_moves[ply + 1][1] = 0;
   int plies = depth / PLY;
 
   if (!pv && !in_check) {
     // Step 5: razoring: far below alpha near the leaves, only captures can help.
     // Above the last ply the capture search must confirm that it stays below.
     if (plies <= kRazorDepth && eval + kRazorMargin * plies < alpha) {
-      const int v = Quiesce(alpha, beta, side, ply);
+      const int v = Quiesce(w, alpha, beta, side, ply);
       if (plies == 1 || v <= alpha) return v;
     }
 
@@ -294,32 +283,32 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
 
     // Step 7: null move, with a reduction by depth and margin, never in pawn-only
     // endings (zugzwang is the rule there), verified at high depth.
-    if (do_null && plies >= kNullMoveMinDepth && eval >= beta && NonPawnMaterial(side) > 0 &&
+    if (do_null && plies >= kNullMoveMinDepth && eval >= beta && NonPawnMaterial(pos, side) > 0 &&
         beta < MATE_BOUND && beta > -MATE_BOUND) {
       const int reduction = kNullMoveBaseReduction + plies / kNullMoveDepthDivisor +
                             std::min((eval - beta) / kNullMoveEvalDivisor, kNullMoveEvalMaxReduction);
       const int null_depth = depth - reduction * PLY;
-      ply_move[ply] = 0;
-      ply_phase[ply] = 0;
-      const uint64_t saved_key = MakeNullMove(ply);
-      rule_counters.null_tries++;
-      const int v = -Child(-beta, -beta + 1, !side, null_depth, ply + 1);
-      UnmakeNullMove(saved_key);
-      if (search_aborted) return 0;
+      w.ply_move[ply] = 0;
+      w.ply_phase[ply] = 0;
+      const uint64_t saved_key = MakeNullMove(pos, ply);
+      w.counters.rules.null_tries++;
+      const int v = -Child(w, -beta, -beta + 1, !side, null_depth, ply + 1);
+      UnmakeNullMove(pos, saved_key);
+      if (w.search_aborted) return 0;
       if (v >= beta) {
         if (plies < kNullMoveVerifyDepth) {
-          rule_counters.null_cutoffs++;
+          w.counters.rules.null_cutoffs++;
           return v < MATE_BOUND ? v : beta;
         }
-        rule_counters.null_verifications++;
-        const int verified = Search(beta - 1, beta, side, null_depth, ply, false);
-        if (search_aborted) return 0;
+        w.counters.rules.null_verifications++;
+        const int verified = Search(w, beta - 1, beta, side, null_depth, ply, false);
+        if (w.search_aborted) return 0;
         if (verified >= beta) {
-          rule_counters.null_cutoffs++;
+          w.counters.rules.null_cutoffs++;
           return verified < MATE_BOUND ? verified : beta;
         }
-        rule_counters.null_refuted++;
-        move_list_start[ply + 1] = move_list_start[ply];
+        w.counters.rules.null_refuted++;
+        w.move_list_start[ply + 1] = w.move_list_start[ply];
       }
     }
   }
@@ -332,7 +321,7 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
 
   // Step 9: the moves, best first by the staged picker.
   Picker picker;
-  StartPicker(picker, ply, side, table_move_here, in_check, false);
+  StartPicker(w, picker, ply, side, table_move_here, in_check, false);
   Move tried_quiets[kMaxTried];
   Move tried_captures[kMaxTried];
   int quiets_tried = 0;
@@ -342,11 +331,11 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
   Move best_move = 0;
   NodeCheckSquares check_squares{};
   int stage;
-  while (const Move move = NextMove(picker, ply, side, &stage)) {
-    TransPrefetch(!side, KeyAfterMove(ply, move, side));
+  while (const Move move = NextMove(w, picker, ply, side, &stage)) {
+    TransPrefetch(!side, KeyAfterMove(pos, ply, move, side));
     const bool quiet = !IsNoisy(move);
-    const int history = quiet ? QuietHistory(move, side, ply) : 0;
-    const bool direct_check = GivesDirectCheck(check_squares, move, side);
+    const int history = quiet ? QuietHistory(w, move, side, ply) : 0;
+    const bool direct_check = GivesDirectCheck(pos, check_squares, move, side);
 
     // Step 10: pruning near the leaves, once a move has saved the node from mate.
     // Checks are kept: near the leaves they are the mates.
@@ -359,57 +348,57 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
         continue;
       if (quiet && stage == STAGE_QUIETS) {
         if (plies <= kCounterPruneDepth[improving] &&
-            ContinuationScore(0, move, side, ply) < kCounterPruneLimit[improving])
+            ContinuationScore(w, 0, move, side, ply) < kCounterPruneLimit[improving])
           continue;
         if (plies <= kFollowUpPruneDepth[improving] &&
-            ContinuationScore(1, move, side, ply) < kFollowUpPruneLimit[improving])
+            ContinuationScore(w, 1, move, side, ply) < kFollowUpPruneLimit[improving])
           continue;
       }
       if (plies <= kSeePruneDepth && stage != STAGE_TABLE) {
         const int threshold = quiet ? kSeeQuietMarginPerPly * plies : kSeeCaptureMarginPerPly2 * plies * plies;
-        if (ExchangeScore(From(move), To(move), side) < threshold) continue;
+        if (ExchangeScore(pos, From(move), To(move), side) < threshold) continue;
       }
     }
 
     // Step 11: extensions, at most one ply a move: a check that does not lose the
     // checking man, a recapture that wins back what was just taken (not two in a
     // row), and three quarters of a ply for an advanced pawn's safe push.
-    const Move previous = ply_move[ply - 1];
+    const Move previous = w.ply_move[ply - 1];
     const bool recapture =
         Captured(move) && previous && Captured(previous) && To(move) == To(previous) &&
         (PieceValue(Captured(move)) == PieceValue(Captured(previous)) || Promote(previous)) &&
-        !(extension_flags[ply - 1] & 2);
-    const bool pawn_push = PawnPushExtends(move, side);
+        !(w.extension_flags[ply - 1] & 2);
+    const bool pawn_push = PawnPushExtends(pos, move, side);
     // A direct check by a man the defender simply takes is not extended.
-    const bool unsafe_check = direct_check && ExchangeScore(From(move), To(move), side) < 0;
-    extension_flags[ply] = static_cast<uint8_t>((extension_flags[ply] & 1) | (recapture ? 2 : 0));
-    ply_phase[ply] = static_cast<uint8_t>(stage);
-    if (!MakeLegalMove(ply, move, side)) continue;
+    const bool unsafe_check = direct_check && ExchangeScore(pos, From(move), To(move), side) < 0;
+    w.extension_flags[ply] = static_cast<uint8_t>((w.extension_flags[ply] & 1) | (recapture ? 2 : 0));
+    w.ply_phase[ply] = static_cast<uint8_t>(stage);
+    if (!MakeLegalMove(w, ply, move, side)) continue;
     legal++;
-    const bool gives_check = InCheck(!side);
-    ply_in_check[ply + 1] = static_cast<uint8_t>(gives_check);
-    extension_flags[ply + 1] = static_cast<uint8_t>(gives_check);
+    const bool gives_check = InCheck(pos, !side);
+    w.ply_in_check[ply + 1] = static_cast<uint8_t>(gives_check);
+    w.extension_flags[ply + 1] = static_cast<uint8_t>(gives_check);
     if (quiet && quiets_tried < kMaxTried) tried_quiets[quiets_tried++] = move;
     if (!quiet && captures_tried < kMaxTried) tried_captures[captures_tried++] = move;
 
     int extension = 0;
     if (recapture) {
-      ext_recaps++;
+      w.counters.ext_recaps++;
       extension = PLY;
     }
     if (pawn_push) {
-      ext_pawns++;
+      w.counters.ext_pawns++;
       extension += kPawnPushExtension;
     }
     if (gives_check && !unsafe_check) {
-      ext_checks++;
+      w.counters.ext_checks++;
       extension = PLY;
     }
     const int new_depth = depth - PLY + std::min(extension, PLY);
 
     int v;
     if (legal == 1) {
-      v = -Child(-beta, -alpha, !side, new_depth, ply + 1);
+      v = -Child(w, -beta, -alpha, !side, new_depth, ply + 1);
     } else {
       // Step 12: late-move reductions of quiet moves, re-searched at full depth
       // when the reduced search beats alpha.
@@ -422,25 +411,25 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
         reduction -= history / kLmrHistoryDivisor;
         reduction = std::clamp(reduction, 0, new_depth / PLY - 1);
       }
-      if (reduction > 0) rule_counters.reductions++;
-      v = -Child(-alpha - 1, -alpha, !side, new_depth - reduction * PLY, ply + 1);
-      if (!search_aborted && v > alpha && reduction > 0) {
-        rule_counters.researches++;
-        v = -Child(-alpha - 1, -alpha, !side, new_depth, ply + 1);
+      if (reduction > 0) w.counters.rules.reductions++;
+      v = -Child(w, -alpha - 1, -alpha, !side, new_depth - reduction * PLY, ply + 1);
+      if (!w.search_aborted && v > alpha && reduction > 0) {
+        w.counters.rules.researches++;
+        v = -Child(w, -alpha - 1, -alpha, !side, new_depth, ply + 1);
       }
-      if (!search_aborted && v > alpha && v < beta) v = -Child(-beta, -alpha, !side, new_depth, ply + 1);
+      if (!w.search_aborted && v > alpha && v < beta) v = -Child(w, -beta, -alpha, !side, new_depth, ply + 1);
     }
-    UndoMove(ply, move, side);
-    if (search_aborted) return 0;
+    UndoMove(pos, ply, move, side);
+    if (w.search_aborted) return 0;
 
     if (v > best_value) best_value = v;
     if (v > alpha) {
       best_move = move;
       if (v >= beta) {
-        if (quiet) UpdateQuietHistories(move, tried_quiets, quiets_tried, side, ply, plies);
-        UpdateCaptureHistory(quiet ? 0 : move, tried_captures, captures_tried, side, plies);
-        LearnStaticValue(raw_eval, v, BOUND_LOWER, move, side, ply, plies);
-        TransStoreBound(ply, depth, side, v, BOUND_LOWER, move);
+        if (quiet) UpdateQuietHistories(w, move, tried_quiets, quiets_tried, side, ply, plies);
+        UpdateCaptureHistory(w, quiet ? 0 : move, tried_captures, captures_tried, side, plies);
+        LearnStaticValue(w, raw_eval, v, BOUND_LOWER, move, side, ply, plies);
+        TransStoreBound(pos.hash_key, ply, depth, side, v, BOUND_LOWER, move);
         return v;
       }
       alpha = v;
@@ -449,16 +438,16 @@ int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null) {
 
   if (legal == 0) {
     const int v = in_check ? ply - MATE : SideDrawValue(side);
-    return alpha <= v && v < beta ? EndHere(v, beta, ply) : v;
+    return alpha <= v && v < beta ? EndHere(w, v, beta, ply) : v;
   }
   const int result = alpha > alpha0 ? alpha : best_value;
-  LearnStaticValue(raw_eval, result, alpha > alpha0 ? BOUND_EXACT : BOUND_UPPER, best_move, side, ply, plies);
+  LearnStaticValue(w, raw_eval, result, alpha > alpha0 ? BOUND_EXACT : BOUND_UPPER, best_move, side, ply, plies);
   if (alpha > alpha0) {
-    BackUpLine(ply);
-    TransStoreBound(ply, depth, side, alpha, BOUND_EXACT, best_move);
+    BackUpLine(w, ply);
+    TransStoreBound(pos.hash_key, ply, depth, side, alpha, BOUND_EXACT, best_move);
     return alpha;
   }
-  TransStoreBound(ply, depth, side, result, BOUND_UPPER, 0);
+  TransStoreBound(pos.hash_key, ply, depth, side, result, BOUND_UPPER, 0);
   return result;
 }
 

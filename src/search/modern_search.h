@@ -6,20 +6,9 @@
 #include <cstdint>
 
 #include "board/types.h"
+#include "search/worker.h"
 
 namespace modern {
-
-// What the rules did in the current search (reset with the other statistics).
-struct RuleCounters {
-  uint64_t null_tries;          // null moves searched
-  uint64_t null_cutoffs;        // null moves that failed high (verified where due)
-  uint64_t null_verifications;  // fail highs checked by a search without the null move
-  uint64_t null_refuted;        // of those, the ones the verification did not confirm
-  uint64_t reductions;          // late moves searched reduced
-  uint64_t researches;          // reduced moves re-searched at full depth after a fail high
-};
-extern RuleCounters rule_counters;
-void ResetRuleCounters();
 
 // Searches side's position at ply (>= 2) to depth (1/60 ply), fail-soft: a
 // result at or below alpha is an upper bound, at or above beta a lower bound, and
@@ -27,16 +16,16 @@ void ResetRuleCounters();
 // classic search it leaves the line from this node in principal_line[ply - 1]
 // when the result is strictly inside the window. do_null = false forbids a null
 // move here.
-int Search(int alpha, int beta, Side side, int depth, int ply, bool do_null);
+int Search(Worker& w, int alpha, int beta, Side side, int depth, int ply, bool do_null);
 // The reduction (1/60 ply) of a root move searched after searched others, to
 // depth; the move is made and its check recorded at ply 2.
-int RootReduction(Move move, int searched, int depth);
+int RootReduction(const Worker& w, Move move, int searched, int depth);
 // The nodes an iteration spent below a root move, noted as it goes; before the
 // next iteration the root moves after the first are put in order of them (the
 // notes are only dropped at the first iteration of a search).
-void NoteRootNodes(Move move, uint64_t nodes);
-void OrderRootMoves(bool use_notes);
+void NoteRootNodes(Worker& w, Move move, uint64_t nodes);
+void OrderRootMoves(Worker& w, bool use_notes);
 // The capture search of the modern style, with the same result rules.
-int Quiesce(int alpha, int beta, Side side, int ply);
+int Quiesce(Worker& w, int alpha, int beta, Side side, int ply);
 
 }  // namespace modern

@@ -11,84 +11,81 @@
 #include "board/movegen.h"
 #include "board/notation_out.h"
 #include "board/position.h"
-#include "board/repetition.h"
 #include "eval/evaluate.h"
 #include "eval/score.h"
 #include "platform/output.h"
-#include "platform/time_text.h"
-#include "search/alphabeta.h"
-#include "search/commentary.h"
+#include "search/control.h"
 #include "search/draw.h"
 #include "search/extensions.h"
-#include "search/iterate.h"
 #include "search/killers.h"
-#include "search/limits.h"
-#include "search/modern_search.h"
-#include "search/quiesce.h"
-#include "search/search_output.h"
+#include "search/report.h"
+#include "search/root_line.h"
 #include "search/search_state.h"
 #include "search/select.h"
-#include "search/statistics.h"
 #include "search/style.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
-int SquareExchangeScore(int square, Side side) {
-  Bitboard attackers = AttackersOf(square) & SideOccupied(side);
+int SquareExchangeScore(const BoardStateRecord& b, int square, Side side) {
+  Bitboard attackers = AttackersOf(b, square) & SideOccupied(b, side);
   int cheapest = -1;
   int cheapest_value = 0;
   while (attackers) {
     const int from = LowestSquare(attackers);
     attackers &= ~square_bit[from];
-    const int value = PieceValue(BoardState.board[from]);
+    const int value = PieceValue(b.board[from]);
     if (cheapest < 0 || value < cheapest_value) {
       cheapest = from;
       cheapest_value = value;
     }
   }
-  return cheapest < 0 ? 0 : ExchangeScore(cheapest, square, side);
+  return cheapest < 0 ? 0 : ExchangeScore(b, cheapest, square, side);
 }
 
-void BuildRootMoves(Side side) {
-  obvious_move = 0;
-  Move* const start = move_list_start[1];
-  Move* end = GenCaptures(1, side, start);
-  end = GenQuietMoves(1, side, end);
-  move_list_start[2] = end;
+void BuildRootMoves(Worker& w, Side side) {
+  Position& pos = w.pos;
+  w.obvious_move = 0;
+  Move* const start = w.move_list_start[1];
+  Move* end = GenCaptures(pos, 1, side, start);
+  end = GenQuietMoves(pos, 1, side, end);
+  w.move_list_start[2] = end;
   const int count = static_cast<int>(end - start);
   if (count == 1) {
     // A single move needs no ordering, but it must still be legal: otherwise the
     // side has no move at all and would be told to play an illegal one.
-    DoMove(1, start[0], side);
-    const bool illegal = InCheck(side) != 0;
-    UndoMove(1, start[0], side);
-    if (illegal) move_list_start[2] = start;
+    DoMove(pos, 1, start[0], side);
+    const bool illegal = InCheck(pos, side) != 0;
+    UndoMove(pos, 1, start[0], side);
+    if (illegal) w.move_list_start[2] = start;
     return;
   }
 
-  static int one_ply_score[MAX_MOVES_PER_POSITION];
-  const Move previous_best = last_line.line_end >= 1 ? last_line.path[1] : 0;
+  int* const one_ply_score = w.one_ply_score;
+  int* const sort_scratch = w.sort_scratch;
+  const LineRecord& seed = w.limits->seed;
+  const Move previous_best = seed.line_end >= 1 ? seed.path[1] : 0;
   for (int i = 0; i < count; i++) {
     const Move move = start[i];
-    DoMove(1, move, side);
+    DoMove(pos, 1, move, side);
     int key;
-    if (InCheck(side)) {
+    if (InCheck(pos, side)) {
       key = -4000000;
       one_ply_score[i] = 0;
     } else {
-      ply_move[1] = move;
-      one_ply_score[i] = -EvaluatePosition(2, !side, -99999, 99999);
+      w.ply_move[1] = move;
+      one_ply_score[i] = -EvaluatePosition(pos, w.eval, 2, !side, -99999, 99999);
       key = one_ply_score[i];
-      for (Bitboard men = SideOccupied(side); men;) {
+      for (Bitboard men = SideOccupied(pos, side); men;) {
         const int square = LowestSquare(men);
         men &= ~square_bit[square];
-        const int loss = SquareExchangeScore(square, !side);
+        const int loss = SquareExchangeScore(pos, square, !side);
         if (loss > 0) key -= loss;
       }
       if (previous_best && (move & 0x1fffff) == (previous_best & 0x1fffff)) key += 2000000;
       if (Promote(move) && Promote(move) != QUEEN) key -= 500;
     }
     sort_scratch[i] = key;
-    UndoMove(1, move, side);
+    UndoMove(pos, 1, move, side);
   }
   // Sort the keys and the one-ply scores along with the moves.
   for (int pass = count - 1; pass > 0; pass--) {
@@ -105,19 +102,19 @@ void BuildRootMoves(Side side) {
   }
   int legal = count;
   while (legal > 0 && sort_scratch[legal - 1] < -2999999) legal--;
-  move_list_start[2] = start + legal;
+  w.move_list_start[2] = start + legal;
   if (legal == 0) return;
   if (sort_scratch[0] >= 1000001) sort_scratch[0] -= 2000000;
   if (legal >= 2 && sort_scratch[1] + 2000 < sort_scratch[0]) {
     const Move best = start[0];
-    const bool recapture = opponent_last_move && Captured(best) && To(best) == To(opponent_last_move) &&
-                           Captured(best) == Piece(opponent_last_move);
-    if (recapture || sort_scratch[0] < 1000) obvious_move = 1;
+    const Move last = w.limits->opponent_last_move;
+    const bool recapture = last && Captured(best) && To(best) == To(last) && Captured(best) == Piece(last);
+    if (recapture || sort_scratch[0] < 1000) w.obvious_move = 1;
   }
   if (trace_depth >= 1) {
     LogPrint(0, "produced %d moves at root\n", legal);
     for (int i = 0; i < legal; i++) {
-      LogPrint(0, "%s", FormatMoveAt(1, start[i], side));
+      LogPrint(0, "%s", FormatMoveAt(pos, 1, start[i], side));
       LogPrint(0, "/%d/%d  ", sort_scratch[i], one_ply_score[i]);
       if (i % 5 == 4) LogPrint(0, "\n");
     }
@@ -127,147 +124,158 @@ void BuildRootMoves(Side side) {
 
 namespace {
 
-void PrintFailHigh(int value, Side side) {
-  const uint32_t elapsed = SearchElapsed();
-  LogPrint(2, "               %2i   %s      ++   ", current_iteration, FormatTime(elapsed));
-  if (xboard_mode && analysis_active) LogPrint(2, "++\n");
-  const char* san = FormatMoveAt(1, ply_move[1], side);
-  LogPrint(2, " %s!!\n", san);
-  std::snprintf(last_line_text, LINE_TEXT_SIZE, " %s!!", san);
-  PrintCommentary(COMMENT_NEW_BEST, current_iteration, static_cast<int>(elapsed), DisplayScore(value),
-                  static_cast<unsigned int>(SearchNodes()), -1, last_line_text);
+// A root report of the worker's state: value from the root side's view.
+RootReport ReportOf(Worker& w, int value, Side side, Move move, int bound, const char* text) {
+  return RootReport{w.current_iteration,
+                    SearchElapsed(),
+                    value,
+                    DisplayScore(*w.limits, value),
+                    SearchNodes(),
+                    w.selective_depth,
+                    side,
+                    &w.principal_line[1],
+                    move,
+                    bound,
+                    text,
+                    TableUsedPermille(side),
+                    true};
 }
 
-void PrintNewBest(int value, Side side) {
-  BuildRootLineText(side, true, false, last_line_text);
-  if (SearchNodes() > static_cast<uint64_t>(noise_nodes) || value > MATE_BOUND) {
-    const uint32_t elapsed = SearchElapsed();
-    LogPrint(2, "               %2i   %s%s   ", current_iteration, FormatTime(elapsed), FormatScoreWide(value));
-    PrintWrappedLine(last_line_text);
-    PrintCommentary(COMMENT_NEW_BEST, current_iteration, static_cast<int>(elapsed), DisplayScore(value),
-                    static_cast<unsigned int>(SearchNodes()), 0, last_line_text);
-  }
+void ReportFailHigh(Worker& w, int value, Side side) {
+  const char* san = FormatMoveAt(w.pos, 1, w.ply_move[1], side);
+  std::snprintf(w.line_text, LINE_TEXT_SIZE, " %s!!", san);
+  Reporter().FailHigh(ReportOf(w, value, side, w.ply_move[1], 1, w.line_text));
+}
+
+void ReportNewBest(Worker& w, int value, Side side) {
+  BuildRootLineText(w, side, true, false, w.line_text);
+  RootReport report = ReportOf(w, value, side, w.ply_move[1], 0, w.line_text);
+  report.shown = SearchNodes() > static_cast<uint64_t>(noise_nodes) || value > MATE_BOUND;
+  Reporter().NewBest(report);
 }
 
 }  // namespace
 
-void RootOutput(int value, int beta) {
-  if (search_aborted) return;
-  Move* const list = move_list_start[1];
-  const int count = RootMoveCount();
+void RootOutput(Worker& w, int value, int beta) {
+  if (w.search_aborted) return;
+  Move* const list = w.move_list_start[1];
+  const int count = RootMoveCount(w);
   int index = 0;
-  while (index < count && list[index] != ply_move[1]) index++;
+  while (index < count && list[index] != w.ply_move[1]) index++;
   if (index < count) {
     for (int i = index; i > 0; i--) list[i] = list[i - 1];
-    list[0] = ply_move[1];
+    list[0] = w.ply_move[1];
   }
-  obvious_move = 0;
+  w.obvious_move = 0;
+  // Only the first worker reports.
+  if (w.id != 0) return;
   // The reports need the root position: take the root move back while they run.
   const int side = root_side;
-  UndoMove(1, ply_move[1], side);
+  UndoMove(w.pos, 1, w.ply_move[1], side);
   if (value >= beta) {
     if (SearchNodes() > static_cast<uint64_t>(noise_nodes) || value > MATE_BOUND) {
-      PrintFailHigh(value, side);
-      LineRecord& line = principal_line[1];
-      if (line.line_end < 1 || line.path[1] != ply_move[1]) {
-        line.path[1] = ply_move[1];
+      ReportFailHigh(w, value, side);
+      LineRecord& line = w.principal_line[1];
+      if (line.line_end < 1 || line.path[1] != w.ply_move[1]) {
+        line.path[1] = w.ply_move[1];
         line.line_end = 1;
         line.line_source = 0;
-        line.line_depth = static_cast<uint8_t>(current_iteration);
+        line.line_depth = static_cast<uint8_t>(w.current_iteration);
       }
     }
   } else {
-    PrintNewBest(value, side);
+    ReportNewBest(w, value, side);
   }
-  DoMove(1, ply_move[1], side);
+  DoMove(w.pos, 1, w.ply_move[1], side);
 }
 
-int RootSearch(int alpha, int beta, Side side, int depth, int ply) {
-  nodes_full++;
-  ply_in_check[2] = 0;
-  extension_flags[2] = 0;
-  if (!BareMinors()) repetition_keys[side][repetition_fill[side]] = BoardState.hash_key;
-  ply_in_check[1] = static_cast<uint8_t>(InCheck(side));
-  next_status[1].phase = PHASE_ROOT;
-  killer_first_count[2] = 0;
-  killer_second_count[2] = 0;
+int RootSearch(Worker& w, int alpha, int beta, Side side, int depth, int ply) {
+  Position& pos = w.pos;
+  const SearchStyle& style = *w.style;
+  Count(w.counters.nodes_full);
+  w.ply_in_check[2] = 0;
+  w.extension_flags[2] = 0;
+  if (!BareMinors(pos)) pos.repetition_keys[side][pos.repetition_fill[side]] = pos.hash_key;
+  w.ply_in_check[1] = static_cast<uint8_t>(InCheck(pos, side));
+  w.next_status[1].phase = PHASE_ROOT;
+  w.classic.killer_first_count[2] = 0;
+  w.classic.killer_second_count[2] = 0;
   const int alpha0 = alpha;
 
-  if (SelectMove(depth, ply, side) == 0) {
+  if (SelectMove(w, depth, ply, side) == 0) {
     // Abandoned before any move was searched: nothing is known about the root.
-    if (search_aborted) return alpha;
-    int v = ply_in_check[1] ? 1 - MATE : SideDrawValue(side);
+    if (w.search_aborted) return alpha;
+    int v = w.ply_in_check[1] ? 1 - MATE : SideDrawValue(side);
     v = std::clamp(v, alpha, beta);
     // No root move is made here, so there is nothing for RootOutput to report or
     // take back: the root line is simply empty.
     if (alpha <= v && v < beta) {
-      EndLineHere(1);
-      principal_line[1].line_end = 0;
+      EndLineHere(w, 1);
+      w.principal_line[1].line_end = 0;
     }
     return v;
   }
   bool first = true;
   int searched = 0;
   do {
-    const Move move = ply_move[1];
-    extension_flags[1] &= 1;
+    const Move move = w.ply_move[1];
+    w.extension_flags[1] &= 1;
     int ext = -PLY;
-    if (PawnPushExtends(move, side)) {
-      extension_flags[1] |= 4;
-      ext_pawns++;
+    if (PawnPushExtends(pos, move, side)) {
+      w.extension_flags[1] |= 4;
+      w.counters.ext_pawns++;
       ext = -15;
     }
-    DoMove(1, move, side);
-    TransPrefetch(!side, BoardState.hash_key);
-    if (InCheck(!side)) {
-      ply_in_check[2] = 1;
-      extension_flags[2] = 1;
-      ext_checks++;
+    DoMove(pos, 1, move, side);
+    TransPrefetch(!side, pos.hash_key);
+    if (InCheck(pos, !side)) {
+      w.ply_in_check[2] = 1;
+      w.extension_flags[2] = 1;
+      w.counters.ext_checks++;
       ext += PLY;
     } else {
-      ply_in_check[2] = 0;
-      extension_flags[2] = 0;
+      w.ply_in_check[2] = 0;
+      w.extension_flags[2] = 0;
     }
     const int d = depth + std::min(ext, 0);
-    auto child = [&](int a, int b) {
-      if (search_style == STYLE_MODERN) return -modern::Search(a, b, !side, d, 2, true);
-      return d >= PLY ? -AlphaBeta(a, b, !side, d, 2, 1) : -QSearch(a, b, !side, 2);
-    };
-    const uint64_t nodes_before = SearchNodes();
+    const uint64_t nodes_before = WorkerNodes(w);
     int v;
     if (first) {
-      v = child(-beta, -alpha);
+      v = style.root_child(w, alpha, beta, side, d);
       first = false;
     } else {
-      const int r = search_style == STYLE_MODERN ? modern::RootReduction(move, searched, d) : 0;
-      v = r ? -modern::Search(-alpha - 1, -alpha, !side, d - r, 2, true) : child(-alpha - 1, -alpha);
-      if (!search_aborted && r && v > alpha) v = child(-alpha - 1, -alpha);
-      if (!search_aborted && alpha < v && v < beta) v = child(-beta, -alpha);
+      // A reduced search first where the style reduces the move, then the full
+      // depth where it beat alpha, then the full window where it lies inside.
+      const int r = style.root_reduction(w, move, searched, d);
+      v = style.root_child(w, alpha, alpha + 1, side, d - r);
+      if (!w.search_aborted && r && v > alpha) v = style.root_child(w, alpha, alpha + 1, side, d);
+      if (!w.search_aborted && alpha < v && v < beta) v = style.root_child(w, alpha, beta, side, d);
     }
     searched++;
-    if (search_style == STYLE_MODERN) modern::NoteRootNodes(move, SearchNodes() - nodes_before);
-    if (search_aborted) {
-      UndoMove(1, move, side);
+    style.after_root_move(w, move, WorkerNodes(w) - nodes_before);
+    if (w.search_aborted) {
+      UndoMove(pos, 1, move, side);
       return alpha;
     }
     if (v > alpha) {
-      RootOutput(v, beta);
+      RootOutput(w, v, beta);
       if (v >= beta) {
-        RecordGoodMove(1, depth, side);
-        UndoMove(1, move, side);
-        TransStoreLower(1, depth, side, beta);
+        RecordGoodMove(w, 1, depth, side);
+        UndoMove(pos, 1, move, side);
+        TransStoreLower(pos.hash_key, depth, side, beta, w.ply_move[1]);
         return beta;
       }
       alpha = v;
-      root_score = v;
+      w.root_score = v;
     }
-    UndoMove(1, move, side);
-  } while (SelectMove(depth, ply, side) != 0);
+    UndoMove(pos, 1, move, side);
+  } while (SelectMove(w, depth, ply, side) != 0);
 
   if (alpha > alpha0) {
-    BackUpLine(1);
-    RecordGoodMoveFromLine(1, depth, side);
+    BackUpLine(w, 1);
+    RecordGoodMoveFromLine(w, 1, depth, side);
   }
-  TransStore(1, depth, side, alpha, alpha0);
+  const LineRecord& line = w.principal_line[1];
+  TransStore(pos.hash_key, 1, depth, side, alpha, alpha0, line.line_end >= 1 ? line.path[1] : 0);
   return alpha;
 }

@@ -1,15 +1,15 @@
-// The root of the search: the root move list, its search and its reports.
+// The root of the search: its move list, ordered once, and its search.
 #pragma once
 
 #include "board/types.h"
+#include "search/worker.h"
 
-// Fills the ply-1 list with the legal moves of side, ordered by a one-ply score,
-// the previous principal move first; decides whether the best move is easy.
-void BuildRootMoves(Side side);
-// Searches the root list to depth (1/60 ply); ply is 1.
-int RootSearch(int alpha, int beta, Side side, int depth, int ply);
-// A root move scored above alpha: move it to the front and report it.
-void RootOutput(int value, int beta);
-// What side wins by capturing the man on square with its cheapest attacker, both
-// sides then going on cheapest first, each free to stop; 0 without an attacker.
-int SquareExchangeScore(int square, Side side);
+// Generates and orders the legal root moves of side into the root list of w.
+void BuildRootMoves(Worker& w, Side side);
+// Searches the root list with the window (alpha, beta) to depth; the root is ply.
+int RootSearch(Worker& w, int alpha, int beta, Side side, int depth, int ply);
+// The report of a root move that beat alpha (value) or beta: it moves to the head
+// of the list, and the new best line or the fail high is reported.
+void RootOutput(Worker& w, int value, int beta);
+// What side stands to lose on square by the cheapest capture there.
+int SquareExchangeScore(const BoardStateRecord& b, int square, Side side);

@@ -8,16 +8,17 @@
 #include "board/notation_out.h"
 #include "platform/output.h"
 #include "platform/time_text.h"
+#include "search/control.h"
 #include "search/killers.h"
-#include "search/limits.h"
+#include "search/report.h"
 #include "search/search_state.h"
-#include "search/statistics.h"
+#include "search/time_manager.h"
 
-int CaptureKey(Move move, Side side) {
+int CaptureKey(const BoardStateRecord& b, Move move, Side side) {
   const int victim = PieceValue(Captured(move));
   const int attacker = PieceValue(Piece(move));
   if (attacker < victim) return victim - attacker;
-  return ExchangeScore(From(move), To(move), side);
+  return ExchangeScore(b, From(move), To(move), side);
 }
 
 // Insertion sort, greatest key first; equal keys keep their order, so the result
@@ -44,23 +45,16 @@ namespace {
 // credited since (the searches between two picks may credit some), and scan
 // afresh otherwise. So each pick is the nonzero slot with the greatest positive
 // score at the time it is made, first on ties.
-struct HistoryRanking {
-  Move* slots[HISTORY_PICKS];
-  int count;
-  int next;
-  uint64_t credits;  // history_credits when the scan ran
-};
-HistoryRanking history_ranking[PLY_ARRAY_SIZE];
-
-Move* ScanHistory(int ply, Side side, int picks) {
+Move* ScanHistory(Worker& w, int ply, Side side, int picks) {
   if (picks < 1) picks = 1;
   if (picks > HISTORY_PICKS) picks = HISTORY_PICKS;
-  HistoryRanking& r = history_ranking[ply];
+  HistoryRanking& r = w.classic.history_ranking[ply];
+  const int* const history = w.classic.history_score[side];
   int scores[HISTORY_PICKS];
   int count = 0;
-  for (Move* m = move_list_start[ply]; m < move_list_start[ply + 1]; m++) {
+  for (Move* m = w.move_list_start[ply]; m < w.move_list_start[ply + 1]; m++) {
     if (*m == 0) continue;
-    const int score = history_score[side][*m & 4095];
+    const int score = history[*m & 4095];
     if (score <= 0 || (count == picks && score <= scores[count - 1])) continue;
     int j = count < picks ? count++ : count - 1;
     for (; j > 0 && scores[j - 1] < score; j--) {
@@ -72,32 +66,32 @@ Move* ScanHistory(int ply, Side side, int picks) {
   }
   r.count = count;
   r.next = 0;
-  r.credits = history_credits;
+  r.credits = w.classic.history_credits;
   return count ? r.slots[r.next++] : nullptr;
 }
 
 }  // namespace
 
-Move* BestHistorySlot(int ply, Side side, int picks, bool first_pick) {
-  HistoryRanking& r = history_ranking[ply];
-  if (first_pick || r.credits != history_credits) return ScanHistory(ply, side, picks);
+Move* BestHistorySlot(Worker& w, int ply, Side side, int picks, bool first_pick) {
+  HistoryRanking& r = w.classic.history_ranking[ply];
+  if (first_pick || r.credits != w.classic.history_credits) return ScanHistory(w, ply, side, picks);
   return r.next < r.count ? r.slots[r.next++] : nullptr;
 }
 
 namespace {
 
-int HandOut(int ply, Move* slot, int phase) {
-  ply_move[ply] = *slot;
+int HandOut(Worker& w, int ply, Move* slot, int phase) {
+  w.ply_move[ply] = *slot;
   *slot = 0;
   return phase;
 }
 
 // Next nonzero slot from the cursor, in list order.
-int HandOutRemaining(int ply) {
-  SelectStatus& status = next_status[ply];
-  while (status.cursor < move_list_start[ply + 1]) {
+int HandOutRemaining(Worker& w, int ply) {
+  SelectStatus& status = w.next_status[ply];
+  while (status.cursor < w.move_list_start[ply + 1]) {
     Move* slot = status.cursor++;
-    if (*slot) return HandOut(ply, slot, PHASE_REMAINING);
+    if (*slot) return HandOut(w, ply, slot, PHASE_REMAINING);
   }
   return 0;
 }
@@ -108,47 +102,45 @@ bool InList(const Move* begin, const Move* end, Move move) {
   return false;
 }
 
-void StartRemaining(int ply) {
-  next_status[ply].phase = PHASE_REMAINING;
-  next_status[ply].cursor = move_list_start[ply];
+void StartRemaining(Worker& w, int ply) {
+  w.next_status[ply].phase = PHASE_REMAINING;
+  w.next_status[ply].cursor = w.move_list_start[ply];
 }
 
-int SelectRootMove(Side side) {
-  time_stop += TimeUp(TIME_CHECK_ROOT);
-  if (time_stop) {
-    search_aborted = 1;
+int SelectRootMove(Worker& w, Side side) {
+  SearchControl& control = *w.control;
+  control.time_stop += TimeUp(w, TIME_CHECK_ROOT);
+  if (control.time_stop) {
+    w.search_aborted = 1;
     return 0;
   }
-  const int count = RootMoveCount();
-  if (!annotation_active && !ponder_active && count == 1) {
-    search_aborted = 1;
+  const int count = RootMoveCount(w);
+  if (!w.limits->annotation && !control.no_clock && count == 1) {
+    w.search_aborted = 1;
     return 0;
   }
   int started = 0;
-  for (int i = 0; i < count; i++) started += root_started[i];
-  if (started == 1 && root_started[0] && root_score == root_window_low && !fail_high_flag) return 0;
-  Move* list = move_list_start[1];
-  // The "search" command's move restricts the root like a positive search-only move.
+  for (int i = 0; i < count; i++) started += w.root_started[i];
+  if (started == 1 && w.root_started[0] && w.root_score == w.root_window_low && !w.fail_high_flag) return 0;
+  Move* list = w.move_list_start[1];
   // A move to search alone that is not one of the root moves (typed for the other
   // side, or left from an earlier position) restricts nothing: it would leave the
   // root without a move to play.
-  int only = forced_root_move ? static_cast<int>(forced_root_move) : search_only_move;
+  int only = w.limits->only_move;
   if (only > 0 && !InList(list, list + count, static_cast<Move>(only))) only = 0;
   for (int i = 0; i < count; i++) {
-    if (root_started[i]) continue;
+    if (w.root_started[i]) continue;
     const Move move = list[i];
     if ((only > 0 && move != static_cast<Move>(only)) || (only < 0 && move == static_cast<Move>(-only))) {
-      root_started[i] = 1;
+      w.root_started[i] = 1;
       continue;
     }
-    root_started[i] = 1;
-    ply_move[1] = move;
-    if (nodes_full > static_cast<uint64_t>(noise_nodes) && verbose_level == 9) {
-      char counter[32];
-      std::snprintf(counter, sizeof counter, "%d/%d", i + 1, count);
-      std::printf("               %2i   %s %7s   ", current_iteration, FormatTime(SearchElapsed()), counter);
-      std::printf(" %s      \r", FormatMoveAt(1, move, side));
-      std::fflush(stdout);
+    w.root_started[i] = 1;
+    w.ply_move[1] = move;
+    if (w.counters.nodes_full.load(std::memory_order_relaxed) > static_cast<uint64_t>(noise_nodes)) {
+      const CurrentMoveReport report{w.current_iteration, SearchElapsed(), WorkerNodes(w), move, i + 1, count,
+                                     side, &w.pos};
+      Reporter().CurrentMove(report);
     }
     return PHASE_ROOT;
   }
@@ -157,35 +149,35 @@ int SelectRootMove(Side side) {
 
 }  // namespace
 
-int SelectMove(int /*depth*/, int ply, Side side) {
-  SelectStatus& status = next_status[ply];
-  Move* const start = move_list_start[ply];
+int SelectMove(Worker& w, int /*depth*/, int ply, Side side) {
+  SelectStatus& status = w.next_status[ply];
+  Move* const start = w.move_list_start[ply];
   switch (status.phase) {
     case PHASE_TABLE_MOVE:
       status.phase = PHASE_GEN_CAPTURES;
-      if (table_move[ply]) {
-        ply_move[ply] = table_move[ply];
-        if (IsMoveValid(ply, side, table_move[ply])) return PHASE_TABLE_MOVE;
+      if (w.table_move[ply]) {
+        w.ply_move[ply] = w.table_move[ply];
+        if (IsMoveValid(w.pos, ply, side, w.table_move[ply])) return PHASE_TABLE_MOVE;
         LogPrint(1, "bad move from hash table, ply=%d\n", ply);
       }
       [[fallthrough]];
     case PHASE_GEN_CAPTURES: {
       status.phase = PHASE_GOOD_CAPTURES;
-      Move* end = GenCaptures(ply, side, start);
-      move_list_start[ply + 1] = end;
+      Move* end = GenCaptures(w.pos, ply, side, start);
+      w.move_list_start[ply + 1] = end;
       status.counter = 0;
       const int count = static_cast<int>(end - start);
       for (int i = 0; i < count; i++) {
-        if (table_move[ply] && start[i] == table_move[ply]) {
-          sort_scratch[i] = -999999;
+        if (w.table_move[ply] && start[i] == w.table_move[ply]) {
+          w.sort_scratch[i] = -999999;
           start[i] = 0;
-          table_move[ply] = 0;
+          w.table_move[ply] = 0;
         } else {
-          sort_scratch[i] = CaptureKey(start[i], side);
-          if (sort_scratch[i] >= 0) status.counter++;
+          w.sort_scratch[i] = CaptureKey(w.pos, start[i], side);
+          if (w.sort_scratch[i] >= 0) status.counter++;
         }
       }
-      SortByKey(start, sort_scratch, count);
+      SortByKey(start, w.sort_scratch, count);
       status.cursor = start;
     }
       [[fallthrough]];
@@ -193,91 +185,91 @@ int SelectMove(int /*depth*/, int ply, Side side) {
       if (status.counter) {
         Move* slot = status.cursor++;
         if (--status.counter == 0) status.phase = PHASE_KILLER_FIRST;
-        return HandOut(ply, slot, PHASE_GOOD_CAPTURES);
+        return HandOut(w, ply, slot, PHASE_GOOD_CAPTURES);
       }
       status.phase = PHASE_KILLER_FIRST;
       [[fallthrough]];
     case PHASE_KILLER_FIRST:
       status.phase = PHASE_KILLER_SECOND;
-      if (killer_first[ply] != table_move[ply] && IsMoveValid(ply, side, killer_first[ply])) {
-        ply_move[ply] = killer_first[ply];
+      if (w.classic.killer_first[ply] != w.table_move[ply] && IsMoveValid(w.pos, ply, side, w.classic.killer_first[ply])) {
+        w.ply_move[ply] = w.classic.killer_first[ply];
         return PHASE_KILLER_FIRST;
       }
       [[fallthrough]];
     case PHASE_KILLER_SECOND:
       status.phase = PHASE_GEN_QUIET;
-      if (killer_second[ply] != table_move[ply] && IsMoveValid(ply, side, killer_second[ply])) {
-        ply_move[ply] = killer_second[ply];
+      if (w.classic.killer_second[ply] != w.table_move[ply] && IsMoveValid(w.pos, ply, side, w.classic.killer_second[ply])) {
+        w.ply_move[ply] = w.classic.killer_second[ply];
         return PHASE_KILLER_SECOND;
       }
       [[fallthrough]];
     case PHASE_GEN_QUIET:
       status.phase = PHASE_GEN_QUIET;
-      move_list_start[ply + 1] = GenQuietMoves(ply, side, move_list_start[ply + 1]);
+      w.move_list_start[ply + 1] = GenQuietMoves(w.pos, ply, side, w.move_list_start[ply + 1]);
       [[fallthrough]];
     case PHASE_HISTORY_FIRST: {
       status.counter = 1;
-      if (start == move_list_start[ply + 1]) {
-        StartRemaining(ply);
-        return HandOutRemaining(ply);
+      if (start == w.move_list_start[ply + 1]) {
+        StartRemaining(w, ply);
+        return HandOutRemaining(w, ply);
       }
       status.phase = PHASE_HISTORY_MORE;
-      const Move tm = table_move[ply], k1 = killer_first[ply], k2 = killer_second[ply];
-      for (Move* m = start; m < move_list_start[ply + 1]; m++) {
+      const Move tm = w.table_move[ply], k1 = w.classic.killer_first[ply], k2 = w.classic.killer_second[ply];
+      for (Move* m = start; m < w.move_list_start[ply + 1]; m++) {
         if (*m && (*m == tm || *m == k1 || *m == k2)) *m = 0;
       }
-      Move* best = BestHistorySlot(ply, side, HISTORY_PICKS, true);
-      if (best) return HandOut(ply, best, PHASE_HISTORY_FIRST);
-      StartRemaining(ply);
-      return HandOutRemaining(ply);
+      Move* best = BestHistorySlot(w, ply, side, HISTORY_PICKS, true);
+      if (best) return HandOut(w, ply, best, PHASE_HISTORY_FIRST);
+      StartRemaining(w, ply);
+      return HandOutRemaining(w, ply);
     }
     case PHASE_HISTORY_MORE: {
-      Move* best = BestHistorySlot(ply, side, HISTORY_PICKS - status.counter, false);
+      Move* best = BestHistorySlot(w, ply, side, HISTORY_PICKS - status.counter, false);
       if (best) {
-        if (++status.counter > 3) StartRemaining(ply);
-        return HandOut(ply, best, PHASE_HISTORY_MORE);
+        if (++status.counter > 3) StartRemaining(w, ply);
+        return HandOut(w, ply, best, PHASE_HISTORY_MORE);
       }
-      StartRemaining(ply);
-      return HandOutRemaining(ply);
+      StartRemaining(w, ply);
+      return HandOutRemaining(w, ply);
     }
-    case PHASE_REMAINING: return HandOutRemaining(ply);
-    case PHASE_ROOT: return SelectRootMove(side);
+    case PHASE_REMAINING: return HandOutRemaining(w, ply);
+    case PHASE_ROOT: return SelectRootMove(w, side);
     default: LogPrint(0, "oops!  next_status.phase is bad! [normal %d]\n", status.phase); return 0;
   }
 }
 
-int SelectEvasion(int ply, Side side) {
-  SelectStatus& status = next_status[ply];
-  Move* const start = move_list_start[ply];
+int SelectEvasion(Worker& w, int ply, Side side) {
+  SelectStatus& status = w.next_status[ply];
+  Move* const start = w.move_list_start[ply];
   switch (status.phase) {
     case PHASE_TABLE_MOVE:
-      move_list_start[ply + 1] = GenEvasions(ply, side, start);
+      w.move_list_start[ply + 1] = GenEvasions(w.pos, ply, side, start);
       status.phase = PHASE_EVASION_TABLE_TRIED;
-      if (table_move[ply]) {
-        ply_move[ply] = table_move[ply];
+      if (w.table_move[ply]) {
+        w.ply_move[ply] = w.table_move[ply];
         // Moves in check are not tested for legality after they are made, so the
         // table move must also be one of the evasions just generated.
-        if (IsMoveValid(ply, side, table_move[ply]) && InList(start, move_list_start[ply + 1], table_move[ply]))
+        if (IsMoveValid(w.pos, ply, side, w.table_move[ply]) && InList(start, w.move_list_start[ply + 1], w.table_move[ply]))
           return PHASE_TABLE_MOVE;
         LogPrint(1, "bad move from hash table, ply=%d\n", ply);
       }
       [[fallthrough]];
     case PHASE_EVASION_TABLE_TRIED: {
       status.phase = PHASE_REMAINING;
-      const int count = static_cast<int>(move_list_start[ply + 1] - start);
+      const int count = static_cast<int>(w.move_list_start[ply + 1] - start);
       for (int i = 0; i < count; i++) {
-        if (table_move[ply] && start[i] == table_move[ply]) {
-          sort_scratch[i] = -999999;
+        if (w.table_move[ply] && start[i] == w.table_move[ply]) {
+          w.sort_scratch[i] = -999999;
           start[i] = 0;
         } else {
-          sort_scratch[i] = CaptureKey(start[i], side);
+          w.sort_scratch[i] = CaptureKey(w.pos, start[i], side);
         }
       }
-      SortByKey(start, sort_scratch, count);
+      SortByKey(start, w.sort_scratch, count);
       status.cursor = start;
     }
       [[fallthrough]];
-    case PHASE_REMAINING: return HandOutRemaining(ply);
+    case PHASE_REMAINING: return HandOutRemaining(w, ply);
     default: LogPrint(0, "oops!  next_status.phase is bad! [evasion %d]\n", status.phase); return 0;
   }
 }

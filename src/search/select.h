@@ -2,7 +2,9 @@
 // early cut-off saves generating and ordering the rest.
 #pragma once
 
+#include "board/position.h"
 #include "board/types.h"
+#include "search/worker.h"
 
 // Phases of the selector, and the value it returns for a move taken in them.
 constexpr int PHASE_TABLE_MOVE = 1;
@@ -19,19 +21,17 @@ constexpr int PHASE_ROOT = 11;
 
 // Next move of a node not in check (or of the root in phase 11) into ply_move[ply];
 // returns the phase it came from, 0 when no move is left.
-int SelectMove(int depth, int ply, Side side);
+int SelectMove(Worker& w, int depth, int ply, Side side);
 // Next reply to check into ply_move[ply]: 1 for the table move, 10 for the others.
-int SelectEvasion(int ply, Side side);
+int SelectEvasion(Worker& w, int ply, Side side);
 
-// Ordering key of a capture: the victim's value less the attacker's when that is
-// positive, otherwise the exchange value.
-int CaptureKey(Move move, Side side);
-// History picks a node makes at most before the remaining moves in list order.
-constexpr int HISTORY_PICKS = 4;
+// Ordering key of a capture in b: the victim's value less the attacker's when
+// that is positive, otherwise the exchange value.
+int CaptureKey(const BoardStateRecord& b, Move move, Side side);
 // The next history pick of the node at ply (its list from move_list_start[ply]),
-// picks being how many it may still make and first_pick set at its first: the
-// nonzero slot with the greatest positive history score, the earlier on ties,
-// or nullptr when no slot has a positive score.
-Move* BestHistorySlot(int ply, Side side, int picks, bool first_pick);
+// picks being how many it may still make (at most HISTORY_PICKS) and first_pick
+// set at its first: the nonzero slot with the greatest positive history score,
+// the earlier on ties, or nullptr when no slot has a positive score.
+Move* BestHistorySlot(Worker& w, int ply, Side side, int picks, bool first_pick);
 // Sorts moves with their keys, highest first; equal keys keep their order.
 void SortByKey(Move* moves, int* keys, int count);

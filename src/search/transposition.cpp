@@ -1,6 +1,7 @@
 #include "search/transposition.h"
 
-#include "board/position.h"
+#include <algorithm>
+
 #include "eval/pawns.h"
 #include "eval/search_services.h"
 #include "platform/little_endian.h"
@@ -129,12 +130,12 @@ void EmptyNewTables() {
 
 }  // namespace
 
-int TransProbe(int ply, int depth, Side side, int* alpha, int beta) {
-  table_move[ply] = 0;
+int TransProbe(uint64_t key, int ply, int depth, Side side, int* alpha, int beta, Move* move) {
+  *move = 0;
   if (trans_table_entries == 0) return PROBE_MISS;
-  const TransEntry* entry = FindEntry(side, BoardState.hash_key);
+  const TransEntry* entry = FindEntry(side, key);
   if (!entry) return PROBE_MISS;
-  table_move[ply] = EntryMove(*entry);
+  *move = EntryMove(*entry);
   int value = EntryValueField(*entry) - MATE;
   const int type = EntryType(*entry);
   const int stored_depth = EntryDepth(*entry);
@@ -150,48 +151,44 @@ int TransProbe(int ply, int depth, Side side, int* alpha, int beta) {
   }
 }
 
-void TransStore(int ply, int depth, Side side, int value, int alpha0) {
+void TransStore(uint64_t key, int ply, int depth, Side side, int value, int alpha0, Move line_move) {
   if (trans_table_entries == 0) return;
-  const uint64_t key = BoardState.hash_key;
   int type = BOUND_UPPER;
   Move move = 0;
   if (value > alpha0) {
     type = BOUND_EXACT;
     value = MateToTable(value, ply);
-    if (principal_line[ply].line_end >= ply) move = principal_line[ply].path[ply];
+    move = line_move;
   }
   const TransEntry entry{PackWord1(move, ValueField(value), type, table_age), PackWord2(key, depth)};
   Replace(side, key, entry, depth);
 }
 
-void TransStoreLower(int ply, int depth, Side side, int beta) {
+void TransStoreLower(uint64_t key, int depth, Side side, int beta, Move move) {
   if (trans_table_entries == 0) return;
-  const uint64_t key = BoardState.hash_key;
-  const TransEntry entry{PackWord1(ply_move[ply], ValueField(beta), BOUND_LOWER, table_age),
+  const TransEntry entry{PackWord1(move, ValueField(beta), BOUND_LOWER, table_age),
                          PackWord2(key, depth)};
   Replace(side, key, entry, depth);
 }
 
-bool TransFind(int ply, Side side, TableHit* hit) {
+bool TransFind(uint64_t key, int ply, Side side, TableHit* hit) {
   if (trans_table_entries == 0) return false;
-  const TransEntry* entry = FindEntry(side, BoardState.hash_key);
+  const TransEntry* entry = FindEntry(side, key);
   if (!entry) return false;
   const int value = MateFromTable(EntryValueField(*entry) - MATE, ply);
   *hit = TableHit{EntryMove(*entry), value, EntryType(*entry), EntryDepth(*entry)};
   return true;
 }
 
-void TransStoreBound(int ply, int depth, Side side, int value, int bound, Move move) {
+void TransStoreBound(uint64_t key, int ply, int depth, Side side, int value, int bound, Move move) {
   if (trans_table_entries == 0) return;
-  const uint64_t key = BoardState.hash_key;
   const TransEntry entry{PackWord1(move, ValueField(MateToTable(value, ply)), bound, table_age),
                          PackWord2(key, depth)};
   Replace(side, key, entry, depth);
 }
 
-void TransStoreMoveOnly(Side side, Move move) {
+void TransStoreMoveOnly(uint64_t key, Side side, Move move) {
   if (trans_table_entries == 0) return;
-  const uint64_t key = BoardState.hash_key;
   AlwaysOf(BucketOf(side, key), key) =
       TransEntry{PackWord1(move, MATE, BOUND_NONE, table_age), PackWord2(key, 0)};
 }
@@ -220,14 +217,25 @@ int LoadLearnedPositions(FILE* file) {
   return loaded;
 }
 
-Move TransLookupMove(Side side) {
+Move TransLookupMove(uint64_t key, Side side) {
   if (trans_table_entries == 0) return 0;
-  const TransEntry* entry = FindEntry(side, BoardState.hash_key);
+  const TransEntry* entry = FindEntry(side, key);
   return entry ? EntryMove(*entry) : 0;
 }
 
 TransEntry& TransDepthEntry(Side side, uint64_t i) { return BucketOf(side, i).depth; }
 TransEntry& TransAlwaysEntry(Side side, uint64_t i) { return AlwaysOf(BucketOf(side, i), i); }
+
+int TableUsedPermille(Side side) {
+  if (trans_table_entries == 0) return 0;
+  const uint32_t sample = std::min<uint32_t>(1000, trans_table_entries);
+  int used = 0;
+  for (uint32_t i = 0; i < sample; i++) {
+    const TransEntry& e = trans_buckets[side][i].depth;
+    used += (e.word1 || e.word2) && EntryAge(e) == table_age;
+  }
+  return static_cast<int>(used * 1000 / sample);
+}
 
 void WipeHashTables() {
   last_wipe = ++clear_count;

@@ -77,13 +77,15 @@ inline bool EntryMatches(const TransEntry& e, uint64_t key) {
   return (e.word2 & 0xffffffffffffULL) == (key >> 16);
 }
 
-// Looks the current position up for side; writes table_move[ply] and, for an exact
-// hit, the score into alpha. Returns one of the PROBE_ outcomes.
-int TransProbe(int ply, int depth, Side side, int* alpha, int beta);
-// Result of a finished node: exact when value > alpha0, else an upper bound.
-void TransStore(int ply, int depth, Side side, int value, int alpha0);
-// A fail high at beta with the move in ply_move[ply] (0 after a null-move cut-off).
-void TransStoreLower(int ply, int depth, Side side, int beta);
+// Looks the position of key up for side at ply; writes the stored move into *move
+// (0 on a miss) and, for an exact hit, the score into alpha. Returns one of the
+// PROBE_ outcomes.
+int TransProbe(uint64_t key, int ply, int depth, Side side, int* alpha, int beta, Move* move);
+// Result of a finished node: exact when value > alpha0 (with the line's move at
+// the node, 0 when the line does not reach it), else an upper bound.
+void TransStore(uint64_t key, int ply, int depth, Side side, int value, int alpha0, Move line_move);
+// A fail high at beta with move (0 after a null-move cut-off).
+void TransStoreLower(uint64_t key, int depth, Side side, int beta, Move move);
 // The entry of the current position for side, as the modern search reads it:
 // mate scores of every bound are kept relative to the node that stored them.
 struct TableHit {
@@ -93,19 +95,23 @@ struct TableHit {
   int depth;  // 1/60 ply
 };
 // Fills hit from the first matching table; false on a miss.
-bool TransFind(int ply, Side side, TableHit* hit);
+bool TransFind(uint64_t key, int ply, Side side, TableHit* hit);
 // Stores a value with its bound type and best move (0 for none).
-void TransStoreBound(int ply, int depth, Side side, int value, int bound, Move move);
+void TransStoreBound(uint64_t key, int ply, int depth, Side side, int value, int bound, Move move);
 // A move remembered without a score, in the always-replace table only.
-void TransStoreMoveOnly(Side side, Move move);
+void TransStoreMoveOnly(uint64_t key, Side side, Move move);
 // A learned position: the 64-bit data word and key of one position-learning record.
 void TransStoreLearned(uint64_t data, uint64_t key);
 // Loads the learned positions of a position-learning file: the record count in
 // the 4 bytes at offset 0, then that many 16-byte records from offset 8. Returns
 // the number of records stored; a short or unreadable file stops the loading.
 int LoadLearnedPositions(FILE* file);
-// The move stored for the current position and side, 0 when none.
-Move TransLookupMove(Side side);
+// The move stored for the position of key and side, 0 when none.
+Move TransLookupMove(uint64_t key, Side side);
+
+// Permille of the first thousand depth-preferred entries of side's table that
+// the current search (table_age) has written: how full the table is.
+int TableUsedPermille(Side side);
 
 // Empties every entry, sets table_age to 0 and zeroes the pawn hash table. The
 // entries are emptied as they are next touched, so the wipe takes constant time.

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "board/setup.h"
-#include "search/statistics.h"
+#include "search/threads.h"
 #include "test_support.h"
 
 namespace {

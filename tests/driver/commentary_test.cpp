@@ -4,7 +4,7 @@
 #include <string>
 
 #include "driver/globals.h"
-#include "search/commentary.h"
+#include "search/report.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/output.h"
 #include "search/iterate.h"
 #include "search/limits.h"
-#include "search/search_output.h"
+#include "search/root_line.h"
 #include "search/transposition.h"
 
 namespace {

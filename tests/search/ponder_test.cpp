@@ -10,7 +10,7 @@
 #include "board/repetition.h"
 #include "driver/globals.h"
 #include "eval/phase.h"
-#include "search/ponder.h"
+#include "driver/ponder.h"
 #include "search_fixture.h"
 
 namespace {

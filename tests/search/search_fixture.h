@@ -16,7 +16,7 @@
 #include "search/killers.h"
 #include "search/limits.h"
 #include "search/search_state.h"
-#include "search/statistics.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
 class SearchTest : public ::testing::Test {

@@ -16,8 +16,8 @@
 #include "search/draw.h"
 #include "search/quiesce.h"
 #include "search/root.h"
-#include "search/search_output.h"
-#include "search/statistics.h"
+#include "search/root_line.h"
+#include "search/threads.h"
 #include "search_fixture.h"
 
 namespace {

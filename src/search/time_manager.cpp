@@ -1,4 +1,6 @@
 // The search clock: the time budget of a search and the rule that stops it.
+#include "search/time_manager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -6,32 +8,12 @@
 #include <limits>
 
 #include "board/notation_in.h"
-#include "board/position.h"
-#include "platform/clock.h"
 #include "platform/output.h"
 #include "platform/time_text.h"
-#include "search/limits.h"
-#include "search/ponder.h"
-#include "search/search_state.h"
-#include "search/statistics.h"
-
-int fixed_depth = 0;
-int fixed_move_time = 0;
-uint64_t node_limit = 0;
-int target_time = 0;
-int hard_time_limit = 0;
-int use_elapsed_time = 1;
-uint32_t search_start_time = 0;
-uint32_t search_start_cpu = 0;
-uint32_t search_end_time = 0;
-uint32_t next_progress_time = 1500;
-int measured_speed = 0;
-int cpu_percent = 0;
-double auto_time_usage = 0.0;
-
-uint32_t ClockNow(int /*kind*/) { return static_cast<uint32_t>(TickMilliseconds() / 10); }
-
-uint32_t SearchElapsed() { return ClockNow(use_elapsed_time) - search_start_time; }
+#include "search/clocks.h"
+#include "search/control.h"
+#include "search/report.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -51,10 +33,10 @@ int Saturated(int64_t value) {
 }
 
 // Sudden death in xboard mode: lean on the clock lead, or spare it when behind.
-int AutomaticUsageCase(int t, int o, int i) {
+int AutomaticUsageCase(const SearchLimits& limits, int t, int o, int i) {
   const double ratio = static_cast<double>(std::max(t, 1)) / std::max(o, 1);
-  const int move = full_move_number;
-  const int score = last_search_score;
+  const int move = limits.move_number;
+  const int score = limits.previous_score;
   if (t > o && score < 6000 && move > 5 && t > 3000) {
     auto_time_usage = std::min(50.0, 50.0 * (ratio - 1));
     return 1;
@@ -82,18 +64,20 @@ int AutomaticUsageCase(int t, int o, int i) {
 
 }  // namespace
 
-void AllocateTime(int search_kind) {
-  const int t = own_clock;
-  const int o = opponent_clock;
-  const int i = clock_increment;
+TimeBudget AllocateTime(const SearchLimits& limits, int search_kind, bool obvious) {
+  const ClockState& clock = limits.clock;
+  const int t = clock.own;
+  const int o = clock.opponent;
+  const int i = clock.increment;
+  const int move_number = limits.move_number;
   int c;
   int k = 0;
-  if (sudden_death_mode != 1) {
-    c = (t - operator_time) / (std::max(moves_to_control, 0) + 3);
-    if (ponder_enabled) c = Nearest(c * 1.8);
+  if (clock.sudden_death_mode != 1) {
+    c = (t - operator_time) / (std::max(clock.moves_to_control, 0) + 3);
+    if (clock.ponder_enabled) c = Nearest(c * 1.8);
   } else {
-    if (xboard_mode || uci_mode) k = AutomaticUsageCase(t, o, i);
-    const int w = full_move_number < 170 ? 200 - full_move_number : 30;
+    if (clock.automatic_usage) k = AutomaticUsageCase(limits, t, o, i);
+    const int w = move_number < 170 ? 200 - move_number : 30;
     if (i == 0) {
       c = Nearest(sudden_death_factor * t / w);
     } else {
@@ -113,8 +97,10 @@ void AllocateTime(int search_kind) {
   int limit = Saturated(std::min<int64_t>(6LL * c, static_cast<int64_t>(c) + t / 4));
   if (time_usage != 0) c = Nearest(c * (1 + time_usage / 100));
   if (auto_time_usage != 0) c = Nearest(c * (1 + auto_time_usage / 100));
-  if (fixed_move_time != 0) c = limit = fixed_move_time;
-  if (search_kind == 2 || search_kind == book_search) {
+  if (limits.move_time != 0) c = limit = limits.move_time;
+  int target_time;
+  int hard_time_limit;
+  if (search_kind == SEARCH_PONDER_MOVE || search_kind == SEARCH_BOOK) {
     c = c / 30;
     hard_time_limit = 3 * c;
   } else {
@@ -140,10 +126,10 @@ void AllocateTime(int search_kind) {
       if (t < 1000) target_time = 1;
     }
   }
-  if (sudden_death_mode == 0 && fixed_move_time == 0 && control_moves > 0)
-    target_time = std::min(target_time, Saturated(3LL * control_time / control_moves));
+  if (clock.sudden_death_mode == 0 && limits.move_time == 0 && clock.control_moves > 0)
+    target_time = std::min(target_time, Saturated(3LL * clock.control_time / clock.control_moves));
 
-  if (search_kind != 2) {
+  if (search_kind != SEARCH_PONDER_MOVE) {
     LogPrint(1, "              time limit %s", FormatTime(static_cast<uint32_t>(target_time)));
     if (k != 0) LogPrint(1, " [%d/%5.1f", k, auto_time_usage);
     if (time_usage != 0) {
@@ -151,18 +137,18 @@ void AllocateTime(int search_kind) {
       LogPrint(1, "%5.1f", time_usage);
     }
     if (k != 0 || time_usage != 0) LogPrint(1, "] ");
-    if (obvious_move) LogPrint(1, " [easy move]");
+    if (obvious) LogPrint(1, " [easy move]");
     LogPrint(1, "\n");
   }
 
   // Only ever a reduction: half the increment can be more than the target.
-  const int spent = time_used + time_used_opponent;
+  const int spent = clock.time_used + clock.time_used_opponent;
   const int fast_target = std::max(spent, i / 2 + 1);
-  if (spent < target_time && spent > 0 && last_search_score > 0 && search_kind != 2 && t < o &&
-      !tournament_mode && fixed_move_time == 0 && fast_target < target_time) {
+  if (spent < target_time && spent > 0 && limits.previous_score > 0 && search_kind != SEARCH_PONDER_MOVE &&
+      t < o && !tournament_mode && limits.move_time == 0 && fast_target < target_time) {
     target_time = fast_target;
-    LogPrint(1, "time_used   = %s\n", FormatTime(static_cast<uint32_t>(time_used)));
-    LogPrint(1, "time_used_opponent = %s\n", FormatTime(static_cast<uint32_t>(time_used_opponent)));
+    LogPrint(1, "time_used   = %s\n", FormatTime(static_cast<uint32_t>(clock.time_used)));
+    LogPrint(1, "time_used_opponent = %s\n", FormatTime(static_cast<uint32_t>(clock.time_used_opponent)));
     if (!auto_kibitz_opponent)
       LogPrint(1, "reduced to time limit %s,  opponent is playing fast\n",
                FormatTime(static_cast<uint32_t>(target_time)));
@@ -174,9 +160,11 @@ void AllocateTime(int search_kind) {
     target_time = 1;
     time_usage = 0;
   }
+  return TimeBudget{target_time, hard_time_limit};
 }
 
 int CheckGap() {
+  const int target_time = search_control.target_time;
   if (target_time > 300 && !auto232_enabled) return 100;
   if (target_time > 100 || auto232_enabled) return 10;
   return target_time > 50 ? 5 : 1;
@@ -197,10 +185,12 @@ struct CheckPace {
 };
 CheckPace pace = {};
 
-void KeepChecksClose(int variant) {
-  if (analysis_active) return;
+void KeepChecksClose(Worker& w, int variant) {
+  if (w.limits->analysis) return;
   const uint32_t now = ClockNow(use_elapsed_time);
-  if (pace.search_start != search_start_time) pace = {search_start_time, now, nodes_full, 0.0};
+  const uint64_t nodes_full = w.counters.nodes_full.load(std::memory_order_relaxed);
+  const uint32_t start = search_control.start_time;
+  if (pace.search_start != start) pace = {start, now, nodes_full, 0.0};
   if (variant == TIME_CHECK_INTERIOR && now - pace.time >= 2) {
     pace.rate = static_cast<double>(nodes_full - pace.nodes) / (now - pace.time);
     pace.time = now;
@@ -208,8 +198,8 @@ void KeepChecksClose(int variant) {
   }
   if (pace.rate <= 0) return;
   const double wanted = std::max(1.0, pace.rate * CheckGap());
-  if (check_interval > wanted) check_interval = static_cast<int>(wanted);
-  nodes_until_check = std::min(nodes_until_check, check_interval);
+  if (w.check_interval > wanted) w.check_interval = static_cast<int>(wanted);
+  w.nodes_until_check = std::min(w.nodes_until_check, w.check_interval);
 }
 
 // A front end's clock is the one that counts, and it also charges the time a
@@ -219,45 +209,49 @@ void KeepChecksClose(int variant) {
 // exactly what such a front end allows per move.
 constexpr int kFrontEndReserve = 30;
 
-int FrontEndDeadline() { return own_clock - std::min(kFrontEndReserve, own_clock / 2); }
+int FrontEndDeadline(int own_clock) { return own_clock - std::min(kFrontEndReserve, own_clock / 2); }
 
-int StartedRootMoves() {
+int StartedRootMoves(const Worker& w) {
   int started = 0;
-  for (int i = 0; i < RootMoveCount(); i++) started += root_started[i];
+  for (int i = 0; i < RootMoveCount(w); i++) started += w.root_started[i];
   return started;
 }
 
 }  // namespace
 
-int NodeLimitReached() {
+int NodeLimitReached(Worker& w) {
+  const uint64_t node_limit = w.limits->nodes;
   if (!node_limit) return 0;
-  const uint64_t nodes = nodes_full + nodes_quiescence;
+  const uint64_t nodes = SearchNodes();
   if (nodes >= node_limit) return 1;
   // Quiescence nodes count down too, so the check comes at most one
   // quiescence search after the limit.
   const uint64_t left = node_limit - nodes;
-  if (left < static_cast<uint64_t>(nodes_until_check)) nodes_until_check = static_cast<int>(left);
+  if (left < static_cast<uint64_t>(w.nodes_until_check)) w.nodes_until_check = static_cast<int>(left);
   return 0;
 }
 
-int TimeUp(int variant) {
-  const int started = StartedRootMoves();
+int TimeUp(Worker& w, int variant) {
+  SearchControl& control = *w.control;
+  const SearchLimits& limits = *w.limits;
+  const int started = StartedRootMoves(w);
   const int default_answer = variant == TIME_CHECK_ROOT ? 1 : (started == 1 ? 1 : 0);
-  KeepChecksClose(variant);
-  if (current_iteration <= 2) return 0;
+  KeepChecksClose(w, variant);
+  if (w.current_iteration <= 2) return 0;
   const int elapsed = static_cast<int>(SearchElapsed());
-  if (nodes_full + nodes_quiescence > static_cast<uint64_t>(noise_nodes) && verbose_level >= 9 &&
-      static_cast<uint32_t>(elapsed) > next_progress_time) {
-    std::printf("               %2i   %s\r", current_iteration, FormatTime(static_cast<uint32_t>(elapsed)));
-    next_progress_time = (static_cast<uint32_t>(elapsed) / 1500) * 1500 + 1500;
-    std::fflush(stdout);
+  if (SearchNodes() > static_cast<uint64_t>(noise_nodes) && static_cast<uint32_t>(elapsed) > control.next_progress_time) {
+    Reporter().Progress(w.current_iteration, static_cast<uint32_t>(elapsed));
+    control.next_progress_time = (static_cast<uint32_t>(elapsed) / 1500) * 1500 + 1500;
   }
-  if (ponder_active || analysis_active) return 0;
+  if (control.no_clock || limits.analysis) return 0;
+  const int own_clock = control.clock.own;
+  const int target_time = control.target_time;
+  const int fixed_move_time = limits.move_time;
   // Under a front end a depth limit comes on top of its clock, which keeps running.
-  const bool front_end_move = think_active && (xboard_mode || ics_mode || uci_mode);
-  if (front_end_move && elapsed >= FrontEndDeadline()) return 1;
-  if (fixed_depth != 0 && !front_end_move) return 0;
-  if (obvious_move && fixed_move_time == 0) {
+  const bool front_end_move = control.own_move && control.clock.front_end;
+  if (front_end_move && elapsed >= FrontEndDeadline(own_clock)) return 1;
+  if (limits.depth != 0 && !front_end_move) return 0;
+  if (w.obvious_move && fixed_move_time == 0) {
     if (target_time > 100) {
       if (elapsed < target_time / 3) return 0;
     }
@@ -265,8 +259,11 @@ int TimeUp(int variant) {
     return 0;
   }
   if (fixed_move_time != 0) return 1;
-  if (elapsed > hard_time_limit) return 1;
-  if (root_score == root_window_low && !fail_low_flag && started == 1) return 1;
+  if (elapsed > control.hard_time_limit) return 1;
+  const int root_score = w.root_score;
+  const int last_search_score = w.last_search_score;
+  const int fail_low_flag = w.fail_low_flag;
+  if (root_score == w.root_window_low && !fail_low_flag && started == 1) return 1;
   if ((root_score >= last_search_score - 333 && !fail_low_flag) ||
       (root_score > 3500 && root_score >= last_search_score - 667)) {
     if (variant == TIME_CHECK_ROOT) return 1;

@@ -1,19 +1,19 @@
-#include "search/ponder.h"
+#include "driver/ponder.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "board/attacks.h"
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/notation_out.h"
-#include "board/position.h"
 #include "board/repetition.h"
+#include "driver/activity.h"
+#include "driver/console_report.h"
+#include "driver/search_start.h"
 #include "platform/output.h"
-#include "search/iterate.h"
 #include "search/killers.h"
-#include "search/limits.h"
-#include "search/search_output.h"
-#include "search/search_state.h"
+#include "search/time_manager.h"
 #include "search/transposition.h"
 
 Move ponder_moves[MAX_MOVES_PER_POSITION];
@@ -33,18 +33,21 @@ constexpr int kLeastPuzzleTime = 3;
 // A short search of the opponent's options picks the reply to expect; its line
 // without that reply orders the ponder search.
 void PuzzleOverReply(Side side) {
-  AllocateTime(SEARCH_PONDER_MOVE);
-  if (target_time < kLeastPuzzleTime) return;
+  SearchLimits limits = GameSearchLimits();
+  limits.kind = SEARCH_PONDER_MOVE;
+  if (AllocateTime(limits, SEARCH_PONDER_MOVE, false).target < kLeastPuzzleTime) return;
   puzzle_active = 1;
   ply_state[1] = ply_state[0];
   LogPrint(2, "              puzzling over a move to ponder.\n");
   last_line.line_end = 0;
   last_line.line_depth = 0;
-  ClearKillers();
-  IterativeDeepen(side, SEARCH_PONDER_MOVE);
-  ClearKillers();
+  limits = GameSearchLimits();
+  limits.kind = SEARCH_PONDER_MOVE;
+  ClearKillers(MainWorker());
+  const SearchResult& result = SearchGame(side, limits);
+  ClearKillers(MainWorker());
   puzzle_active = 0;
-  const LineRecord& puzzle = principal_line[0];
+  const LineRecord& puzzle = result.line;
   if (puzzle.line_end >= 1) expected_reply = puzzle.path[1];
   if (!expected_reply) return;
   for (int i = 1; i < puzzle.line_end; i++) last_line.path[i] = puzzle.path[i + 1];
@@ -61,8 +64,8 @@ void PuzzleOverReply(Side side) {
 // The opponent's legal moves, captures first, for matching typed input.
 void BuildPonderMoves(Side side) {
   Move generated[MAX_MOVES_PER_POSITION];
-  Move* end = GenCaptures(0, side, generated);
-  end = GenQuietMoves(0, side, end);
+  Move* end = GenCaptures(BoardState, 0, side, generated);
+  end = GenQuietMoves(BoardState, 0, side, end);
   ponder_move_count = 0;
   for (Move* m = generated; m < end; m++) {
     if (LegalAtRoot(*m, side)) ponder_moves[ponder_move_count++] = *m;
@@ -79,10 +82,10 @@ int Occurrences(int list, uint64_t key) {
 }  // namespace
 
 bool LegalAtRoot(Move move, Side side) {
-  if (!move || !IsMoveValid(0, side, move)) return false;
-  DoMove(0, move, side);
-  const bool legal = !InCheck(side);
-  UndoMove(0, move, side);
+  if (!move || !IsMoveValid(BoardState, 0, side, move)) return false;
+  DoMove(BoardState, 0, move, side);
+  const bool legal = !InCheck(BoardState, side);
+  UndoMove(BoardState, 0, move, side);
   return legal;
 }
 
@@ -92,7 +95,7 @@ int RunPonder(Side side) {
   BuildPonderMoves(side);
   if (ponder_move_count == 0) expected_reply = 0;
   // A remembered reply no longer legal here (a hash collision) is not pondered.
-  if (!expected_reply) expected_reply = TransLookupMove(side);
+  if (!expected_reply) expected_reply = TransLookupMove(BoardState.hash_key, side);
   if (expected_reply && !LegalAtRoot(expected_reply, side)) expected_reply = 0;
   if (!expected_reply && ponder_move_count > 0) PuzzleOverReply(side);
   if (!expected_reply) {
@@ -109,12 +112,12 @@ int RunPonder(Side side) {
   int saved_fill[2];
   std::memcpy(saved_keys, repetition_keys, sizeof saved_keys);
   std::memcpy(saved_fill, repetition_fill, sizeof saved_fill);
-  DoMove(0, expected_reply, side);
+  DoMove(BoardState, 0, expected_reply, side);
   const int fifty = ply_state[1].fifty_count;
   // Scores stored without the coming fifty-move draw in view are not relied on.
   if (fifty == 90 || fifty == 91) SoftClearHashTables();
   opponent_last_move = expected_reply;
-  AppendRepetition(!side, BoardState.hash_key);
+  AppendRepetition(BoardState, !side, BoardState.hash_key);
   if (fifty >= 100 || Occurrences(!side, BoardState.hash_key) >= 3)
     LogPrint(0, "game is a draw by repetition\n");
   if (whisper_level) std::strcpy(last_line_text, "n/a");
@@ -123,16 +126,16 @@ int RunPonder(Side side) {
   if (ply_state[0].black_castle_rights < 0) ply_state[0].black_castle_rights = 0;
 
   ponder_active = 1;
-  IterativeDeepen(!side, SEARCH_NORMAL);
+  const SearchResult& result = SearchGame(!side, GameSearchLimits());
   ponder_active = 0;
   // After a hit the search ran on as the program's own.
   think_active = 0;
-  if (!search_aborted) ponder_completed = 1;
+  if (!result.aborted) ponder_completed = 1;
 
   std::memcpy(repetition_keys, saved_keys, sizeof saved_keys);
   std::memcpy(repetition_fill, saved_fill, sizeof saved_fill);
   opponent_last_move = 0;
   ply_state[0] = game_root;
-  UndoMove(0, expected_reply, side);
+  UndoMove(BoardState, 0, expected_reply, side);
   return predicted_move_made ? 1 : 0;
 }
