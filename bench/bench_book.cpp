@@ -17,6 +17,7 @@
 #include <string>
 
 #include "board/attacks.h"
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation_out.h"
@@ -32,6 +33,7 @@
 #include "search/book_hook.h"
 #include "search/root.h"
 #include "search/transposition.h"
+#include "search/worker.h"
 
 namespace {
 
@@ -61,13 +63,13 @@ uint32_t Random() {
 // The legal moves of side in the root position.
 int LegalMoves(int side, Move* legal) {
   Move moves[MAX_MOVES_PER_POSITION];
-  Move* end = GenCaptures(0, side, moves);
-  end = GenQuietMoves(0, side, end);
+  Move* end = GenCaptures(BoardState, 0, side, moves);
+  end = GenQuietMoves(BoardState, 0, side, end);
   int count = 0;
   for (Move* m = moves; m < end; m++) {
-    DoMove(0, *m, side);
-    if (!InCheck(side)) legal[count++] = *m;
-    UndoMove(0, *m, side);
+    DoMove(BoardState, 0, *m, side);
+    if (!InCheck(BoardState, side)) legal[count++] = *m;
+    UndoMove(BoardState, 0, *m, side);
   }
   return count;
 }
@@ -97,7 +99,7 @@ long long WriteGames() {
       if (Random() % 60 == 0) std::fprintf(out, "$%u ", Random() % 20);
       if (Random() % 80 == 0) std::fprintf(out, "(%d. e4 e5) ", ply / 2 + 1);
       if (ply % 12 == 11) std::fprintf(out, "\n");
-      DoMove(0, move, side);
+      DoMove(BoardState, 0, move, side);
       ply_state[0] = ply_state[1];
       side ^= 1;
       moves++;
@@ -168,9 +170,14 @@ void BM_ProbeStartingPosition(benchmark::State& state) {
   StandardStartingBoard();
   ply_state[1] = ply_state[0];
   moves_since_book = 0;
-  BuildRootMoves(WHITE);
+  // The root the search would hand the book.
+  static SearchLimits limits;
+  Worker& w = MainWorker();
+  w.pos = BoardState;
+  w.limits = &limits;
+  BuildRootMoves(w, WHITE);
   int found = 0;
-  for (auto _ : state) found += ProbeBook(WHITE);
+  for (auto _ : state) found += ProbeBook(w, WHITE, limits);
   CloseBookFiles();
   if (!found) state.SkipWithError("the book has no move for the starting position");
 }

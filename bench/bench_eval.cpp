@@ -49,10 +49,10 @@ void Run(benchmark::State& state, bool clear_each_pass) {
   for (auto _ : state) {
     if (clear_each_pass) ClearPawnHashTable();
     for (const Snapshot& p : positions) {
-      BoardState = p.board;
+      static_cast<BoardStateRecord&>(BoardState) = p.board;
       ply_state[0] = p.state;
       ply_state[1] = p.state;
-      benchmark::DoNotOptimize(EvaluatePosition(1, p.wtm, -99999, 99999));
+      benchmark::DoNotOptimize(EvaluatePosition(BoardState, Eval(), 1, p.wtm, -99999, 99999));
     }
     evaluations += static_cast<int64_t>(positions.size());
   }

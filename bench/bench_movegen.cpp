@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board/fen.h"
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/perft.h"
@@ -29,7 +30,7 @@ void RunPerft(benchmark::State& state, const char* fen, int depth) {
   for (auto _ : state) {
     ply_state[1] = ply_state[0];
     total_moves = 0;
-    Perft(1, depth, side_to_move);
+    Perft(BoardState, 1, depth, side_to_move);
     nodes += total_moves;
   }
   state.counters["nodes_per_second"] =
@@ -45,8 +46,8 @@ void BM_GenerateAll(benchmark::State& state) {
   Move list[MAX_MOVES_PER_POSITION];
   uint64_t moves = 0;
   for (auto _ : state) {
-    Move* end = GenCaptures(0, side_to_move, list);
-    end = GenQuietMoves(0, side_to_move, end);
+    Move* end = GenCaptures(BoardState, 0, side_to_move, list);
+    end = GenQuietMoves(BoardState, 0, side_to_move, end);
     benchmark::DoNotOptimize(end);
     moves += static_cast<uint64_t>(end - list);
   }
@@ -57,13 +58,13 @@ void BM_GenerateAll(benchmark::State& state) {
 void BM_MakeUnmake(benchmark::State& state) {
   Prepare(kMiddlegame);
   Move list[MAX_MOVES_PER_POSITION];
-  Move* end = GenCaptures(0, side_to_move, list);
-  end = GenQuietMoves(0, side_to_move, end);
+  Move* end = GenCaptures(BoardState, 0, side_to_move, list);
+  end = GenQuietMoves(BoardState, 0, side_to_move, end);
   uint64_t moves = 0;
   for (auto _ : state) {
     for (Move* m = list; m < end; m++) {
-      DoMove(0, *m, side_to_move);
-      UndoMove(0, *m, side_to_move);
+      DoMove(BoardState, 0, *m, side_to_move);
+      UndoMove(BoardState, 0, *m, side_to_move);
     }
     moves += static_cast<uint64_t>(end - list);
   }

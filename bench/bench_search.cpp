@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "board/fen.h"
+#include "board/game.h"
 #include "board/position.h"
 #include "board/tables.h"
 #include "driver/globals.h"
@@ -14,9 +15,10 @@
 #include "search/iterate.h"
 #include "search/killers.h"
 #include "search/limits.h"
-#include "search/threads.h"
 #include "search/style.h"
+#include "search/threads.h"
 #include "search/transposition.h"
+#include "search/worker.h"
 
 namespace {
 
@@ -45,14 +47,10 @@ void Prepare() {
 uint64_t SearchPosition(const char* fen) {
   LoadFenText(fen, 0);
   WipeHashTables();
-  ClearKillersAndHistory();
-  last_line.line_end = 0;
-  last_line.line_depth = 0;
-  last_search_score = 0;
-  fixed_depth = kDepth;
-  IterativeDeepen(side_to_move, SEARCH_NORMAL);
-  fixed_depth = 0;
-  return nodes_full + nodes_quiescence;
+  ClearKillersAndHistory(MainWorker());
+  SearchLimits limits;
+  limits.depth = kDepth;
+  return RunSearch(BoardState, side_to_move, limits).nodes;
 }
 
 // The argument is the number of transposition entries N (96 bytes each).

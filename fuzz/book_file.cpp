@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/notation_out.h"
 #include "board/position.h"
@@ -18,6 +19,8 @@
 #include "search/book_hook.h"
 #include "search/root.h"
 #include "search/search_state.h"
+#include "search/book_hook.h"
+#include "search/worker.h"
 
 namespace {
 
@@ -32,8 +35,8 @@ long SizeOf(const char* name) {
   return size;
 }
 
-bool IsRootMove(Move move) {
-  for (const Move* m = move_list_start[1]; m < move_list_start[2]; m++)
+bool IsRootMove(const Worker& w, Move move) {
+  for (const Move* m = w.move_list_start[1]; m < w.move_list_start[2]; m++)
     if (*m == move) return true;
   return false;
 }
@@ -56,16 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   line.standard_start = true;
   for (int ply = 0; ply < kProbedPlies; ply++) {
     const Side side = side_to_move;
-    ply_state[1] = ply_state[0];
-    BuildRootMoves(side);
-    if (!ProbeBook(side)) break;
-    const Move move = principal_line[1].path[1];
-    if (!IsRootMove(move)) {
+    // The root the search hands the book.
+    static SearchLimits limits;
+    Worker& w = MainWorker();
+    w.pos = BoardState;
+    w.pos.ply_state[1] = w.pos.ply_state[0];
+    w.limits = &limits;
+    BuildRootMoves(w, side);
+    if (!ProbeBook(w, side, limits)) break;
+    const Move move = w.principal_line[1].path[1];
+    if (!IsRootMove(w, move)) {
       std::fprintf(stderr, "the book chose %s, which is no legal move\n", FormatMove(move, side));
       std::abort();
     }
     std::snprintf(line.moves[line.plies++], LEARN_MOVE_TEXT, "%s", FormatMove(move, side));
-    PlayGameMove(move, side);
+    PlayGameMove(BoardState, move, side);
     side_to_move = !side;
   }
   if (line.plies > 0) LearnBookLine(line, 1, size ? data[size - 1] * 37 - 4000 : 0, 10, 0);

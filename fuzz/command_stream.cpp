@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/game.h"
 #include "board/notation_in.h"
 #include "board/position.h"
 #include "driver/command_table.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/game.h"
 #include "board/position.h"
 #include "book/book_build.h"
 #include "book/book_file.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/notation_in.h"
 #include "board/notation_out.h"
@@ -63,7 +64,7 @@ std::vector<std::vector<Move>> ReadGames(const char* name) {
     const Move move = ParseMove(item, side_to_move, 1);
     if (!move) continue;
     game.push_back(move);
-    PlayGameMove(move, side_to_move);
+    PlayGameMove(BoardState, move, side_to_move);
     side_to_move = !side_to_move;
   }
   if (!set_up && !game.empty()) games.push_back(game);
@@ -109,7 +110,7 @@ void BookSeeds(const char* name, const std::vector<std::vector<Move>>& games) {
       PutLittle32(at, static_cast<uint32_t>(BOOK_CLUSTER_START + tail.size()));
       head.replace(1 + 4 * word, 4, reinterpret_cast<const char*>(at), 4);
       tail += records;
-      PlayGameMove(move, side_to_move);
+      PlayGameMove(BoardState, move, side_to_move);
       side_to_move = !side_to_move;
     }
     // One seed for each of the probe's modes that choose without a search.
@@ -132,7 +133,7 @@ void LearningSeeds(const std::vector<std::vector<Move>>& games) {
     side_to_move = 1;
     for (size_t k = 0; k < game.size() && k < 24; k++) {
       std::snprintf(line.moves[line.plies++], LEARN_MOVE_TEXT, "%s", FormatMove(game[k], side_to_move));
-      PlayGameMove(game[k], side_to_move);
+      PlayGameMove(BoardState, game[k], side_to_move);
       side_to_move = !side_to_move;
     }
     const std::string book_seed = NextSeedName();
@@ -147,7 +148,7 @@ void LearningSeeds(const std::vector<std::vector<Move>>& games) {
     side_to_move = 1;
     for (size_t k = 0; k < game.size(); k++) {
       if (k % 9 == 4) AppendPositionRecord(side_to_move, -350 - static_cast<int>(k), game[k], 60 * 5);
-      PlayGameMove(game[k], side_to_move);
+      PlayGameMove(BoardState, game[k], side_to_move);
       side_to_move = !side_to_move;
     }
     std::fclose(position_lrn_file);
@@ -168,7 +169,7 @@ void PositionSeeds(const std::vector<std::vector<Move>>& games) {
     for (size_t k = 0; k < game.size() && POSITION_HEADER_BYTES + POSITION_ENTRY_BYTES * (k + 1) <= kInputLimit;
          k++) {
       StorePositionEntry(ring, PositionData(60 * 4, game[k], -400, side_to_move), BoardState.hash_key, false);
-      PlayGameMove(game[k], side_to_move);
+      PlayGameMove(BoardState, game[k], side_to_move);
       side_to_move = !side_to_move;
     }
     std::fclose(ring);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "board/game.h"
 #include "board/attacks.h"
 #include "board/fen.h"
 #include "board/make_move.h"
@@ -38,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "%s read as a move whose SAN %s reads as another\n", text.c_str(), san.c_str());
     std::abort();
   }
-  PlayGameMove(move, side);
-  if (InCheck(side)) {
+  PlayGameMove(BoardState, move, side);
+  if (InCheck(BoardState, side)) {
     std::fprintf(stderr, "%s read as a move that leaves the king in check\n", text.c_str());
     std::abort();
   }

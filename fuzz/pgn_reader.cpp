@@ -1,6 +1,7 @@
 // The PGN reader over any text, with its moves played as "read" plays them.
 #include <cstdio>
 
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/notation_in.h"
 #include "board/pgn_reader.h"
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (item != PGN_MOVE) continue;
     const Move move = ParseMove(buffer, side_to_move, 1);
     if (!move) continue;
-    PlayGameMove(move, side_to_move);
+    PlayGameMove(BoardState, move, side_to_move);
     side_to_move = !side_to_move;
   }
   std::fclose(game);

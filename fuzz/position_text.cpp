@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/game.h"
 #include "board/fen.h"
 #include "board/position.h"
 #include "driver/commands.h"

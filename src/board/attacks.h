@@ -44,8 +44,12 @@ inline Bitboard RookAttacksRotated(const BoardStateRecord& b, int square) {
 
 // The same sets from the plain occupancy where the processor extracts bits fast.
 #if defined(MARLIX_PEXT_ATTACKS)
-inline Bitboard BishopAttacks(const BoardStateRecord& b, int square) { return PextBishopAttacks(square, Occupied(b)); }
-inline Bitboard RookAttacks(const BoardStateRecord& b, int square) { return PextRookAttacks(square, Occupied(b)); }
+inline Bitboard BishopAttacks(const BoardStateRecord& b, int square) {
+  return PextBishopAttacks(square, Occupied(b));
+}
+inline Bitboard RookAttacks(const BoardStateRecord& b, int square) {
+  return PextRookAttacks(square, Occupied(b));
+}
 #else
 inline Bitboard BishopAttacks(const BoardStateRecord& b, int square) { return BishopAttacksRotated(b, square); }
 inline Bitboard RookAttacks(const BoardStateRecord& b, int square) { return RookAttacksRotated(b, square); }

@@ -188,8 +188,8 @@ int CountPositionFaults(const Position& pos, int ply) {
       if (type == BISHOP || type == QUEEN) {
         const Bitboard table = type == BISHOP ? BishopAttacksRotated(b, square)
                                               : BishopAttacksRotated(b, square) | RookAttacksRotated(b, square);
-        const Bitboard rays =
-            type == BISHOP ? TrueBishopAttacks(b, square) : TrueBishopAttacks(b, square) | TrueRookAttacks(b, square);
+        const Bitboard rays = type == BISHOP ? TrueBishopAttacks(b, square)
+                                             : TrueBishopAttacks(b, square) | TrueRookAttacks(b, square);
         if (table != rays) {
           LogPrint(1,
                    type == BISHOP ? "ERROR!  bishop attacks wrong, square=%d\n"

@@ -25,8 +25,7 @@ inline Bitboard XrayBehind(const BoardStateRecord& b, int to, int square) {
   const Bitboard beyond = squares_beyond[to][square] & Occupied(b);
   if (!beyond) return 0;
   const int first = d > 0 ? LowestSquare(beyond) : HighestSquare(beyond);
-  const Bitboard sliders =
-      (d == 1 || d == -1 || d == 8 || d == -8) ? b.rooks_queens : b.bishops_queens;
+  const Bitboard sliders = (d == 1 || d == -1 || d == 8 || d == -8) ? b.rooks_queens : b.bishops_queens;
   return square_bit[first] & sliders;
 }
 

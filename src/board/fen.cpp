@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "board/game.h"
 #include "board/display.h"
+#include "board/game.h"
 #include "board/new_position.h"
 #include "board/position_rules.h"
 #include "board/repetition.h"

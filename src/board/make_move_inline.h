@@ -81,8 +81,8 @@ template <int W>
 // The pawn part of DoMove: en passant, the double step's target, promotion.
 // Returns the captured type still to be taken off to (0 after en passant).
 template <int W>
-[[gnu::always_inline]] inline int DoPawnMove(Position& pos, int ply, int from, int to, int captured, int promote,
-                                             bool en_passant) {
+[[gnu::always_inline]] inline int DoPawnMove(Position& pos, int ply, int from, int to, int captured,
+                                             int promote, bool en_passant) {
   using S = SideOf<W>;
   using E = SideOf<!W>;
   BoardStateRecord& b = pos;

@@ -95,8 +95,10 @@ Move* GenCapturesT(const Position& pos, int ply, Move* list) {
 
   Bitboard capturable = enemy;
   if (pos.ply_state[ply].ep_target_square) capturable |= square_bit[pos.ply_state[ply].ep_target_square];
-  list = AddPawnCaptures<W>(b, list, S::CaptureTowardA(S::Pawns(b) & not_file_a) & capturable, S::toward_a_step);
-  list = AddPawnCaptures<W>(b, list, S::CaptureTowardH(S::Pawns(b) & not_file_h) & capturable, S::toward_h_step);
+  list =
+      AddPawnCaptures<W>(b, list, S::CaptureTowardA(S::Pawns(b) & not_file_a) & capturable, S::toward_a_step);
+  list =
+      AddPawnCaptures<W>(b, list, S::CaptureTowardH(S::Pawns(b) & not_file_h) & capturable, S::toward_h_step);
   return list;
 }
 
@@ -115,7 +117,8 @@ Move* GenQuietMovesT(const Position& pos, int ply, Move* list) {
       *list++ = W ? WHITE_SHORT_CASTLE : BLACK_SHORT_CASTLE;
     }
     if ((rights & 2) && !board[base + 1] && !board[base + 2] && !board[base + 3] &&
-        !IsSquareAttacked(b, base + 2, !W) && !IsSquareAttacked(b, base + 3, !W) && !IsSquareAttacked(b, base + 4, !W)) {
+        !IsSquareAttacked(b, base + 2, !W) && !IsSquareAttacked(b, base + 3, !W) &&
+        !IsSquareAttacked(b, base + 4, !W)) {
       *list++ = W ? WHITE_LONG_CASTLE : BLACK_LONG_CASTLE;
     }
   }
@@ -215,8 +218,8 @@ int IsMoveValid(const Position& pos, int ply, Side side, Move move) {
     if (captured == 0) return 0;
     if (board[to] == 0) {
       const int behind = side ? to - 8 : to + 8;
-      if (captured == PAWN && board[behind] == (side ? -PAWN : PAWN) && to == pos.ply_state[ply].ep_target_square &&
-          (AttackSetOf(pos, from, side) & square_bit[to])) {
+      if (captured == PAWN && board[behind] == (side ? -PAWN : PAWN) &&
+          to == pos.ply_state[ply].ep_target_square && (AttackSetOf(pos, from, side) & square_bit[to])) {
         return 1;
       }
       return 0;

@@ -215,7 +215,9 @@ Move ParseMoveAt(Position& pos, int ply, const char* text, Side side, int silent
   return Parse(text, side, silent, c);
 }
 
-Move ParseMove(const char* text, Side side, int silent) { return ParseMoveAt(BoardState, 0, text, side, silent); }
+Move ParseMove(const char* text, Side side, int silent) {
+  return ParseMoveAt(BoardState, 0, text, side, silent);
+}
 
 Move ParseMoveInList(const char* text, Side side, int silent, const Move* list, int count) {
   const Candidates c{list, count, nullptr, 0};

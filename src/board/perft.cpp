@@ -40,7 +40,8 @@ namespace {
 // The last level untraced: the same make, test and unmake of every move, in a
 // loop without the trace and the recursion, so the move stays in registers.
 template <int W>
-void PerftLastLevel(Position& pos, int ply, const Move* list, const Move* end, bool in_check, Bitboard pinned, int ep_target) {
+void PerftLastLevel(Position& pos, int ply, const Move* list, const Move* end, bool in_check, Bitboard pinned,
+                    int ep_target) {
   uint64_t legal = 0;
   for (const Move* m = list; m < end; m++) {
     const Move move = *m;

@@ -43,9 +43,9 @@ constexpr int REPETITION_LIST_SIZE = 84 + 16;
 // the keys of the positions since the last irreversible move (one list per side
 // to move; a search writes past the fill pointer).
 struct Position : BoardStateRecord {
-  PlyState ply_state[PLY_ARRAY_SIZE];             // per ply, 0 = the root
-  uint64_t key_before_move[PLY_ARRAY_SIZE];       // hash_key before the move of each ply
-  uint64_t pawn_key_before_move[PLY_ARRAY_SIZE];  // pawn_hash_key likewise
+  PlyState ply_state[PLY_ARRAY_SIZE];                 // per ply, 0 = the root
+  uint64_t key_before_move[PLY_ARRAY_SIZE];           // hash_key before the move of each ply
+  uint64_t pawn_key_before_move[PLY_ARRAY_SIZE];      // pawn_hash_key likewise
   uint64_t repetition_keys[2][REPETITION_LIST_SIZE];  // [side to move][entry]
   int repetition_fill[2];                             // entries in use per list
 };

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "board/game.h"
 #include "board/display.h"
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/notation_in.h"
 #include "board/pgn_reader.h"

@@ -133,8 +133,7 @@ int ProbeBook(Worker& w, Side side, const SearchLimits& limits) {
                                          &books_records, &offset) == BOOK_CLUSTER_READ) {
     for (int i = 0; i < root_count; i++) {
       if (!MakeBookMove(pos, root[i], side)) return 0;
-      const BookRecord* found =
-          FindKey(override_cluster, books_records, BookKey(parent, pos.hash_key, side));
+      const BookRecord* found = FindKey(override_cluster, books_records, BookKey(parent, pos.hash_key, side));
       if (found && override_count < BOOK_MAX_CANDIDATES) overrides[override_count++] = *found;
       UndoMove(pos, 1, root[i], side);
     }

@@ -10,6 +10,7 @@
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/main_loop.h"
+#include "driver/ponder.h"
 #include "driver/uci.h"
 #include "driver/xboard2.h"
 #include "platform/clock.h"
@@ -20,7 +21,6 @@
 #include "search/control.h"
 #include "search/input_check.h"
 #include "search/limits.h"
-#include "driver/ponder.h"
 #include "search/search_state.h"
 #include "search/threads.h"
 

@@ -30,9 +30,9 @@
 #include "eval/pawns.h"
 #include "platform/output.h"
 #include "platform/signals.h"
-#include "search/threads.h"
 #include "search/report.h"
 #include "search/style.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
 namespace {

@@ -16,8 +16,7 @@ constexpr uint64_t kBytesPerTableUnit = 2 * sizeof(TransBucket);
 bool FitTablesWithin(uint64_t bytes) {
   const uint64_t pawn_bytes = std::max<uint64_t>(bytes / 16, sizeof(PawnHashEntry));
   if (!ResizePawnHashTable(static_cast<size_t>(pawn_bytes))) return false;
-  const uint64_t left =
-      bytes - std::min(bytes, static_cast<uint64_t>(pawn_hash.count * sizeof(PawnHashEntry)));
+  const uint64_t left = bytes - std::min(bytes, static_cast<uint64_t>(pawn_hash.count * sizeof(PawnHashEntry)));
   uint32_t n = 0;
   for (int k = 1; k <= 31; k++) {
     if ((1ULL << k) <= left / kBytesPerTableUnit) n = 1u << k;

@@ -58,7 +58,8 @@ void ReadSolutions(FILE* suite) {
   for (char* text = std::strtok(line, " \t"); text; text = std::strtok(nullptr, " \t")) {
     size_t length = std::strlen(text);
     // The last mark decides: '?' lists wrong moves, '!' right ones.
-    if (length && (text[length - 1] == '?' || text[length - 1] == '!')) solutions.avoid = text[length - 1] == '?';
+    if (length && (text[length - 1] == '?' || text[length - 1] == '!'))
+      solutions.avoid = text[length - 1] == '?';
     while (length && (text[length - 1] == '?' || text[length - 1] == '!')) text[--length] = '\0';
     const Move move = ParseMove(text, side_to_move, 1);
     if (!move || solutions.count >= MAX_SOLUTION_MOVES) continue;

@@ -28,11 +28,11 @@
 #include "eval/score.h"
 #include "platform/clock.h"
 #include "platform/input.h"
-#include "search/report.h"
+#include "search/control.h"
 #include "search/iterate.h"
+#include "search/report.h"
 #include "search/root_line.h"
 #include "search/style.h"
-#include "search/control.h"
 #include "search/transposition.h"
 
 namespace {
@@ -403,7 +403,8 @@ void SendInfo(const RootReport& r) {
   } else {
     for (int ply = 1; ply <= r.line->line_end; ply++) {
       const size_t used = std::strlen(pv);
-      std::snprintf(pv + used, sizeof pv - used, "%s%s", ply > 1 ? " " : "", ProtocolMoveText(r.line->path[ply]));
+      std::snprintf(pv + used, sizeof pv - used, "%s%s", ply > 1 ? " " : "",
+                    ProtocolMoveText(r.line->path[ply]));
     }
   }
   const uint64_t nodes = r.nodes;
@@ -414,8 +415,8 @@ void SendInfo(const RootReport& r) {
   const int seldepth = std::max<int>(r.depth, r.selective_depth - 1);
   ProtocolLine("info depth %d seldepth %d score %s%s nodes %llu nps %llu time %llu hashfull %d pv %s", r.depth,
                seldepth, score, bound, static_cast<unsigned long long>(nodes),
-               static_cast<unsigned long long>(nodes * 1000 / ms), static_cast<unsigned long long>(ms), r.hashfull,
-               pv);
+               static_cast<unsigned long long>(nodes * 1000 / ms), static_cast<unsigned long long>(ms),
+               r.hashfull, pv);
 }
 
 // The console's text still goes to the log; the front end gets "info" lines for

@@ -12,4 +12,3 @@
 // While a UCI search runs: "stop", "ponderhit", "isready" and "quit" act at
 // once; anything else waits for the search to end.
 void UciSearchInput();
-

@@ -17,9 +17,9 @@
 #include "driver/version.h"
 #include "eval/score.h"
 #include "platform/input.h"
+#include "search/control.h"
 #include "search/report.h"
 #include "search/root_line.h"
-#include "search/control.h"
 #include "search/threads.h"
 #include "search/transposition.h"
 
@@ -177,7 +177,8 @@ void ThinkingLineOf(int type, int depth, int time, int value, int flag, const ch
 class Xboard2Reporter : public ConsoleReporter {
  protected:
   bool ShowsBounds() const override { return post_mode != 0; }
-  void ThinkingLine(int type, int depth, int time, int value, unsigned int, int flag, const char* text) override {
+  void ThinkingLine(int type, int depth, int time, int value, unsigned int, int flag,
+                    const char* text) override {
     if (post_mode) ThinkingLineOf(type, depth, time, value, flag, text);
   }
 };
@@ -339,10 +340,9 @@ void Xboard2Status() {
   int left = 0;
   for (int i = 0; i < RootMoveCount(w); i++) left += !w.root_started[i];
   ProtocolLine("stat01: %u %llu %d %d %d %s", SearchElapsed(), static_cast<unsigned long long>(SearchNodes()),
-               w.current_iteration, left, RootMoveCount(w), w.ply_move[1] ? ProtocolMoveText(w.ply_move[1]) : "");
+               w.current_iteration, left, RootMoveCount(w),
+               w.ply_move[1] ? ProtocolMoveText(w.ply_move[1]) : "");
 }
-
-
 
 void Xboard2SearchLimits(bool starting) {
   if (starting) {

@@ -6,6 +6,7 @@
 
 #include "board/position.h"
 #include "driver/globals.h"
+#include "driver/ponder.h"
 #include "epd/bridge.h"
 #include "epd/command_list.h"
 #include "epd/file_commands.h"
@@ -17,7 +18,6 @@
 #include "epdkit/epd_san.h"
 #include "platform/output.h"
 #include "platform/written_file.h"
-#include "driver/ponder.h"
 #include "search/search_state.h"
 #include "search/threads.h"
 

@@ -15,14 +15,15 @@ struct EvalState {
   Bitboard all_pawns = 0;                  // both sides' pawns in the position being evaluated
   int king_danger_w = 0;                   // danger counts of both kings in the last full evaluation
   int king_danger_b = 0;
-  int opposite_bishops = 0;     // the last evaluation found bishops of opposite colours alone
-  int max_king_swing = 1000;    // largest swing of the king and development terms met so far
-  int max_piece_swing = 1000;   // largest swing of the king-placement and piece terms met so far
-  uint64_t nodes_evals = 0;     // evaluations that went past the drawn-material test; the
-                                // search zeroes it with its other counters
+  int opposite_bishops = 0;    // the last evaluation found bishops of opposite colours alone
+  int max_king_swing = 1000;   // largest swing of the king and development terms met so far
+  int max_piece_swing = 1000;  // largest swing of the king-placement and piece terms met so far
+  uint64_t nodes_evals = 0;    // evaluations that went past the drawn-material test; the
+                               // search zeroes it with its other counters
 };
 
 // The cache holds the structure with this pawn key's low half.
 inline bool PawnResultValid(const EvalState& es, uint64_t pawn_key) {
-  return es.pawn_result_epoch == pawn_results_epoch && static_cast<uint32_t>(pawn_key) == es.pawn_result.pawn_result_key;
+  return es.pawn_result_epoch == pawn_results_epoch &&
+         static_cast<uint32_t>(pawn_key) == es.pawn_result.pawn_result_key;
 }

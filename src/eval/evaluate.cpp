@@ -268,7 +268,7 @@ int EvaluatePosition(const Position& pos, EvalState& es, int ply, Side side, int
     es.king_danger_w = 0;
     es.king_danger_b = 0;
     es.opposite_bishops = b.white_pieces == 3 && b.black_pieces == 3 && b.w_bishop && b.b_bishop &&
-                       IsDarkSquare(LowestSquare(b.w_bishop)) != IsDarkSquare(LowestSquare(b.b_bishop));
+                          IsDarkSquare(LowestSquare(b.w_bishop)) != IsDarkSquare(LowestSquare(b.b_bishop));
   }
   es.max_king_swing = Max(es.max_king_swing, Abs(score - before));
 

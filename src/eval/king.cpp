@@ -14,9 +14,9 @@ inline int Has(Bitboard set, int square) { return (set & square_bit[square]) != 
 // The fianchetto and the enemy pieces lodged in front of a wing, for one king.
 // Squares are given for White; Black's are the mirror images (XOR 56). Inline in
 // every evaluation, where its squares are constants.
-[[gnu::always_inline]] inline int WingAdjustment(const BoardStateRecord& b, Side side, int king, int knight_pawn_home,
-                                                 int knight_pawn_up, int bishop_a, int bishop_b, int enemy_a,
-                                                 int enemy_b) {
+[[gnu::always_inline]] inline int WingAdjustment(const BoardStateRecord& b, Side side, int king,
+                                                 int knight_pawn_home, int knight_pawn_up, int bishop_a,
+                                                 int bishop_b, int enemy_a, int enemy_b) {
   const int flip = side ? 0 : 56;
   const Bitboard own_pawns = side ? b.w_pawn : b.b_pawn;
   const Bitboard own_bishops = side ? b.w_bishop : b.b_bishop;

@@ -51,7 +51,8 @@ void BuildPawnTables(const Position& root) {
     }
   // With every castling right gone and the kings on opposite wings, the pawns in
   // front of the enemy king are pushed hard.
-  if (phase_end || root.ply_state[1].white_castle_rights != 0 || root.ply_state[1].black_castle_rights != 0) return;
+  if (phase_end || root.ply_state[1].white_castle_rights != 0 || root.ply_state[1].black_castle_rights != 0)
+    return;
   const int white_queen_side = File(root.white_king) <= 3;
   const int black_queen_side = File(root.black_king) <= 3;
   if (white_queen_side == black_queen_side) return;

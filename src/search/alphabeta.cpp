@@ -22,7 +22,9 @@ inline int SearchChild(Worker& w, int alpha, int beta, Side side, int depth, int
   return depth >= PLY ? AlphaBeta(w, alpha, beta, side, depth, ply, 1) : QSearch(w, alpha, beta, side, ply);
 }
 
-inline int NonPawnMaterial(const Position& pos, Side side) { return side ? pos.white_pieces : pos.black_pieces; }
+inline int NonPawnMaterial(const Position& pos, Side side) {
+  return side ? pos.white_pieces : pos.black_pieces;
+}
 
 inline int MoverMaterial(const Position& pos, Side side) {
   return side ? pos.material_evaluation : -pos.material_evaluation;

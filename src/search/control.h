@@ -11,18 +11,18 @@
 struct SearchControl {
   std::atomic<bool> stop{false};  // every worker unwinds at its next check
   // Kept by the first worker alone.
-  int time_stop = 0;        // stop votes of the clock and the front end; nonzero ends the search
-  bool no_clock = false;    // the clock cannot end it: pondering or analysis
-  bool own_move = false;    // a search for the program's own move (after a ponder hit too)
-  ClockState clock;         // the clocks it is timed by
-  int target_time = 0;      // the budget, in hundredths of a second
+  int time_stop = 0;      // stop votes of the clock and the front end; nonzero ends the search
+  bool no_clock = false;  // the clock cannot end it: pondering or analysis
+  bool own_move = false;  // a search for the program's own move (after a ponder hit too)
+  ClockState clock;       // the clocks it is timed by
+  int target_time = 0;    // the budget, in hundredths of a second
   int hard_time_limit = 0;
-  uint32_t start_time = 0;  // ClockNow when the search started
-  uint32_t start_cpu = 0;   // the same for clock kind 0, for the cpu ratio
-  uint32_t end_time = 0;    // ClockNow when it ended
+  uint32_t start_time = 0;             // ClockNow when the search started
+  uint32_t start_cpu = 0;              // the same for clock kind 0, for the cpu ratio
+  uint32_t end_time = 0;               // ClockNow when it ended
   uint32_t next_progress_time = 1500;  // elapsed time of the next progress line
-  int measured_speed = 0;   // nodes per second of the last search over 1 s
-  int cpu_percent = 0;      // process time over elapsed time of the last search
+  int measured_speed = 0;              // nodes per second of the last search over 1 s
+  int cpu_percent = 0;                 // process time over elapsed time of the last search
 };
 
 // The one search that runs (searches do not overlap; the book's own search runs

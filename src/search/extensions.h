@@ -25,4 +25,3 @@ inline bool PawnPushExtends(const BoardStateRecord& b, Move move, Side side) {
   }
   return ExchangeScore(b, From(move), To(move), side) >= 0;
 }
-

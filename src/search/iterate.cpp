@@ -115,8 +115,8 @@ void PrintStatistics(Worker& w, Side side) {
            control.cpu_percent, MaterialAtLineEnd(w, side));
   LogPrint(4, "  n:%u", static_cast<unsigned int>(SearchNodes()));
   LogPrint(4, "  nps:%d\n", control.measured_speed);
-  LogPrint(5, "              ext-> checks:%d recaps:%d pawns:%d 1rep:%d\n", c.ext_checks, c.ext_recaps, c.ext_pawns,
-           c.ext_1rep);
+  LogPrint(5, "              ext-> checks:%d recaps:%d pawns:%d 1rep:%d\n", c.ext_checks, c.ext_recaps,
+           c.ext_pawns, c.ext_1rep);
   LogPrint(6, "              nodes  full:%u  quiescence:%u  evals:%u\n", static_cast<unsigned int>(nodes_full),
            static_cast<unsigned int>(nodes_quiescence), static_cast<unsigned int>(w.eval.nodes_evals));
   LogPrint(6, "              endgame tablebase-> probes done: %d  successful: %d\n", c.tb_probes,
@@ -285,21 +285,24 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
           w.fail_low_flag = 1;
           w.root_window_low = w.root_score = style.widened_bound(w.root_window_low, -1, &delta);
           w.obvious_move = 0;
-          if (SearchNodes() > static_cast<uint64_t>(noise_nodes) && !w.search_aborted) ReportFailLow(w, side, value);
+          if (SearchNodes() > static_cast<uint64_t>(noise_nodes) && !w.search_aborted)
+            ReportFailLow(w, side, value);
           continue;
         }
         break;
       }
     }
-    if (w.root_window_low < w.root_score && w.root_score < w.root_window_high) w.last_search_score = w.root_score;
+    if (w.root_window_low < w.root_score && w.root_score < w.root_window_high)
+      w.last_search_score = w.root_score;
 
     if (IterationSolved(w)) w.consecutive_solved++;
     else w.consecutive_solved = 0;
     const int early_exit = limits.solutions.early_exit;
 
     if (!w.search_aborted) {
-      const bool print = SearchNodes() > static_cast<uint64_t>(noise_nodes) || w.consecutive_solved >= early_exit ||
-                         value > MATE_BOUND || w.principal_line[1].line_source == 2;
+      const bool print = SearchNodes() > static_cast<uint64_t>(noise_nodes) ||
+                         w.consecutive_solved >= early_exit || value > MATE_BOUND ||
+                         w.principal_line[1].line_source == 2;
       if (print) {
         BuildRootLineText(w, side, false, true, w.line_text);
         Reporter().IterationEnds(IterationReport(w, value, side, 0, w.principal_line[1].path[1], w.line_text));

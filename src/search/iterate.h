@@ -11,16 +11,16 @@
 
 // What a finished search found.
 struct SearchResult {
-  LineRecord line;          // the move to play is path[1]; none when line_end is 0 (no legal move)
-  int score = 0;            // of the chosen move, from the side's point of view
-  int last_score = 0;       // the score of the last iteration that ended inside its window
-  int depth = 0;            // the last iteration begun
-  int book_move = -1;       // 1 the book chose the move, 0 the search did, -1 the search ended
-                            // before it asked the book (no move, or a single one)
-  uint64_t nodes = 0;       // all workers together
-  uint32_t start_time = 0;  // ClockNow when the search (after the book) started
-  uint32_t end_time = 0;    // and when it ended
-  int cpu_percent = 100;    // process time over elapsed time
+  LineRecord line;             // the move to play is path[1]; none when line_end is 0 (no legal move)
+  int score = 0;               // of the chosen move, from the side's point of view
+  int last_score = 0;          // the score of the last iteration that ended inside its window
+  int depth = 0;               // the last iteration begun
+  int book_move = -1;          // 1 the book chose the move, 0 the search did, -1 the search ended
+                               // before it asked the book (no move, or a single one)
+  uint64_t nodes = 0;          // all workers together
+  uint32_t start_time = 0;     // ClockNow when the search (after the book) started
+  uint32_t end_time = 0;       // and when it ended
+  int cpu_percent = 100;       // process time over elapsed time
   int consecutive_solved = 0;  // the test-suite rule's count at the end
   bool aborted = false;        // the search was stopped before it ended by itself
 };

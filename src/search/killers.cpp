@@ -43,7 +43,9 @@ void CreditGoodMove(Worker& w, Move move, int ply, int depth, Side side) {
   }
 }
 
-void RecordGoodMove(Worker& w, int ply, int depth, Side side) { CreditGoodMove(w, w.ply_move[ply], ply, depth, side); }
+void RecordGoodMove(Worker& w, int ply, int depth, Side side) {
+  CreditGoodMove(w, w.ply_move[ply], ply, depth, side);
+}
 
 void RecordGoodMoveFromLine(Worker& w, int ply, int depth, Side side) {
   CreditGoodMove(w, w.principal_line[ply].path[ply], ply, depth, side);

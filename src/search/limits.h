@@ -25,8 +25,8 @@ struct ClockState {
   int sudden_death_mode = 0;  // 1 sudden death, 2 sudden death after the primary control
   int control_moves = 60;     // moves and time of the primary control
   int control_time = 180000;
-  int time_used = 0;           // what the program spent on its last move
-  int time_used_opponent = 0;  // what the opponent spent on its last move
+  int time_used = 0;             // what the program spent on its last move
+  int time_used_opponent = 0;    // what the opponent spent on its last move
   bool front_end = false;        // a front end keeps the clock: it counts, and so does its lag
   bool automatic_usage = false;  // spend more when ahead on the clock in sudden death, less when behind
   bool ponder_enabled = false;   // the program thinks on the opponent's time as well
@@ -38,30 +38,30 @@ constexpr int MAX_SOLUTION_MOVES = 10;
 struct SolutionRule {
   Move moves[MAX_SOLUTION_MOVES];
   int count = 0;
-  bool avoid = false;       // the listed moves are the wrong ones
-  int early_exit = 99;      // that many solved iterations in a row end the search
+  bool avoid = false;   // the listed moves are the wrong ones
+  int early_exit = 99;  // that many solved iterations in a row end the search
 };
 
 struct SearchLimits {
   int kind = SEARCH_NORMAL;
   // How it ends.
-  int depth = 0;          // iterations to search; 0 = no limit
-  int move_time = 0;      // hundredths of a second per move; 0 = none
-  uint64_t nodes = 0;     // nodes of all workers together; 0 = none
-  bool infinite = false;  // the clock never ends it: analysis, or a front end's "go infinite"
-  bool ponder = false;    // on the opponent's time: the clock waits for a ponder hit
-  bool own_move = false;  // the program's own move: an iteration past the target is not started
+  int depth = 0;            // iterations to search; 0 = no limit
+  int move_time = 0;        // hundredths of a second per move; 0 = none
+  uint64_t nodes = 0;       // nodes of all workers together; 0 = none
+  bool infinite = false;    // the clock never ends it: analysis, or a front end's "go infinite"
+  bool ponder = false;      // on the opponent's time: the clock waits for a ponder hit
+  bool own_move = false;    // the program's own move: an iteration past the target is not started
   bool annotation = false;  // a game being annotated: a single legal move is searched too
   bool analysis = false;    // scores are shown from White's view, checks come every 4000 nodes
   bool puzzle = false;      // the search that picks a move to ponder, and the book's search inside it
   // Where it starts.
   ClockState clock;
-  int move_number = 1;                // the game's full-move number
-  Move opponent_last_move = 0;        // the move the opponent played last, 0 when unknown
-  int previous_score = 0;             // the score of the last search, which the clock compares with
-  LineRecord seed{};                  // a line from an earlier search to begin with (line_end 0: none)
-  int seed_score = 0;                 // its score
-  int expected_mate = 0;              // a mate score the search must beat to stop on a mate
+  int move_number = 1;          // the game's full-move number
+  Move opponent_last_move = 0;  // the move the opponent played last, 0 when unknown
+  int previous_score = 0;       // the score of the last search, which the clock compares with
+  LineRecord seed{};            // a line from an earlier search to begin with (line_end 0: none)
+  int seed_score = 0;           // its score
+  int expected_mate = 0;        // a mate score the search must beat to stop on a mate
   // Root moves: one alone (> 0) or all but one (< 0), and for SEARCH_PREPARED_ROOT
   // and SEARCH_BOOK the whole root list.
   int only_move = 0;

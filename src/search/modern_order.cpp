@@ -80,8 +80,8 @@ auto* Continuation(WorkerRef& w, int back, Move move, Side side, int ply) {
   const Move previous = w.ply_move[ply - 1 - back];
   if (!previous) return Entry{nullptr};  // a null move
   const Side previous_side = back == 0 ? !side : side;
-  return &w.modern.continuation_history[back][PieceIndex(previous_side, previous)][To(previous)][PieceIndex(side, move)]
-                              [To(move)];
+  return &w.modern.continuation_history[back][PieceIndex(previous_side, previous)][To(previous)]
+                                       [PieceIndex(side, move)][To(move)];
 }
 
 // A capture or promotion that does not lose material. Taking a man worth at
@@ -152,7 +152,8 @@ void UpdateQuietHistories(Worker& w, Move best, const Move* tried, int tried_cou
   if (ply >= 2 && previous) o.counter_moves[PieceIndex(!side, previous)][To(previous)] = best;
 }
 
-void UpdateCaptureHistory(Worker& w, Move best, const Move* tried, int tried_count, Side side, int depth_plies) {
+void UpdateCaptureHistory(Worker& w, Move best, const Move* tried, int tried_count, Side side,
+                          int depth_plies) {
   w.modern.used = true;
   const int bonus = HistoryBonus(depth_plies);
   if (best) Gravity(CaptureHistoryOf(w, best, side), bonus);

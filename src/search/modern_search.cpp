@@ -37,7 +37,9 @@ struct LmrTable {
 };
 const LmrTable lmr;
 
-inline int FullEval(Worker& w, int ply, Side side) { return EvaluatePosition(w.pos, w.eval, ply, side, -MATE, MATE); }
+inline int FullEval(Worker& w, int ply, Side side) {
+  return EvaluatePosition(w.pos, w.eval, ply, side, -MATE, MATE);
+}
 
 // The move attacks the opposing king from its destination; the check squares
 // are found once per node, when the first move asks. Discovered checks and
@@ -67,7 +69,9 @@ inline bool MakeLegalMove(Worker& w, int ply, Move move, Side side) {
   return false;
 }
 
-inline int NonPawnMaterial(const Position& pos, Side side) { return side ? pos.white_pieces : pos.black_pieces; }
+inline int NonPawnMaterial(const Position& pos, Side side) {
+  return side ? pos.white_pieces : pos.black_pieces;
+}
 
 // A value that ends the line at this node.
 int EndHere(Worker& w, int value, int beta, int ply) {
@@ -93,7 +97,8 @@ bool TableCutoff(const TableHit& hit, int alpha, int beta, int* result) {
 // Step 13: a node's result teaches the static value of its pawn structure, when
 // it came from a quiet line (a fail low has no line) and lies on the side of the
 // static value that its bound can tell. raw is kNoEval in check.
-inline void LearnStaticValue(Worker& w, int raw, int result, int bound, Move best, Side side, int ply, int plies) {
+inline void LearnStaticValue(Worker& w, int raw, int result, int bound, Move best, Side side, int ply,
+                             int plies) {
   if (raw == kNoEval || result <= -MATE_BOUND || result >= MATE_BOUND) return;
   if (bound != BOUND_UPPER && IsNoisy(best)) return;
   if (bound == BOUND_LOWER && result <= w.static_eval[ply]) return;
@@ -441,7 +446,8 @@ int Search(Worker& w, int alpha, int beta, Side side, int depth, int ply, bool d
     return alpha <= v && v < beta ? EndHere(w, v, beta, ply) : v;
   }
   const int result = alpha > alpha0 ? alpha : best_value;
-  LearnStaticValue(w, raw_eval, result, alpha > alpha0 ? BOUND_EXACT : BOUND_UPPER, best_move, side, ply, plies);
+  LearnStaticValue(w, raw_eval, result, alpha > alpha0 ? BOUND_EXACT : BOUND_UPPER, best_move, side, ply,
+                   plies);
   if (alpha > alpha0) {
     BackUpLine(w, ply);
     TransStoreBound(pos.hash_key, ply, depth, side, alpha, BOUND_EXACT, best_move);

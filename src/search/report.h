@@ -22,20 +22,20 @@ constexpr int COMMENT_FAIL_LOW = 7;   // the root failed low (value: the bound);
 
 // One report of the root: a new best line, a fail high or low, an iteration's end.
 struct RootReport {
-  int depth;                // the iteration, in plies
-  uint32_t elapsed;         // hundredths of a second since the search started
-  int score;                // the root side's view
-  int shown_score;          // as shown: from White's view during analysis
-  uint64_t nodes;           // all workers together
-  int selective_depth;      // deepest ply reached (the root is ply 1)
-  Side side;                // the side to move at the root
-  const LineRecord* line;   // the root line, slots 1..line_end
-  Move move;                // the root move a fail high or low concerns
-  int bound;                // 0 exact, 1 a lower bound (fail high), -1 an upper bound (fail low)
-  const char* text;         // the line in SAN, each move after a blank, with its marks
-  int hashfull;             // permille of the table used by this search
-  bool shown;               // worth showing: the search is past its noise, or found a mate; a
-                            // new best line that is not is still its last line's text
+  int depth;               // the iteration, in plies
+  uint32_t elapsed;        // hundredths of a second since the search started
+  int score;               // the root side's view
+  int shown_score;         // as shown: from White's view during analysis
+  uint64_t nodes;          // all workers together
+  int selective_depth;     // deepest ply reached (the root is ply 1)
+  Side side;               // the side to move at the root
+  const LineRecord* line;  // the root line, slots 1..line_end
+  Move move;               // the root move a fail high or low concerns
+  int bound;               // 0 exact, 1 a lower bound (fail high), -1 an upper bound (fail low)
+  const char* text;        // the line in SAN, each move after a blank, with its marks
+  int hashfull;            // permille of the table used by this search
+  bool shown;              // worth showing: the search is past its noise, or found a mate; a
+                           // new best line that is not is still its last line's text
 };
 
 // The root move a search takes up next.

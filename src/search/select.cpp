@@ -138,8 +138,8 @@ int SelectRootMove(Worker& w, Side side) {
     w.root_started[i] = 1;
     w.ply_move[1] = move;
     if (w.counters.nodes_full.load(std::memory_order_relaxed) > static_cast<uint64_t>(noise_nodes)) {
-      const CurrentMoveReport report{w.current_iteration, SearchElapsed(), WorkerNodes(w), move, i + 1, count,
-                                     side, &w.pos};
+      const CurrentMoveReport report{
+          w.current_iteration, SearchElapsed(), WorkerNodes(w), move, i + 1, count, side, &w.pos};
       Reporter().CurrentMove(report);
     }
     return PHASE_ROOT;
@@ -191,14 +191,16 @@ int SelectMove(Worker& w, int /*depth*/, int ply, Side side) {
       [[fallthrough]];
     case PHASE_KILLER_FIRST:
       status.phase = PHASE_KILLER_SECOND;
-      if (w.classic.killer_first[ply] != w.table_move[ply] && IsMoveValid(w.pos, ply, side, w.classic.killer_first[ply])) {
+      if (w.classic.killer_first[ply] != w.table_move[ply] &&
+          IsMoveValid(w.pos, ply, side, w.classic.killer_first[ply])) {
         w.ply_move[ply] = w.classic.killer_first[ply];
         return PHASE_KILLER_FIRST;
       }
       [[fallthrough]];
     case PHASE_KILLER_SECOND:
       status.phase = PHASE_GEN_QUIET;
-      if (w.classic.killer_second[ply] != w.table_move[ply] && IsMoveValid(w.pos, ply, side, w.classic.killer_second[ply])) {
+      if (w.classic.killer_second[ply] != w.table_move[ply] &&
+          IsMoveValid(w.pos, ply, side, w.classic.killer_second[ply])) {
         w.ply_move[ply] = w.classic.killer_second[ply];
         return PHASE_KILLER_SECOND;
       }
@@ -249,7 +251,8 @@ int SelectEvasion(Worker& w, int ply, Side side) {
         w.ply_move[ply] = w.table_move[ply];
         // Moves in check are not tested for legality after they are made, so the
         // table move must also be one of the evasions just generated.
-        if (IsMoveValid(w.pos, ply, side, w.table_move[ply]) && InList(start, w.move_list_start[ply + 1], w.table_move[ply]))
+        if (IsMoveValid(w.pos, ply, side, w.table_move[ply]) &&
+            InList(start, w.move_list_start[ply + 1], w.table_move[ply]))
           return PHASE_TABLE_MOVE;
         LogPrint(1, "bad move from hash table, ply=%d\n", ply);
       }

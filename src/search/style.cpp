@@ -45,9 +45,9 @@ bool MateAtTwiceItsLength(int value, int iteration) { return 2 * (MATE - value -
 
 constexpr SearchStyle kClassic{ClassicRootChild, NoReduction, NoOrdering,     NoNotes,
                                kClassicWindow,   OpenedBound, AnyMateIsFinal, false};
-constexpr SearchStyle kModern{ModernRootChild,           modern::RootReduction, ModernOrdering,
-                              modern::NoteRootNodes,     modern::kAspirationWindow,
-                              WidenedBound,              MateAtTwiceItsLength,  true};
+constexpr SearchStyle kModern{
+    ModernRootChild,           modern::RootReduction, ModernOrdering,       modern::NoteRootNodes,
+    modern::kAspirationWindow, WidenedBound,          MateAtTwiceItsLength, true};
 
 }  // namespace
 

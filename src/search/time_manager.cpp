@@ -239,7 +239,8 @@ int TimeUp(Worker& w, int variant) {
   KeepChecksClose(w, variant);
   if (w.current_iteration <= 2) return 0;
   const int elapsed = static_cast<int>(SearchElapsed());
-  if (SearchNodes() > static_cast<uint64_t>(noise_nodes) && static_cast<uint32_t>(elapsed) > control.next_progress_time) {
+  if (SearchNodes() > static_cast<uint64_t>(noise_nodes) &&
+      static_cast<uint32_t>(elapsed) > control.next_progress_time) {
     Reporter().Progress(w.current_iteration, static_cast<uint32_t>(elapsed));
     control.next_progress_time = (static_cast<uint32_t>(elapsed) / 1500) * 1500 + 1500;
   }

@@ -166,8 +166,7 @@ void TransStore(uint64_t key, int ply, int depth, Side side, int value, int alph
 
 void TransStoreLower(uint64_t key, int depth, Side side, int beta, Move move) {
   if (trans_table_entries == 0) return;
-  const TransEntry entry{PackWord1(move, ValueField(beta), BOUND_LOWER, table_age),
-                         PackWord2(key, depth)};
+  const TransEntry entry{PackWord1(move, ValueField(beta), BOUND_LOWER, table_age), PackWord2(key, depth)};
   Replace(side, key, entry, depth);
 }
 

@@ -98,12 +98,12 @@ struct RootNotes {
 struct SearchCounters {
   std::atomic<uint64_t> nodes_full{0};        // interior nodes searched
   std::atomic<uint64_t> nodes_quiescence{0};  // quiescence nodes searched
-  uint32_t ext_checks;            // moves extended for giving check
-  uint32_t ext_recaps;            // moves extended as recaptures
-  uint32_t ext_pawns;             // pawn pushes to the seventh rank or passed-pawn pushes extended
-  uint32_t ext_1rep;              // only replies extended
-  uint32_t tb_probes;             // endgame tablebase probes made
-  uint32_t tb_probes_successful;  // tablebase probes that found the position
+  uint32_t ext_checks;                        // moves extended for giving check
+  uint32_t ext_recaps;                        // moves extended as recaptures
+  uint32_t ext_pawns;                         // pawn pushes to the seventh rank or passed-pawn pushes extended
+  uint32_t ext_1rep;                          // only replies extended
+  uint32_t tb_probes;                         // endgame tablebase probes made
+  uint32_t tb_probes_successful;              // tablebase probes that found the position
   modern::RuleCounters rules;
 };
 
@@ -122,28 +122,29 @@ struct Worker {
   EvalState eval;  // the evaluation's caches and counter
 
   // Per-ply arrays (the root is ply 1).
-  Move move_buffer[MOVE_BUFFER_SIZE];         // every ply's move list, end to end
-  Move* move_list_start[PLY_ARRAY_SIZE + 1] = {move_buffer, move_buffer, move_buffer};  // list of ply p:
-                                                                                      // [start[p], start[p+1])
-  Move ply_move[PLY_ARRAY_SIZE];              // the move being searched at each ply
-  LineRecord principal_line[PLY_ARRAY_SIZE];  // best line found below each ply
-  SelectStatus next_status[PLY_ARRAY_SIZE];   // move selector state per ply
-  uint8_t ply_in_check[PLY_ARRAY_SIZE];       // side to move at the ply is in check
-  uint8_t extension_flags[PLY_ARRAY_SIZE];    // 1 check, 2 recapture, 4 pawn push, 8 one reply
-  uint8_t ply_phase[PLY_ARRAY_SIZE];          // selector phase that produced ply_move
-  Move table_move[PLY_ARRAY_SIZE];            // move suggested by the table or by IID
-  int sort_scratch[MOVE_BUFFER_SIZE];         // sort keys, by position in the list
+  Move move_buffer[MOVE_BUFFER_SIZE];  // every ply's move list, end to end
+  Move* move_list_start[PLY_ARRAY_SIZE + 1] = {move_buffer, move_buffer,
+                                               move_buffer};  // list of ply p:
+                                                              // [start[p], start[p+1])
+  Move ply_move[PLY_ARRAY_SIZE];                              // the move being searched at each ply
+  LineRecord principal_line[PLY_ARRAY_SIZE];                  // best line found below each ply
+  SelectStatus next_status[PLY_ARRAY_SIZE];                   // move selector state per ply
+  uint8_t ply_in_check[PLY_ARRAY_SIZE];                       // side to move at the ply is in check
+  uint8_t extension_flags[PLY_ARRAY_SIZE];                    // 1 check, 2 recapture, 4 pawn push, 8 one reply
+  uint8_t ply_phase[PLY_ARRAY_SIZE];                          // selector phase that produced ply_move
+  Move table_move[PLY_ARRAY_SIZE];                            // move suggested by the table or by IID
+  int sort_scratch[MOVE_BUFFER_SIZE];                         // sort keys, by position in the list
 
   // The root and the iteration.
   uint8_t search_aborted = 0;  // set to unwind the whole search at once
   int root_window_low = -MATE - 1;
   int root_window_high = MATE + 1;
-  int root_score = 0;         // best score at the root in this iteration
-  int current_iteration = 0;  // iteration number, in plies
-  int selective_depth = 0;    // deepest ply reached in this iteration, quiescence included
-  int fail_high_flag = 0;     // the root failed high in this iteration
-  int fail_low_flag = 0;      // the root failed low in this iteration
-  int obvious_move = 0;       // the best root move looks easy enough to play early
+  int root_score = 0;                            // best score at the root in this iteration
+  int current_iteration = 0;                     // iteration number, in plies
+  int selective_depth = 0;                       // deepest ply reached in this iteration, quiescence included
+  int fail_high_flag = 0;                        // the root failed high in this iteration
+  int fail_low_flag = 0;                         // the root failed low in this iteration
+  int obvious_move = 0;                          // the best root move looks easy enough to play early
   uint8_t root_started[MAX_MOVES_PER_POSITION];  // root move handed out in this iteration
   int one_ply_score[MAX_MOVES_PER_POSITION];     // the root moves' one-ply values, as sorted
   int nodes_until_check = 10000;                 // nodes left until the next time and input check
@@ -170,7 +171,9 @@ struct Worker {
 };
 
 // Number of moves in the root list.
-inline int RootMoveCount(const Worker& w) { return static_cast<int>(w.move_list_start[2] - w.move_list_start[1]); }
+inline int RootMoveCount(const Worker& w) {
+  return static_cast<int>(w.move_list_start[2] - w.move_list_start[1]);
+}
 // Nodes searched so far by this worker: interior plus quiescence.
 inline uint64_t WorkerNodes(const Worker& w) {
   return w.counters.nodes_full.load(std::memory_order_relaxed) +

@@ -15,13 +15,13 @@ namespace {
 void CheckToStderr(int ply, Move move, const char* caller) {
   std::fflush(stdout);
   dup2(STDERR_FILENO, STDOUT_FILENO);
-  CheckPosition(ply, move, caller, NodesSearched());
+  CheckPosition(BoardState, ply, move, caller, 0);
 }
 
 TEST(CheckPosition, CleanPositionReturnsQuietly) {
   SetPosition(kStartFen);
   testing::internal::CaptureStdout();
-  CheckPosition(0, 0, "Main(1)", NodesSearched());
+  CheckPosition(BoardState, 0, 0, "Main(1)", 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 

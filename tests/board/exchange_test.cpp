@@ -24,7 +24,7 @@ TEST(ExchangeScore, ValuesOfTypicalExchanges) {
   };
   for (const Case& c : cases) {
     SetPosition(c.fen);
-    EXPECT_EQ(ExchangeScore(c.from, c.to, side_to_move), c.expected) << c.fen;
+    EXPECT_EQ(ExchangeScore(BoardState, c.from, c.to, side_to_move), c.expected) << c.fen;
   }
 }
 
@@ -32,7 +32,7 @@ TEST(ExchangeScore, CheapestAttackerFirstKnightsBeforeBishops) {
   // Black recaptures on d5 with the knight (3200) before the bishop: the bishop
   // would be the same price, but the order of types decides.
   SetPosition("4k3/8/1b3n2/3p4/8/8/3R4/3RK3 w");
-  EXPECT_EQ(ExchangeScore(D2, D5, 1), 1000 - 5000 + 3200);
+  EXPECT_EQ(ExchangeScore(BoardState, D2, D5, 1), 1000 - 5000 + 3200);
 }
 
 }  // namespace

@@ -48,22 +48,22 @@ void ForRandomPositions(int count, Visit visit) {
         visit(ply, side);
         visited++;
         Move moves[MAX_MOVES_PER_POSITION];
-        Move* end = GenQuietMoves(ply, side, GenCaptures(ply, side, moves));
+        Move* end = GenQuietMoves(BoardState, ply, side, GenCaptures(BoardState, ply, side, moves));
         std::vector<Move> legal;
         for (Move* m = moves; m < end; m++) {
-          DoMove(ply, *m, side);
-          if (!InCheck(side)) legal.push_back(*m);
-          UndoMove(ply, *m, side);
+          DoMove(BoardState, ply, *m, side);
+          if (!InCheck(BoardState, side)) legal.push_back(*m);
+          UndoMove(BoardState, ply, *m, side);
         }
         if (legal.empty()) break;
         played[ply] = legal[next() % legal.size()];
-        DoMove(ply, played[ply], side);
+        DoMove(BoardState, ply, played[ply], side);
         side = !side;
       }
       // Back to the start along the same moves, which also exercises UndoMove.
       for (ply--; ply >= 1; ply--) {
         side = !side;
-        UndoMove(ply, played[ply], side);
+        UndoMove(BoardState, ply, played[ply], side);
       }
     }
   }
@@ -77,19 +77,20 @@ TEST(FastForms, PinsAndTheLegalityShortcutAgreeWithTheFullTests) {
     for (Side s : {side, static_cast<Side>(!side)}) {
       Bitboard pinned = 0;
       for (int square = 0; square < 64; square++)
-        if ((SideOccupied(s) & square_bit[square]) && square != KingSquare(s) && IsPinnedToKing(s, square))
+        if ((SideOccupied(BoardState, s) & square_bit[square]) && square != KingSquare(BoardState, s) &&
+            IsPinnedToKing(BoardState, s, square))
           pinned |= square_bit[square];
-      ASSERT_EQ(PinnedMen(s), pinned);
+      ASSERT_EQ(PinnedMen(BoardState, s), pinned);
     }
-    if (InCheck(side)) return;
-    const Bitboard pinned = PinnedMen(side);
+    if (InCheck(BoardState, side)) return;
+    const Bitboard pinned = PinnedMen(BoardState, side);
     Move moves[MAX_MOVES_PER_POSITION];
-    Move* end = GenQuietMoves(ply, side, GenCaptures(ply, side, moves));
+    Move* end = GenQuietMoves(BoardState, ply, side, GenCaptures(BoardState, ply, side, moves));
     for (Move* m = moves; m < end; m++) {
       const bool may_expose = MayExposeKing(*m, pinned, ply_state[ply].ep_target_square);
-      DoMove(ply, *m, side);
-      const bool exposed = InCheck(side) != 0;
-      UndoMove(ply, *m, side);
+      DoMove(BoardState, ply, *m, side);
+      const bool exposed = InCheck(BoardState, side) != 0;
+      UndoMove(BoardState, ply, *m, side);
       ASSERT_TRUE(may_expose || !exposed) << "move " << *m;
       (may_expose ? tested : shortcut)++;
     }
@@ -105,17 +106,17 @@ TEST(FastForms, CheckSquaresAgreeWithTheKingTestAfterTheMove) {
   int checks = 0;
   int discovered = 0;
   ForRandomPositions(100000, [&](int ply, Side side) {
-    if (IsSquareAttacked(KingSquare(!side), side)) return;
+    if (IsSquareAttacked(BoardState, KingSquare(BoardState, !side), side)) return;
     CheckSquares c;
-    FindCheckSquares(side, c);
+    FindCheckSquares(BoardState, side, c);
     Move moves[MAX_MOVES_PER_POSITION];
-    Move* end = GenQuietMoves(ply, side, GenCaptures(ply, side, moves));
+    Move* end = GenQuietMoves(BoardState, ply, side, GenCaptures(BoardState, ply, side, moves));
     for (Move* m = moves; m < end; m++) {
       if (IsSpecialMove(*m, ply_state[ply].ep_target_square)) continue;
       const bool predicted = GivesCheck(*m, c);
-      DoMove(ply, *m, side);
-      const bool checked = IsSquareAttacked(KingSquare(!side), side) != 0;
-      UndoMove(ply, *m, side);
+      DoMove(BoardState, ply, *m, side);
+      const bool checked = IsSquareAttacked(BoardState, KingSquare(BoardState, !side), side) != 0;
+      UndoMove(BoardState, ply, *m, side);
       ASSERT_EQ(predicted, checked) << "move " << *m;
       checks += checked;
       discovered += checked && !(c.direct[Piece(*m)] & square_bit[To(*m)]);
@@ -134,12 +135,12 @@ TEST(FastForms, KeyAfterMoveIsTheKeyOfTheChildForOrdinaryMoves) {
   int special = 0;
   ForRandomPositions(100000, [&](int ply, Side side) {
     Move moves[MAX_MOVES_PER_POSITION];
-    Move* end = GenQuietMoves(ply, side, GenCaptures(ply, side, moves));
+    Move* end = GenQuietMoves(BoardState, ply, side, GenCaptures(BoardState, ply, side, moves));
     for (Move* m = moves; m < end; m++) {
-      const uint64_t guess = KeyAfterMove(ply, *m, side);
+      const uint64_t guess = KeyAfterMove(BoardState, ply, *m, side);
       const bool castling = Piece(*m) == KING && (From(*m) - To(*m) == 2 || To(*m) - From(*m) == 2);
       const bool en_passant = Piece(*m) == PAWN && Captured(*m) == PAWN && !BoardState.board[To(*m)];
-      DoMove(ply, *m, side);
+      DoMove(BoardState, ply, *m, side);
       const bool opens_en_passant = ply_state[ply + 1].ep_target_square != 0;
       const bool rights_lost = ply_state[ply + 1].white_castle_rights != ply_state[ply].white_castle_rights ||
                                ply_state[ply + 1].black_castle_rights != ply_state[ply].black_castle_rights;
@@ -148,7 +149,7 @@ TEST(FastForms, KeyAfterMoveIsTheKeyOfTheChildForOrdinaryMoves) {
         ASSERT_EQ(guess, BoardState.hash_key) << "move " << *m;
         ordinary++;
       }
-      UndoMove(ply, *m, side);
+      UndoMove(BoardState, ply, *m, side);
     }
   });
   EXPECT_GT(ordinary, 1000000);
@@ -164,10 +165,10 @@ TEST(FastForms, ExchangeScoresAgreeWithTheFirstForm) {
     // may be defended.
     for (Side s : {side, static_cast<Side>(!side)}) {
       Move moves[MAX_MOVES_PER_POSITION];
-      Move* end = GenQuietMoves(ply, s, GenCaptures(ply, s, moves));
+      Move* end = GenQuietMoves(BoardState, ply, s, GenCaptures(BoardState, ply, s, moves));
       for (Move* m = moves; m < end; m++) {
-        const int fast = ExchangeScore(From(*m), To(*m), s);
-        ASSERT_EQ(fast, ExchangeScoreByLines(From(*m), To(*m), s)) << "move " << *m;
+        const int fast = ExchangeScore(BoardState, From(*m), To(*m), s);
+        ASSERT_EQ(fast, ExchangeScoreByLines(BoardState, From(*m), To(*m), s)) << "move " << *m;
         losing += fast < 0;
         compared++;
       }
@@ -183,10 +184,11 @@ TEST(FastForms, SliderSetsAgreeWithTheRotatedLookups) {
   EnsureTables();
   auto compare_all_squares = [] {
     for (int s = 0; s < 64; s++) {
-      ASSERT_EQ(BishopAttacks(s), BishopAttacksRotated(s)) << "bishop on " << s;
-      ASSERT_EQ(RookAttacks(s), RookAttacksRotated(s)) << "rook on " << s;
-      ASSERT_EQ(CountSquares(BishopAttacks(s)),
-                mobility_rl45[s][DiagonalL45Byte(s)] + mobility_rr45[s][DiagonalR45Byte(s)]);
+      ASSERT_EQ(BishopAttacks(BoardState, s), BishopAttacksRotated(BoardState, s)) << "bishop on " << s;
+      ASSERT_EQ(RookAttacks(BoardState, s), RookAttacksRotated(BoardState, s)) << "rook on " << s;
+      ASSERT_EQ(
+          CountSquares(BishopAttacks(BoardState, s)),
+          mobility_rl45[s][DiagonalL45Byte(BoardState, s)] + mobility_rr45[s][DiagonalR45Byte(BoardState, s)]);
     }
   };
   ForRandomPositions(100000, [&](int, Side) { compare_all_squares(); });
@@ -211,7 +213,7 @@ TEST(FastForms, SliderSetsAgreeWithTheRotatedLookups) {
     compare_all_squares();
     if (HasFatalFailure()) break;
   }
-  BoardState = saved;
+  static_cast<BoardStateRecord&>(BoardState) = saved;
 }
 
 TEST(FastForms, DistanceTableIsTheKingDistance) {

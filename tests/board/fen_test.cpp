@@ -9,6 +9,7 @@
 #include "board/repetition.h"
 #include "board/setup.h"
 #include "search/killers.h"
+#include "search/worker.h"
 #include "test_support.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST(LoadFen, ImpossiblePositionsAreRefusedAndChangeNothing) {
   for (const char* text : {"k7/8/8/8/8/8/8/1QQQQQQK w", "k7/8/8/8/QQQQQQQQ/8/8/RRNNBBQK b",
                            "4k3/8/8/8/8/8/4R3/4K3 b", "4k3/4p3/8/8/8/8/4R3/4K3 w", "3k4/3P4/8/8/8/8/8/4K3 w"}) {
     EXPECT_EQ(LoadAndCapture(text), "") << text;
-    EXPECT_EQ(CountPositionFaults(0), 0) << text;
+    EXPECT_EQ(CountPositionFaults(BoardState, 0), 0) << text;
   }
 }
 
@@ -156,11 +157,12 @@ TEST(LoadFen, EnPassantTargetOrDoubleSteppedPawnSquare) {
 
 TEST(LoadFen, ResetsGameStateAndTheRepetitionLists) {
   EnsureTables();
-  killer_first[3] = 1234;
-  history_score[1][100] = 7;
+  ClassicOrdering& ordering = MainWorker().classic;
+  ordering.killer_first[3] = 1234;
+  ordering.history_score[1][100] = 7;
   LoadAndCapture("4k3/8/8/8/8/8/8/4K3 b");
-  EXPECT_EQ(killer_first[3], 0u);
-  EXPECT_EQ(history_score[1][100], 0);
+  EXPECT_EQ(ordering.killer_first[3], 0u);
+  EXPECT_EQ(ordering.history_score[1][100], 0);
   EXPECT_EQ(repetition_fill[0], 1);
   EXPECT_EQ(repetition_fill[1], 0);
   EXPECT_EQ(repetition_keys[0][0], BoardState.hash_key);

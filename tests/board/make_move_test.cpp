@@ -23,17 +23,17 @@ bool SameBoard(const BoardStateRecord& a, const BoardStateRecord& b) {
 
 std::vector<Move> PseudoLegal(int ply, int wtm) {
   Move list[MAX_MOVES_PER_POSITION];
-  Move* end = GenCaptures(ply, wtm, list);
-  end = GenQuietMoves(ply, wtm, end);
+  Move* end = GenCaptures(BoardState, ply, wtm, list);
+  end = GenQuietMoves(BoardState, ply, wtm, end);
   return std::vector<Move>(list, end);
 }
 
 std::vector<Move> LegalOf(int ply, int wtm, const std::vector<Move>& moves) {
   std::vector<Move> legal;
   for (Move m : moves) {
-    DoMove(ply, m, wtm);
-    if (!InCheck(wtm)) legal.push_back(m);
-    UndoMove(ply, m, wtm);
+    DoMove(BoardState, ply, m, wtm);
+    if (!InCheck(BoardState, wtm)) legal.push_back(m);
+    UndoMove(BoardState, ply, m, wtm);
   }
   std::sort(legal.begin(), legal.end());
   return legal;
@@ -62,32 +62,32 @@ TEST(MakeUnmake, RandomGamesRestoreEveryField) {
       const BoardStateRecord before = BoardState;
       const PlyState state_before = ply_state[0];
       for (Move m : moves) {
-        EXPECT_EQ(IsMoveValid(0, wtm, m), 1);
-        DoMove(0, m, wtm);
-        if (!InCheck(wtm)) {
-          EXPECT_EQ(CountPositionFaults(1), 0);
+        EXPECT_EQ(IsMoveValid(BoardState, 0, wtm, m), 1);
+        DoMove(BoardState, 0, m, wtm);
+        if (!InCheck(BoardState, wtm)) {
+          EXPECT_EQ(CountPositionFaults(BoardState, 1), 0);
         }
-        UndoMove(0, m, wtm);
+        UndoMove(BoardState, 0, m, wtm);
         ASSERT_TRUE(SameBoard(before, BoardState));
         ASSERT_EQ(std::memcmp(&state_before, &ply_state[0], sizeof state_before), 0);
       }
       for (Move m : previous) {
-        if (IsMoveValid(0, wtm, m)) {
+        if (IsMoveValid(BoardState, 0, wtm, m)) {
           EXPECT_NE(std::find(moves.begin(), moves.end(), m), moves.end());
         }
       }
       const std::vector<Move> legal = LegalOf(0, wtm, moves);
-      if (InCheck(wtm)) {
+      if (InCheck(BoardState, wtm)) {
         Move list[MAX_MOVES_PER_POSITION];
-        const std::vector<Move> evasions(list, GenEvasions(0, wtm, list));
+        const std::vector<Move> evasions(list, GenEvasions(BoardState, 0, wtm, list));
         EXPECT_EQ(LegalOf(0, wtm, evasions), legal);
       }
       positions++;
       if (legal.empty()) break;
       const Move chosen = legal[rng() % legal.size()];
-      PlayGameMove(chosen, wtm);
+      PlayGameMove(BoardState, chosen, wtm);
       side_to_move = !wtm;
-      ASSERT_EQ(CountPositionFaults(0), 0);
+      ASSERT_EQ(CountPositionFaults(BoardState, 0), 0);
       EXPECT_EQ(repetition_keys[side_to_move][repetition_fill[side_to_move] - 1], BoardState.hash_key);
       previous = moves;
     }
@@ -98,76 +98,76 @@ TEST(MakeUnmake, RandomGamesRestoreEveryField) {
 TEST(MakeUnmake, EnPassantCastlingAndPromotionDetails) {
   SetPosition(kStartFen);
   const uint64_t key = BoardState.hash_key;
-  DoMove(0, MakeMove(E2, E4, PAWN), 1);
+  DoMove(BoardState, 0, MakeMove(E2, E4, PAWN), 1);
   EXPECT_EQ(ply_state[1].ep_target_square, 0);
   EXPECT_EQ(ply_state[1].fifty_count, 0);
   EXPECT_EQ(BoardState.hash_key, key ^ piece_keys[1][PAWN][E2] ^ piece_keys[1][PAWN][E4]);
-  UndoMove(0, MakeMove(E2, E4, PAWN), 1);
+  UndoMove(BoardState, 0, MakeMove(E2, E4, PAWN), 1);
 
   // 1. e4 d5 2. e5 f5: the target f6 enters the key; exf6 takes the f5 pawn.
   const Move line[] = {MakeMove(E2, E4, PAWN), MakeMove(D7, D5, PAWN), MakeMove(E4, E5, PAWN),
                        MakeMove(F7, F5, PAWN)};
   int wtm = 1;
   for (Move m : line) {
-    PlayGameMove(m, wtm);
+    PlayGameMove(BoardState, m, wtm);
     wtm = !wtm;
   }
   EXPECT_EQ(ply_state[0].ep_target_square, F6);
   uint64_t expected = 0, pawn_key = 0;
-  ComputeKeys(0, &expected, &pawn_key);
+  ComputeKeys(BoardState, 0, &expected, &pawn_key);
   EXPECT_EQ(BoardState.hash_key, expected);
   const BoardStateRecord before = BoardState;
   const Move ep = MakeMove(E5, F6, PAWN, PAWN);
-  DoMove(0, ep, 1);
+  DoMove(BoardState, 0, ep, 1);
   EXPECT_EQ(BoardState.board[F5], 0);
   EXPECT_EQ(BoardState.material_evaluation, before.material_evaluation + 1000);
   EXPECT_EQ(BoardState.TotalPieces, before.TotalPieces - 1);
-  EXPECT_EQ(CountPositionFaults(1), 0);
-  UndoMove(0, ep, 1);
+  EXPECT_EQ(CountPositionFaults(BoardState, 1), 0);
+  UndoMove(BoardState, 0, ep, 1);
   EXPECT_TRUE(SameBoard(before, BoardState));
 
   // O-O folds in both white castle keys and moves the rook with its keys.
   SetPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq");
   const uint64_t castle_before = BoardState.hash_key;
-  DoMove(0, WHITE_SHORT_CASTLE, 1);
+  DoMove(BoardState, 0, WHITE_SHORT_CASTLE, 1);
   EXPECT_EQ(ply_state[1].white_castle_rights, -4);
   EXPECT_EQ(BoardState.board[F1], ROOK);
   EXPECT_EQ(BoardState.board[H1], 0);
   EXPECT_EQ(BoardState.hash_key, castle_before ^ castle_keys[1][0] ^ castle_keys[1][1] ^
                                      piece_keys[1][KING][E1] ^ piece_keys[1][KING][G1] ^
                                      piece_keys[1][ROOK][H1] ^ piece_keys[1][ROOK][F1]);
-  UndoMove(0, WHITE_SHORT_CASTLE, 1);
+  UndoMove(BoardState, 0, WHITE_SHORT_CASTLE, 1);
   // Rxa8 takes Black's queen-side right.
-  DoMove(0, MakeMove(A1, A8, ROOK, ROOK), 1);
+  DoMove(BoardState, 0, MakeMove(A1, A8, ROOK, ROOK), 1);
   EXPECT_EQ(ply_state[1].black_castle_rights, 1);
   EXPECT_EQ(ply_state[1].white_castle_rights, 1);
-  EXPECT_EQ(CountPositionFaults(1), 0);
-  UndoMove(0, MakeMove(A1, A8, ROOK, ROOK), 1);
+  EXPECT_EQ(CountPositionFaults(BoardState, 1), 0);
+  UndoMove(BoardState, 0, MakeMove(A1, A8, ROOK, ROOK), 1);
   // PlayGameMove stores a castled side's byte as 0 at the root.
-  PlayGameMove(WHITE_LONG_CASTLE, 1);
+  PlayGameMove(BoardState, WHITE_LONG_CASTLE, 1);
   EXPECT_EQ(ply_state[0].white_castle_rights, 0);
 
   // Promotion with capture: counters, material and both slider unions.
   SetPosition("1n5k/P7/8/8/8/8/8/K7 w");
   const BoardStateRecord p = BoardState;
   const Move promote = MakeMove(A7, B8, PAWN, KNIGHT, QUEEN);
-  DoMove(0, promote, 1);
+  DoMove(BoardState, 0, promote, 1);
   EXPECT_EQ(BoardState.white_pieces, p.white_pieces + 9);
   EXPECT_EQ(BoardState.black_pieces, p.black_pieces - 2);
   EXPECT_EQ(BoardState.material_evaluation, p.material_evaluation - 1000 + 9000 + 3200);
   EXPECT_TRUE(BoardState.bishops_queens & square_bit[B8]);
   EXPECT_TRUE(BoardState.rooks_queens & square_bit[B8]);
-  UndoMove(0, promote, 1);
+  UndoMove(BoardState, 0, promote, 1);
   EXPECT_TRUE(SameBoard(p, BoardState));
 }
 
 TEST(MakeUnmake, PlayGameMoveKeepsTheRepetitionLists) {
   SetPosition(kStartFen);
   EXPECT_EQ(repetition_fill[1], 1);
-  PlayGameMove(MakeMove(G1, F3, KNIGHT), 1);
+  PlayGameMove(BoardState, MakeMove(G1, F3, KNIGHT), 1);
   EXPECT_EQ(repetition_fill[0], 1);
   EXPECT_EQ(repetition_keys[0][0], BoardState.hash_key);
-  PlayGameMove(MakeMove(E7, E5, PAWN), 0);  // a pawn move empties both lists first
+  PlayGameMove(BoardState, MakeMove(E7, E5, PAWN), 0);  // a pawn move empties both lists first
   EXPECT_EQ(repetition_fill[0], 0);
   EXPECT_EQ(repetition_fill[1], 1);
 }

@@ -14,17 +14,17 @@ namespace {
 
 std::vector<Move> Captures(int ply = 0) {
   Move list[MAX_MOVES_PER_POSITION];
-  return std::vector<Move>(list, GenCaptures(ply, side_to_move, list));
+  return std::vector<Move>(list, GenCaptures(BoardState, ply, side_to_move, list));
 }
 
 std::vector<Move> Quiet(int ply = 0) {
   Move list[MAX_MOVES_PER_POSITION];
-  return std::vector<Move>(list, GenQuietMoves(ply, side_to_move, list));
+  return std::vector<Move>(list, GenQuietMoves(BoardState, ply, side_to_move, list));
 }
 
 std::vector<Move> Evasions() {
   Move list[MAX_MOVES_PER_POSITION];
-  return std::vector<Move>(list, GenEvasions(0, side_to_move, list));
+  return std::vector<Move>(list, GenEvasions(BoardState, 0, side_to_move, list));
 }
 
 std::vector<std::string> Texts(const std::vector<Move>& moves) {
@@ -35,12 +35,12 @@ std::vector<std::string> Texts(const std::vector<Move>& moves) {
 
 TEST(Attacks, QueriesOfTheCurrentPosition) {
   SetPosition(kStartFen);
-  EXPECT_EQ(IsSquareAttacked(F3, 1), 1);
-  EXPECT_EQ(IsSquareAttacked(E4, 1), 0);
-  EXPECT_EQ(InCheck(1), 0);
+  EXPECT_EQ(IsSquareAttacked(BoardState, F3, 1), 1);
+  EXPECT_EQ(IsSquareAttacked(BoardState, E4, 1), 0);
+  EXPECT_EQ(InCheck(BoardState, 1), 0);
 
   SetPosition("7k/5n2/8/8/3P4/8/8/K7 w");
-  EXPECT_EQ(AttackersOf(E5), square_bit[D4] | square_bit[F7]);
+  EXPECT_EQ(AttackersOf(BoardState, E5), square_bit[D4] | square_bit[F7]);
 
   struct PinCase {
     const char* fen;
@@ -53,13 +53,13 @@ TEST(Attacks, QueriesOfTheCurrentPosition) {
   };
   for (const PinCase& c : pins) {
     SetPosition(c.fen);
-    EXPECT_EQ(IsPinnedToKing(1, E2), c.expected) << c.fen;
+    EXPECT_EQ(IsPinnedToKing(BoardState, 1, E2), c.expected) << c.fen;
   }
 
   SetPosition("7k/8/8/8/4p3/8/8/K7 b");
-  EXPECT_EQ(AttackSetOf(E4, 0), square_bit[D3] | square_bit[F3]);
-  EXPECT_EQ(AttackSetOf(E4, 1), square_bit[D5] | square_bit[F5]);
-  EXPECT_EQ(AttackSetOf(E5, 0), 0ULL);
+  EXPECT_EQ(AttackSetOf(BoardState, E4, 0), square_bit[D3] | square_bit[F3]);
+  EXPECT_EQ(AttackSetOf(BoardState, E4, 1), square_bit[D5] | square_bit[F5]);
+  EXPECT_EQ(AttackSetOf(BoardState, E5, 0), 0ULL);
 }
 
 TEST(MoveGeneration, StartingPositionOrder) {
@@ -128,8 +128,8 @@ TEST(MoveGeneration, CastlingConditions) {
     if (c.short_castle) {
       EXPECT_EQ(quiet.front(), short_move) << c.fen;
     }
-    EXPECT_EQ(IsMoveValid(0, side_to_move, short_move), c.short_castle ? 1 : 0) << c.fen;
-    EXPECT_EQ(IsMoveValid(0, side_to_move, long_move), c.long_castle ? 1 : 0) << c.fen;
+    EXPECT_EQ(IsMoveValid(BoardState, 0, side_to_move, short_move), c.short_castle ? 1 : 0) << c.fen;
+    EXPECT_EQ(IsMoveValid(BoardState, 0, side_to_move, long_move), c.long_castle ? 1 : 0) << c.fen;
   }
   // A castled side (byte -4) generates no castling.
   SetPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq");
@@ -140,20 +140,20 @@ TEST(MoveGeneration, CastlingConditions) {
 
 TEST(MoveValidity, StoredMovesAgainstTheCurrentPosition) {
   SetPosition("4k3/8/8/3p4/4P3/8/8/4K1N1 w");
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E4, D5, PAWN, PAWN)), 1);
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E4, D5, PAWN, KNIGHT)), 0);  // captured type changed
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E4, E5, PAWN)), 1);
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E4, F5, PAWN)), 0);  // diagonal without a capture
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(G1, F3, KNIGHT)), 1);
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(G1, E2, KNIGHT)), 1);
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(G1, H4, KNIGHT)), 0);  // not a knight step
-  EXPECT_EQ(IsMoveValid(0, 0, MakeMove(G1, F3, KNIGHT)), 0);  // wrong side
-  EXPECT_EQ(IsMoveValid(0, 1, 0), 0);
+  EXPECT_EQ(IsMoveValid(BoardState, 0, 1, MakeMove(E4, D5, PAWN, PAWN)), 1);
+  EXPECT_EQ(IsMoveValid(BoardState, 0, 1, MakeMove(E4, D5, PAWN, KNIGHT)), 0);  // captured type changed
+  EXPECT_EQ(IsMoveValid(BoardState, 0, 1, MakeMove(E4, E5, PAWN)), 1);
+  EXPECT_EQ(IsMoveValid(BoardState, 0, 1, MakeMove(E4, F5, PAWN)), 0);  // diagonal without a capture
+  EXPECT_EQ(IsMoveValid(BoardState, 0, 1, MakeMove(G1, F3, KNIGHT)), 1);
+  EXPECT_EQ(IsMoveValid(BoardState, 0, 1, MakeMove(G1, E2, KNIGHT)), 1);
+  EXPECT_EQ(IsMoveValid(BoardState, 0, 1, MakeMove(G1, H4, KNIGHT)), 0);  // not a knight step
+  EXPECT_EQ(IsMoveValid(BoardState, 0, 0, MakeMove(G1, F3, KNIGHT)), 0);  // wrong side
+  EXPECT_EQ(IsMoveValid(BoardState, 0, 1, 0), 0);
   SetPosition("4k3/8/8/3p4/4P3/5N2/8/4K3 w");
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E1, F2, KING)), 1);
+  EXPECT_EQ(IsMoveValid(BoardState, 0, 1, MakeMove(E1, F2, KING)), 1);
   SetPosition("4k3/8/8/3p4/4P3/8/5N2/4K3 w");
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E1, F2, KING)), 0);  // quiet move onto an own man
-  EXPECT_EQ(IsMoveValid(0, 1, MakeMove(E1, G1, KING)), 0);  // no rights
+  EXPECT_EQ(IsMoveValid(BoardState, 0, 1, MakeMove(E1, F2, KING)), 0);  // quiet move onto an own man
+  EXPECT_EQ(IsMoveValid(BoardState, 0, 1, MakeMove(E1, G1, KING)), 0);  // no rights
 }
 
 TEST(Evasions, EdgeCases) {

@@ -21,13 +21,13 @@ std::string Coordinates(Move move) { return move ? CoordinateText(move) : ""; }
 // The legal moves of side wtm in the position of ply.
 int LegalMoves(int ply, int wtm, Move* out) {
   Move pseudo[MAX_MOVES_PER_POSITION];
-  Move* end = GenCaptures(ply, wtm, pseudo);
-  end = GenQuietMoves(ply, wtm, end);
+  Move* end = GenCaptures(BoardState, ply, wtm, pseudo);
+  end = GenQuietMoves(BoardState, ply, wtm, end);
   int count = 0;
   for (Move* m = pseudo; m < end; m++) {
-    DoMove(ply, *m, wtm);
-    if (!InCheck(wtm)) out[count++] = *m;
-    UndoMove(ply, *m, wtm);
+    DoMove(BoardState, ply, *m, wtm);
+    if (!InCheck(BoardState, wtm)) out[count++] = *m;
+    UndoMove(BoardState, ply, *m, wtm);
   }
   return count;
 }
@@ -163,14 +163,14 @@ void CheckRoundTrip(int ply, int wtm, const char* position) {
   Move moves[MAX_MOVES_PER_POSITION];
   const int count = LegalMoves(ply, wtm, moves);
   for (int i = 0; i < count; i++) {
-    const std::string san = FormatMoveAt(ply, moves[i], wtm);
-    ASSERT_EQ(ParseMoveAt(ply, san.c_str(), wtm, 1), moves[i]) << san << " in " << position;
-    DoMove(ply, moves[i], wtm);
-    const bool check = InCheck(!wtm);
+    const std::string san = FormatMoveAt(BoardState, ply, moves[i], wtm);
+    ASSERT_EQ(ParseMoveAt(BoardState, ply, san.c_str(), wtm, 1), moves[i]) << san << " in " << position;
+    DoMove(BoardState, ply, moves[i], wtm);
+    const bool check = InCheck(BoardState, !wtm);
     Move replies[MAX_MOVES_PER_POSITION];
     ply_state[ply + 2] = ply_state[ply + 1];
     const int reply_count = LegalMoves(ply + 1, !wtm, replies);
-    UndoMove(ply, moves[i], wtm);
+    UndoMove(BoardState, ply, moves[i], wtm);
     const bool castling = san.rfind("O-O", 0) == 0;
     const char last = san.back();
     if (!castling) {
@@ -186,12 +186,13 @@ void CheckRoundTrip(int ply, int wtm, const char* position) {
       const std::string tail = body.substr(tail_start);
       if (!origin.empty()) {
         const std::string shorter = body.substr(0, 1) + tail;
-        EXPECT_NE(ParseMoveAt(ply, shorter.c_str(), wtm, 1), moves[i]) << san << " in " << position;
+        EXPECT_NE(ParseMoveAt(BoardState, ply, shorter.c_str(), wtm, 1), moves[i]) << san << " in " << position;
       }
       if (origin.size() == 2) {
         for (char part : origin) {
           const std::string single = body.substr(0, 1) + part + tail;
-          EXPECT_NE(ParseMoveAt(ply, single.c_str(), wtm, 1), moves[i]) << san << " in " << position;
+          EXPECT_NE(ParseMoveAt(BoardState, ply, single.c_str(), wtm, 1), moves[i])
+              << san << " in " << position;
         }
       }
       disambiguated += origin.empty() ? 0 : 1;
@@ -208,9 +209,9 @@ TEST(FormatMove, EverySanReadsBackAsTheSameMove) {
     Move moves[MAX_MOVES_PER_POSITION];
     const int count = LegalMoves(0, wtm, moves);
     for (int i = 0; i < count; i++) {
-      DoMove(0, moves[i], wtm);
+      DoMove(BoardState, 0, moves[i], wtm);
       CheckRoundTrip(1, !wtm, position);
-      UndoMove(0, moves[i], wtm);
+      UndoMove(BoardState, 0, moves[i], wtm);
     }
   }
   EXPECT_GT(disambiguated, 100);

@@ -36,7 +36,7 @@ TEST(Perft, MatchesStandardCountsSummedOverLevels) {
     for (size_t depth = 1; depth <= c.leaves.size(); depth++) {
       ply_state[1] = ply_state[0];
       total_moves = 0;
-      Perft(1, static_cast<int>(depth), side_to_move);
+      Perft(BoardState, 1, static_cast<int>(depth), side_to_move);
       EXPECT_EQ(total_moves, Cumulative(c.leaves, depth)) << c.fen << " depth " << depth;
     }
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/fen.h"
+#include "board/game.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/tables.h"

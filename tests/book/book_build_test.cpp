@@ -139,7 +139,7 @@ TEST(BookBuild, OneClusterPerTopBitsOfThePositionsBeforeEachMove) {
     expected.insert(BookCluster(BoardState.hash_key));
     const Move move = ParseMove(text, side, 1);
     ASSERT_NE(move, 0u) << text;
-    DoMove(0, move, side);
+    DoMove(BoardState, 0, move, side);
     ply_state[0] = ply_state[1];
     side ^= 1;
   }

@@ -10,6 +10,7 @@
 #include "book/book.h"
 #include "book/book_file.h"
 #include "book/book_test_support.h"
+#include "driver/search_start.h"
 #include "search/search_fixture.h"
 
 namespace {
@@ -49,7 +50,7 @@ class BookProbeTest : public SearchTest {
     for (const std::string& text : moves) {
       const Move move = ParseMove(text.c_str(), side_to_move, 1);
       ASSERT_NE(move, 0u) << text;
-      PlayGameMove(move, side_to_move);
+      PlayGameMove(BoardState, move, side_to_move);
       side_to_move ^= 1;
     }
     ply_state[1] = ply_state[0];
@@ -60,11 +61,11 @@ class BookProbeTest : public SearchTest {
     fixed_depth = 1;
     testing::internal::CaptureStdout();
     const int side = side_to_move;
-    IterativeDeepen(side, SEARCH_NORMAL);
+    const SearchResult& result = SearchGame(side, GameSearchLimits());
     output_ = testing::internal::GetCapturedStdout();
     fixed_depth = 0;
     if (!last_move_from_book) return "";
-    return FormatMove(principal_line[0].path[1], side);
+    return FormatMove(result.line.path[1], side);
   }
 
   static std::string Games(const std::string& moves, int count, const char* result = "1-0") {

@@ -47,9 +47,9 @@ std::string WithLearnedLine(std::string bytes, int value, Side program, int plie
   for (int k = 0; k < plies; k++) {
     const Move move = ParseMove(kLine[k].c_str(), side, 1);
     const uint64_t parent = BoardState.hash_key;
-    DoMove(0, move, side);
+    DoMove(BoardState, 0, move, side);
     const uint64_t key = BookKey(parent, BoardState.hash_key, side);
-    UndoMove(0, move, side);
+    UndoMove(BoardState, 0, move, side);
     const int32_t offset = static_cast<int32_t>(GetLittle32(data + 4 * BookCluster(parent)));
     const uint32_t n = GetLittle32(data + offset);
     for (uint32_t r = 0; r < n; r++) {
@@ -59,7 +59,7 @@ std::string WithLearnedLine(std::string bytes, int value, Side program, int plie
       for (int t = 0; t < times; t++) learn = LearnedWord(learn, LearnShare(value, k, plies, side != program));
       PutLittle32(record + 16, learn);
     }
-    PlayGameMove(move, side);
+    PlayGameMove(BoardState, move, side);
     side = !side;
   }
   return bytes;
@@ -191,7 +191,7 @@ TEST(BookLearning, ABookThatCannotBeWrittenOrIsDamagedLeavesTheGameGoing) {
   line.plies = static_cast<int>(kLine.size());
   for (int k = 0; k < line.plies; k++) CopyText(line.moves[k], LEARN_MOVE_TEXT, kLine[k].c_str());
   SetPosition(kStartFen);
-  PlayGameMove(ParseMove("d4", 1, 1), 1);
+  PlayGameMove(BoardState, ParseMove("d4", 1, 1), 1);
   const uint64_t game_key = BoardState.hash_key;
   {
     // Read-only: the learning says so, the book and the game stay as they were.

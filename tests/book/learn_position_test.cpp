@@ -15,6 +15,7 @@
 #include "book/book_test_support.h"
 #include "book/learn.h"
 #include "book/learn_import.h"
+#include "driver/search_start.h"
 #include "eval/score.h"
 #include "platform/output.h"
 #include "platform/text.h"
@@ -52,10 +53,11 @@ std::string Quiet(const std::function<void()>& run) {
 }
 
 // The line of the search that chose move at iteration depth.
+LineRecord searched_line;
 void SearchedLine(Move move, int iteration) {
-  principal_line[0].path[1] = move;
-  principal_line[0].line_end = 1;
-  principal_line[0].line_depth = static_cast<uint8_t>(iteration);
+  searched_line.path[1] = move;
+  searched_line.line_end = 1;
+  searched_line.line_depth = static_cast<uint8_t>(iteration);
 }
 
 struct ThresholdCase {
@@ -72,7 +74,7 @@ TEST_P(PositionThresholds, FallFloorAndDistanceFromTheBook) {
   SetPosition(kStartFen);
   SearchedLine(ParseMove("e4", 1, 1), 5);
   moves_since_book = c.moves_out_of_book;
-  const std::string said = Quiet([&] { LearnPositionScore(1, c.previous, c.value); });
+  const std::string said = Quiet([&] { LearnPositionScore(1, c.previous, c.value, searched_line); });
   EXPECT_EQ(files.Header().entry_count, c.learned ? 1 : 0);
   EXPECT_EQ(said.find("learning position, wtm=1  value=") != std::string::npos, c.learned) << said;
 }
@@ -97,7 +99,7 @@ TEST(PositionLearning, EntryBitsTextRecordAndTheImportOfIt) {
   const Move move = ParseMove("dxe3", 0, 1);
   ASSERT_NE(move, 0u);
   SearchedLine(move, 12);
-  Quiet([&] { LearnPositionScore(0, 100, -400); });
+  Quiet([&] { LearnPositionScore(0, 100, -400, searched_line); });
 
   // The first entry of the empty file in slot 0, at offset 8: depth 12 as 660.
   const std::string bytes = files.folder.Read("position.bin");
@@ -206,7 +208,7 @@ TEST(PositionLearning, HeadersThatDoNotFitAreReportedAndReadAsEmpty) {
     Quiet([] { LoadPositionLearning(); });
     SetPosition(kStartFen);
     SearchedLine(ParseMove("e4", 1, 1), 3);
-    Quiet([] { LearnPositionScore(1, 0, -500); });
+    Quiet([] { LearnPositionScore(1, 0, -500, searched_line); });
     EXPECT_TRUE(ReadPositionHeader(position_bin_file, &header));
     EXPECT_EQ(header.entry_count, 1);
     EXPECT_EQ(header.last_slot, 0);
@@ -217,8 +219,8 @@ TEST(PositionImport, GarbageIsSkippedLineByLineAndClearStartsAfresh) {
   LearningFiles files;
   SetPosition(kStartFen);
   SearchedLine(ParseMove("e4", 1, 1), 3);
-  Quiet([] { LearnPositionScore(1, 0, -500); });
-  Quiet([] { LearnPositionScore(1, 0, -600); });
+  Quiet([] { LearnPositionScore(1, 0, -500, searched_line); });
+  Quiet([] { LearnPositionScore(1, 0, -600, searched_line); });
   ASSERT_EQ(files.Header().entry_count, 2);
 
   const std::string good =
@@ -257,7 +259,7 @@ TEST(PositionImport, MissingFileAndImportIntoItself) {
             "unable to open " + files.folder.File("none.lrn") + " for input\n");
   SetPosition(kStartFen);
   SearchedLine(ParseMove("e4", 1, 1), 3);
-  Quiet([] { LearnPositionScore(1, 0, -500); });
+  Quiet([] { LearnPositionScore(1, 0, -500, searched_line); });
   // position.lrn imported into itself with clear: read before it is emptied.
   const std::string said = Quiet([&] { ImportLearning(files.folder.File("position.lrn").c_str(), true); });
   EXPECT_NE(said.find("added 1 new positions"), std::string::npos) << said;
@@ -270,14 +272,14 @@ TEST_F(LearnedSearch, MeetsALearnedScore) {
   LearningFiles files;
   // The position after 1.e4 learned as lost by 3 pawns for Black, searched deep.
   SetPosition(kStartFen);
-  PlayGameMove(ParseMove("e4", 1, 1), 1);
+  PlayGameMove(BoardState, ParseMove("e4", 1, 1), 1);
   ASSERT_TRUE(StorePositionEntry(position_bin_file, PositionData(600, 0, -3000, 0), BoardState.hash_key, true));
   auto search = [&](int out_of_book) {
     ResetSearchState();
     const int side = Load(kStartFen);
     moves_since_book = out_of_book;
     fixed_depth = 2;
-    return IterativeDeepen(side, SEARCH_NORMAL);
+    return SearchGame(side, GameSearchLimits()).score;
   };
   EXPECT_EQ(search(9), 3000);
   EXPECT_EQ(BestMove(), ParseMove("e4", 1, 1));

@@ -57,7 +57,7 @@ TEST(Bench, CountIgnoresTheSessionAndTheGameComesBack) {
   // A game under way, with every setting that shapes a search changed.
   const char* game = "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R w KQkq";
   SetPosition(game);
-  AppendRepetition(side_to_move, BoardState.hash_key ^ 7);
+  AppendRepetition(BoardState, side_to_move, BoardState.hash_key ^ 7);
   const int fill[2] = {repetition_fill[0], repetition_fill[1]};
   SetTransTableEntries(1u << 10);
   ResizePawnHashTable(64 * sizeof(PawnHashEntry));
@@ -70,7 +70,7 @@ TEST(Bench, CountIgnoresTheSessionAndTheGameComesBack) {
   tournament_mode = 1;
   clock_increment = 500;
   opponent_clock = 1000;
-  search_only_move = 1;
+  forced_root_move = MakeMove(E2, E4, PAWN);
   last_search_score = 777;
 
   EXPECT_EQ(Bench(&output), fresh);
@@ -80,7 +80,7 @@ TEST(Bench, CountIgnoresTheSessionAndTheGameComesBack) {
   EXPECT_EQ(repetition_fill[0], fill[0]);
   EXPECT_EQ(repetition_fill[1], fill[1]);
   EXPECT_EQ(trans_table_entries, 1u << 10);
-  EXPECT_EQ(pawn_hash_entries, 64u);
+  EXPECT_EQ(pawn_hash.count, 64u);
   EXPECT_EQ(verbose_level, 5);
   EXPECT_EQ(fixed_depth, 2);
   EXPECT_EQ(fixed_move_time, 300);
@@ -90,7 +90,7 @@ TEST(Bench, CountIgnoresTheSessionAndTheGameComesBack) {
   EXPECT_EQ(tournament_mode, 1);
   EXPECT_EQ(clock_increment, 500);
   EXPECT_EQ(opponent_clock, 1000);
-  EXPECT_EQ(search_only_move, 1);
+  EXPECT_EQ(forced_root_move, MakeMove(E2, E4, PAWN));
   EXPECT_EQ(last_search_score, 777);
   EXPECT_FALSE(bench_running);
 
@@ -100,7 +100,8 @@ TEST(Bench, CountIgnoresTheSessionAndTheGameComesBack) {
   full_move_number = 1;
   fixed_draw_score = draw_score = tournament_mode = clock_increment = 0;
   opponent_clock = 180000;
-  search_only_move = last_search_score = 0;
+  forced_root_move = 0;
+  last_search_score = 0;
   SetTransTableEntries(DEFAULT_TRANS_TABLE_ENTRIES);
   ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES);
 }
@@ -116,9 +117,9 @@ TEST(Bench, LearnedPositionsDoNotChangeTheCount) {
   const uint64_t fresh = Bench(&output);
   // After 1. e4 Black is learned to be a queen up, from a search far deeper than the bench's.
   const Move e4 = ParseMove("e4", WHITE, 1);
-  DoMove(0, e4, WHITE);
+  DoMove(BoardState, 0, e4, WHITE);
   const uint64_t after_e4 = BoardState.hash_key;
-  UndoMove(0, e4, WHITE);
+  UndoMove(BoardState, 0, e4, WHITE);
   FILE* learned = std::tmpfile();
   ASSERT_TRUE(learned && WriteEmptyPositionFile(learned));
   ASSERT_TRUE(StorePositionEntry(learned, PositionData(60 * 30, 0, 9000, BLACK), after_e4, true));

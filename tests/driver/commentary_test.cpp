@@ -23,6 +23,7 @@ std::string Commentary(const Levels& levels, int type, int depth, int time, int 
   ics_mode = levels.ics;
   post_mode = levels.post;
   channel_number = levels.channel;
+  InstallReporter(&TheConsoleReporter());
   testing::internal::CaptureStdout();
   PrintCommentary(type, depth, time, value, nodes, flag, text);
   const std::string printed = testing::internal::GetCapturedStdout();

@@ -104,7 +104,7 @@ TEST_F(ResignFixture, ThirdOccurrenceAfterTheProgramsMoveOffersADraw) {
   std::vector<std::string> offers;
   for (int i = 0; i < 9; i++) {
     const int mover = i % 2 == 0;
-    PlayGameMove(ParseMove(moves[i], mover, 1), mover);
+    PlayGameMove(BoardState, ParseMove(moves[i], mover, 1), mover);
     side_to_move = mover;
     if (mover) offers.push_back(Feed({1234}).back());
     side_to_move = !mover;

@@ -32,9 +32,9 @@ TEST(RootDraw, RepetitionAndFiftyMoves) {
   verbose_level = 9;  // the messages are shown at every level above 0
   for (const auto& c : cases) {
     SetPosition("4k3/8/8/8/8/8/8/4K2R b K");  // White has just moved; Black is to move
-    ClearRepetitionLists();
-    for (int i = 0; i < c.occurrences; i++) AppendRepetition(0, BoardState.hash_key);
-    AppendRepetition(0, BoardState.hash_key ^ 1);
+    ClearRepetitionLists(BoardState);
+    for (int i = 0; i < c.occurrences; i++) AppendRepetition(BoardState, 0, BoardState.hash_key);
+    AppendRepetition(BoardState, 0, BoardState.hash_key ^ 1);
     ply_state[0].fifty_count = static_cast<uint8_t>(c.fifty_count);
     int result = -1;
     EXPECT_EQ(Announce(1, &result), c.message) << c.fifty_count << "/" << c.occurrences;

@@ -102,7 +102,7 @@ std::string BoardText(const std::vector<std::string>& moves) {
   SetPosition(kStartFen);
   Side side = 1;
   for (const std::string& san : moves) {
-    PlayGameMove(ParseMove(san.c_str(), side, 1), side);
+    PlayGameMove(BoardState, ParseMove(san.c_str(), side, 1), side);
     side = !side;
   }
   FILE* out = std::tmpfile();

@@ -13,6 +13,7 @@
 #include "driver/memory_size.h"
 #include "driver/player_lists.h"
 #include "driver/resign.h"
+#include "driver/search_start.h"
 #include "eval/pawns.h"
 #include "platform/memory.h"
 #include "platform/output.h"
@@ -129,14 +130,14 @@ TEST_F(CommandFixture, HashCommandsResizeAndReport) {
   EXPECT_EQ(trans_table_entries, 8192u);
 
   EXPECT_EQ(Run("hashp=1M"), "pawn hash table memory = 1M bytes.\n");
-  EXPECT_EQ(pawn_hash_entries, 65536u);
+  EXPECT_EQ(pawn_hash.count, 65536u);
   EXPECT_EQ(Run("hashp=100K"), "pawn hash table memory = 64K bytes.\n");
-  EXPECT_EQ(pawn_hash_entries, 4096u);
+  EXPECT_EQ(pawn_hash.count, 4096u);
   EXPECT_EQ(Run("hashp=0"), "ERROR:  pawn hash table size must be > 0\n");
-  EXPECT_EQ(pawn_hash_entries, 4096u);
+  EXPECT_EQ(pawn_hash.count, 4096u);
   // The new pawn table is empty and in use.
-  for (size_t i = 0; i < pawn_hash_entries; i++) ASSERT_EQ(pawn_hash_table[i].key_high, 0u);
-  EvaluatePawnStructure();
+  for (size_t i = 0; i < pawn_hash.count; i++) ASSERT_EQ(pawn_hash.entries[i].key_high, 0u);
+  EvaluatePawnStructure(BoardState, MainWorker().eval);
 
   SetTransTableEntries(kept_entries);
   ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES);
@@ -152,12 +153,12 @@ TEST_F(CommandFixture, HashSizesBeyondTheMachineFailAsAllocations) {
   EXPECT_EQ(trans_table_entries, 0u);
   EXPECT_EQ(Run("hashp=99999999999999"),
             "malloc() failed, not enough memory.\npawn hash table memory = 0K bytes.\n");
-  EXPECT_EQ(pawn_hash_entries, 0u);
+  EXPECT_EQ(pawn_hash.count, 0u);
   SetPosition("4k3/8/8/8/8/8/4P3/4K3 w");
   fixed_depth = 4;
-  IterativeDeepen(side_to_move, SEARCH_NORMAL);
+  const SearchResult& result = SearchGame(side_to_move, GameSearchLimits());
   fixed_depth = 0;
-  EXPECT_NE(principal_line[0].path[1], 0u);
+  EXPECT_NE(result.line.path[1], 0u);
   SetTransTableEntries(kept_entries);
   ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES);
 }

@@ -93,7 +93,7 @@ TEST_F(SuiteRun, FramedTitleAndSummary) {
   // The settings the run changes are put back.
   EXPECT_EQ(fixed_draw_score, 0);
   EXPECT_EQ(test_mode, 0);
-  EXPECT_EQ(solution_count, 0);
+  EXPECT_EQ(early_exit_count, 99);
 }
 
 TEST_F(SuiteRun, NothingSearchedGivesZeros) {

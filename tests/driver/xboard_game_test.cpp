@@ -22,19 +22,19 @@ namespace {
 // The opponent's legal moves in the test's own copy of the game.
 int LegalMoves(int wtm, Move* out) {
   Move generated[MAX_MOVES_PER_POSITION];
-  Move* end = GenQuietMoves(0, wtm, GenCaptures(0, wtm, generated));
+  Move* end = GenQuietMoves(BoardState, 0, wtm, GenCaptures(BoardState, 0, wtm, generated));
   int count = 0;
   for (Move* m = generated; m < end; m++) {
-    DoMove(0, *m, wtm);
-    if (!InCheck(wtm)) out[count++] = *m;
-    UndoMove(0, *m, wtm);
+    DoMove(BoardState, 0, *m, wtm);
+    if (!InCheck(BoardState, wtm)) out[count++] = *m;
+    UndoMove(BoardState, 0, *m, wtm);
   }
   return count;
 }
 
 TEST(XboardGame, FastGameHasLegalMovesAndNoneAfterTheFlag) {
   SetPosition(kStartFen);
-  ClearRepetitionLists();
+  ClearRepetitionLists(BoardState);
   const std::string folder = FreshFolder();
   Child child = StartProgram(folder);
   ASSERT_GT(child.pid, 0);
@@ -66,14 +66,14 @@ TEST(XboardGame, FastGameHasLegalMovesAndNoneAfterTheFlag) {
     own_clock -= spent;
     const Move move = ParseMove(found[2].str().c_str(), 1, 1);
     ASSERT_NE(move, 0u) << "illegal move " << found[2];
-    PlayGameMove(move, 1);
+    PlayGameMove(BoardState, move, 1);
     Move replies[MAX_MOVES_PER_POSITION];
     const int count = LegalMoves(0, replies);
     if (count == 0) break;
     seed = seed * 1103515245 + 12345;
     const Move reply = replies[(seed >> 16) % count];
     const std::string text = CoordinateText(reply);
-    PlayGameMove(reply, 0);
+    PlayGameMove(BoardState, reply, 0);
     if (LegalMoves(1, replies) == 0) break;
     ASSERT_TRUE(Send(child, "time " + std::to_string(own_clock) + "\notim 300\n" + text + "\n"));
   }

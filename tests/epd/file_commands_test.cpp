@@ -57,7 +57,7 @@ TEST(EpdEnumerate, CountsAgreeWithTheEnginePerft) {
       SetPosition(p);
       ply_state[1] = ply_state[0];
       total_moves = 0;
-      Perft(1, d, side_to_move);
+      Perft(BoardState, 1, d, side_to_move);
       levels[d - 2] = total_moves;
     }
     EXPECT_EQ(std::stoull(acn->operands[0].text), levels[1] - levels[0]) << p;

@@ -20,6 +20,7 @@
 #include "epdkit/epd_tbprobe.h"
 #include "search/iterate.h"
 #include "search/killers.h"
+#include "search/worker.h"
 
 namespace {
 
@@ -31,12 +32,12 @@ void SetKit(const char* fields) {
 
 TEST(EpdBridge, PositionFromTheKitForgetsTheOldOne) {
   SetPosition(kStartFen);
-  killer_first[3] = 77;
-  killer_second_count[64] = 5;
-  history_score[1][100] = 9;
+  ClassicOrdering& ordering = MainWorker().classic;
+  ordering.killer_first[3] = 77;
+  ordering.killer_second_count[64] = 5;
+  ordering.history_score[1][100] = 9;
   repetition_fill[0] = repetition_fill[1] = 3;
   moves_since_book = 4;
-  expected_mate = 2;
   game_over = 1;
   SetKit("r3k2r/8/8/3pP3/8/8/8/4K2R w Kkq d6 hmvc 7; fmvn 31;");
   CopyPositionFromKit();
@@ -49,12 +50,11 @@ TEST(EpdBridge, PositionFromTheKitForgetsTheOldOne) {
   EXPECT_EQ(BoardState.board[E5], PAWN);
   EXPECT_EQ(BoardState.board[D5], -PAWN);
   EXPECT_EQ(BoardState.board[A8], -ROOK);
-  EXPECT_EQ(killer_first[3], 0u);
-  EXPECT_EQ(killer_second_count[64], 0);
-  EXPECT_EQ(history_score[1][100], 0);
+  EXPECT_EQ(ordering.killer_first[3], 0u);
+  EXPECT_EQ(ordering.killer_second_count[64], 0);
+  EXPECT_EQ(ordering.history_score[1][100], 0);
   EXPECT_EQ(repetition_fill[0] + repetition_fill[1], 0);
   EXPECT_EQ(moves_since_book, 0);
-  EXPECT_EQ(expected_mate, 0);
   EXPECT_EQ(game_over, 0);
 }
 

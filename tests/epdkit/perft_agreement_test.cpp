@@ -30,7 +30,7 @@ uint64_t EngineLeaves(const std::string& fields, int depth) {
     SetPosition(fields);
     ply_state[1] = ply_state[0];
     total_moves = 0;
-    Perft(1, d, side_to_move);
+    Perft(BoardState, 1, d, side_to_move);
     return total_moves;
   };
   return cumulative(depth) - cumulative(depth - 1);

@@ -12,7 +12,7 @@ struct SavedGlobals {
   int phase_opening, phase_middle, phase_end, test_mode;
   int clock_increment, tournament_mode, opponent_clock;
   int max_king_swing, max_piece_swing;
-  size_t pawn_hash_entries;
+  size_t pawn_entries;
 } saved_globals;
 
 class RestoreEvaluationGlobals : public ::testing::EmptyTestEventListener {
@@ -30,10 +30,9 @@ class RestoreEvaluationGlobals : public ::testing::EmptyTestEventListener {
     clock_increment = s.clock_increment;
     tournament_mode = s.tournament_mode;
     opponent_clock = s.opponent_clock;
-    max_king_swing = s.max_king_swing;
-    max_piece_swing = s.max_piece_swing;
-    if (pawn_hash_entries != s.pawn_hash_entries)
-      ResizePawnHashTable(s.pawn_hash_entries * sizeof(PawnHashEntry));
+    Eval().max_king_swing = s.max_king_swing;
+    Eval().max_piece_swing = s.max_piece_swing;
+    if (pawn_hash.count != s.pawn_entries) ResizePawnHashTable(s.pawn_entries * sizeof(PawnHashEntry));
     s.saved = false;
   }
 };
@@ -60,7 +59,7 @@ void SaveEvaluationGlobals() {
                    ::clock_increment,
                    ::tournament_mode,
                    ::opponent_clock,
-                   ::max_king_swing,
-                   ::max_piece_swing,
-                   ::pawn_hash_entries};
+                   Eval().max_king_swing,
+                   Eval().max_piece_swing,
+                   pawn_hash.count};
 }

@@ -24,6 +24,9 @@
 // them; they are put back when the test ends.
 void SaveEvaluationGlobals();
 
+// The evaluator the game's commands use (the first search worker's).
+inline EvalState& Eval() { return MainWorker().eval; }
+
 // Sets the position up as the root of a search for root: phase flags as given
 // (before SetupEvaluation applies its own rules), no contempt, fresh margins.
 inline void PrepareEvaluation(const std::string& fen, int root, int opening = 0) {
@@ -39,9 +42,9 @@ inline void PrepareEvaluation(const std::string& fen, int root, int opening = 0)
   fixed_draw_score = 1;
   draw_score = 0;
   test_mode = 0;
-  SetupEvaluation(root);
-  max_king_swing = 1000;
-  max_piece_swing = 1000;
+  SetupEvaluation(BoardState, root, full_move_number);
+  Eval().max_king_swing = 1000;
+  Eval().max_piece_swing = 1000;
 }
 
 // The same position with the board mirrored top to bottom and the colours,
@@ -100,15 +103,15 @@ inline std::vector<std::string> RandomPlayPositions(const std::vector<std::strin
       int wtm = side_to_move;
       for (int ply = 0; ply < plies; ply++) {
         Move moves[MAX_MOVES_PER_POSITION];
-        Move* end = GenQuietMoves(0, wtm, GenCaptures(0, wtm, moves));
+        Move* end = GenQuietMoves(BoardState, 0, wtm, GenCaptures(BoardState, 0, wtm, moves));
         std::vector<Move> legal;
         for (Move* m = moves; m < end; m++) {
-          DoMove(0, *m, wtm);
-          if (!InCheck(wtm)) legal.push_back(*m);
-          UndoMove(0, *m, wtm);
+          DoMove(BoardState, 0, *m, wtm);
+          if (!InCheck(BoardState, wtm)) legal.push_back(*m);
+          UndoMove(BoardState, 0, *m, wtm);
         }
         if (legal.empty()) break;
-        PlayGameMove(legal[next() % legal.size()], wtm);
+        PlayGameMove(BoardState, legal[next() % legal.size()], wtm);
         wtm = !wtm;
         side_to_move = wtm;
         char text[256];

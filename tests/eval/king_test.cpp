@@ -8,9 +8,9 @@ namespace {
 
 int WhiteDanger(const char* fen) {
   PrepareEvaluation(fen, WHITE);
-  EvaluatePawnStructure();
+  EvaluatePawnStructure(BoardState, Eval());
   int w = 0, b = 0;
-  KingSafety(&w, &b);
+  KingSafety(BoardState, Eval(), &w, &b);
   return w;
 }
 
@@ -37,25 +37,25 @@ TEST(KingPlacement, BackRankAndShutInRook) {
   // Both sides at full strength (no centralisation). White Kg1 with f2 g2 h2 has no
   // flight square (-50) and its rook on h1 is shut in (-300); Black is the mirror.
   PrepareEvaluation("rnbq1rk1/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1RK1 w", WHITE);
-  EXPECT_EQ(KingPlacement(), 0);
+  EXPECT_EQ(KingPlacement(BoardState), 0);
   PrepareEvaluation("rnbq1r1k/pppppp1p/8/8/8/8/PPPPPPPP/1NBQ1RKR w", WHITE);
   // White: g1 king, f2 g2 h2 all pawns (-50), rook h1 (-300). Black: h8, g7 missing.
-  EXPECT_EQ(KingPlacement(), -350);
+  EXPECT_EQ(KingPlacement(BoardState), -350);
   // With the opponent's pieces thin, the king is centralised by table.
   PrepareEvaluation("4k3/8/8/8/3K4/8/8/8 w", WHITE);
-  EXPECT_EQ(KingPlacement(), king_end_square_w[D4] - king_end_square_b[E8]);
+  EXPECT_EQ(KingPlacement(BoardState), king_end_square_w[D4] - king_end_square_b[E8]);
 }
 
 // The development term of the position at ply 2 after the root at ply 1.
 int Development(const char* fen, int root, int white_root, int white_now, int black_root, int black_now) {
   PrepareEvaluation(fen, root, 1);
-  EvaluatePawnStructure();
+  EvaluatePawnStructure(BoardState, Eval());
   ply_state[1].white_castle_rights = static_cast<int8_t>(white_root);
   ply_state[1].black_castle_rights = static_cast<int8_t>(black_root);
   ply_state[2] = ply_state[1];
   ply_state[2].white_castle_rights = static_cast<int8_t>(white_now);
   ply_state[2].black_castle_rights = static_cast<int8_t>(black_now);
-  return DevelopmentScore(2);
+  return DevelopmentScore(BoardState, Eval(), 2);
 }
 
 TEST(Development, LostCastlingDependsOnTheProgramsSide) {
@@ -113,7 +113,7 @@ class DrawnMaterial : public ::testing::TestWithParam<MaterialCase> {};
 
 TEST_P(DrawnMaterial, Verdict) {
   PrepareEvaluation(GetParam().fen, WHITE);
-  EXPECT_EQ(DrawnMaterialTest(), GetParam().drawn);
+  EXPECT_EQ(DrawnMaterialTest(BoardState), GetParam().drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DrawnMaterial, ::testing::ValuesIn(kMaterialCases),
@@ -122,23 +122,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawnMaterial, ::testing::ValuesIn(kMaterialCase
 TEST(Pawnless, MateDriveAndBishopKnightCorner) {
   // Rook against knight: a lead of exactly 3 units drives the black king (on b7).
   PrepareEvaluation("8/1k6/8/8/8/3n4/8/R3K3 w", WHITE);
-  EXPECT_EQ(EvaluatePawnless(), mate_drive[B7]);
+  EXPECT_EQ(EvaluatePawnless(BoardState), mate_drive[B7]);
   EXPECT_EQ(mate_drive[B7], 1600);
   // Rook against bishop: 2 units, nothing.
   PrepareEvaluation("8/1k6/8/8/8/3b4/8/R3K3 w", WHITE);
-  EXPECT_EQ(EvaluatePawnless(), 0);
+  EXPECT_EQ(EvaluatePawnless(BoardState), 0);
   // Bishop and knight: the table of the bishop's colour for the defending king.
   PrepareEvaluation("k7/8/8/8/8/8/8/2B1KN2 w", WHITE);  // dark bishop, king on a8
-  EXPECT_EQ(EvaluatePawnless(), -2000);
+  EXPECT_EQ(EvaluatePawnless(BoardState), -2000);
   PrepareEvaluation("k7/8/8/8/8/8/8/3BKN2 w", WHITE);  // light bishop
-  EXPECT_EQ(EvaluatePawnless(), 2000);
+  EXPECT_EQ(EvaluatePawnless(BoardState), 2000);
   // Black's bishop and knight against the white king on h1 (a light corner).
   PrepareEvaluation("3bk1n1/8/8/8/8/8/8/7K w", WHITE);  // d8 is dark
-  EXPECT_EQ(EvaluatePawnless(), -kbn_dark[H1]);
-  EXPECT_EQ(EvaluatePawnless(), 2000);
+  EXPECT_EQ(EvaluatePawnless(BoardState), -kbn_dark[H1]);
+  EXPECT_EQ(EvaluatePawnless(BoardState), 2000);
   // Black rook and queen against a white knight: drive the white king.
   PrepareEvaluation("3qk2r/8/8/8/8/8/8/N6K w", WHITE);
-  EXPECT_EQ(EvaluatePawnless(), -mate_drive[H1]);
+  EXPECT_EQ(EvaluatePawnless(BoardState), -mate_drive[H1]);
 }
 
 }  // namespace
@@ -149,13 +149,13 @@ TEST(KingSafety, PawnlessBoardHasNoCoverLeftFromEarlierPositions) {
   // First a structure with perfect covers, then a pawnless middle game: its king
   // danger must come from empty covers (25 a wing), not from the earlier pawns.
   PrepareEvaluation("4k3/ppp5/8/8/8/8/PPP5/4K3 w", WHITE);
-  EvaluatePosition(1, WHITE, -99999, 99999);
+  EvaluatePosition(BoardState, Eval(), 1, WHITE, -99999, 99999);
   PrepareEvaluation("rn1qk2r/8/8/8/8/8/8/RN1QK2R w", WHITE);
-  EvaluatePosition(1, WHITE, -99999, 99999);
-  EXPECT_EQ(pawn_result.white_kingside_shelter, 25);
-  EXPECT_EQ(pawn_result.black_queenside_shelter, 25);
+  EvaluatePosition(BoardState, Eval(), 1, WHITE, -99999, 99999);
+  EXPECT_EQ(Eval().pawn_result.white_kingside_shelter, 25);
+  EXPECT_EQ(Eval().pawn_result.black_queenside_shelter, 25);
   // e1: base 6, king-side cover 25, three open centre files 15.
-  EXPECT_EQ(king_danger_w, 6 + 25 + 15);
+  EXPECT_EQ(Eval().king_danger_w, 6 + 25 + 15);
 }
 
 }  // namespace

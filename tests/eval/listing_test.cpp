@@ -22,7 +22,7 @@ TEST(Listing, KnightTablesSideBySide) {
   const int saved = verbose_level;
   verbose_level = 0;  // phase messages stay quiet
   testing::internal::CaptureStdout();
-  EXPECT_EQ(PrintEvaluationTable("knight"), 1);
+  EXPECT_EQ(PrintEvaluationTable("knight", BoardState, Eval(), side_to_move, full_move_number), 1);
   const auto lines = Lines(testing::internal::GetCapturedStdout());
   verbose_level = saved;
   ASSERT_EQ(lines.size(), 9u);
@@ -46,7 +46,7 @@ TEST(Listing, PawnTablesWithWeakFiles) {
   const int saved = verbose_level;
   verbose_level = 0;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(PrintEvaluationTable("pawn"), 1);
+  EXPECT_EQ(PrintEvaluationTable("pawn", BoardState, Eval(), side_to_move, full_move_number), 1);
   const auto lines = Lines(testing::internal::GetCapturedStdout());
   verbose_level = saved;
   ASSERT_EQ(lines.size(), 11u);
@@ -56,7 +56,7 @@ TEST(Listing, PawnTablesWithWeakFiles) {
 
 TEST(Listing, UnknownTableNamePrintsNothing) {
   testing::internal::CaptureStdout();
-  EXPECT_EQ(PrintEvaluationTable("castle"), 0);
+  EXPECT_EQ(PrintEvaluationTable("castle", BoardState, Eval(), side_to_move, full_move_number), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
@@ -65,7 +65,7 @@ TEST(Listing, ScoreBreakdownAddsUpToTheTotal) {
   const int saved = verbose_level;
   verbose_level = 1;
   testing::internal::CaptureStdout();
-  PrintScoreBreakdown();
+  PrintScoreBreakdown(BoardState, Eval(), side_to_move, full_move_number);
   const auto lines = Lines(testing::internal::GetCapturedStdout());
   verbose_level = saved;
   ASSERT_EQ(lines.size(), 10u);
@@ -80,7 +80,7 @@ TEST(Listing, ScoreBreakdownAddsUpToTheTotal) {
   // The root side is the side not to move; the total is White's evaluation.
   EXPECT_EQ(root_side, BLACK);
   EXPECT_EQ(lines[9], std::string("total evaluation....................") +
-                          FormatScoreWide(EvaluatePosition(1, WHITE, -99999, 99999)));
+                          FormatScoreWide(EvaluatePosition(BoardState, Eval(), 1, WHITE, -99999, 99999)));
 }
 
 // The breakdown's lines, printed at level 1 and captured.
@@ -88,7 +88,7 @@ std::vector<std::string> ScoreLines() {
   const int saved = verbose_level;
   verbose_level = 1;
   testing::internal::CaptureStdout();
-  PrintScoreBreakdown();
+  PrintScoreBreakdown(BoardState, Eval(), side_to_move, full_move_number);
   const auto lines = Lines(testing::internal::GetCapturedStdout());
   verbose_level = saved;
   return lines;
@@ -112,7 +112,7 @@ TEST(Listing, ScoreOfDrawnOrPawnlessMaterialUsesItsOwnPawns) {
   };
   for (const Case& c : cases) {
     PrepareEvaluation("4k3/8/8/8/3P4/8/p6P/4K3 w", WHITE);
-    EvaluatePosition(1, WHITE, -99999, 99999);
+    EvaluatePosition(BoardState, Eval(), 1, WHITE, -99999, 99999);
     PrepareEvaluation(c.fen, WHITE);
     ASSERT_EQ(ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES), 1);  // zeroed
     const auto lines = ScoreLines();
@@ -142,13 +142,13 @@ TEST(Listing, ListingsLeaveNoEntryForTheWrongRootSide) {
       const int saved = verbose_level;
       verbose_level = 0;
       testing::internal::CaptureStdout();
-      PrintEvaluationTable("pawn");
+      PrintEvaluationTable("pawn", BoardState, Eval(), side_to_move, full_move_number);
       testing::internal::GetCapturedStdout();
       verbose_level = saved;
     }
     root_side = WHITE;
-    SetupEvaluation(WHITE);
-    EXPECT_EQ(EvaluatePawnStructure(), -515) << score_command;
+    SetupEvaluation(BoardState, WHITE, full_move_number);
+    EXPECT_EQ(EvaluatePawnStructure(BoardState, Eval()), -515) << score_command;
   }
 }
 

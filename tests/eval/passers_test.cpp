@@ -34,8 +34,8 @@ class PawnRace : public ::testing::TestWithParam<RaceCase> {};
 TEST_P(PawnRace, Value) {
   const RaceCase& c = GetParam();
   PrepareEvaluation(c.fen, WHITE);
-  EvaluatePawnStructure();
-  EXPECT_EQ(EvaluatePawnRace(side_to_move), c.value);
+  EvaluatePawnStructure(BoardState, Eval());
+  EXPECT_EQ(EvaluatePawnRace(BoardState, Eval(), side_to_move), c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PawnRace, ::testing::ValuesIn(kRaceCases),
@@ -45,33 +45,33 @@ TEST(PawnRaceTerms, BothQueenTheFirstQueenChecks) {
   // White a5 and Black h4, each three moves from queening, White to move: t = m = 3.
   // White's new queen on a8 sees the black king on e8 along the empty rank.
   PrepareEvaluation("4k3/8/8/P7/7p/8/8/K7 w", WHITE);
-  EvaluatePawnStructure();
-  EXPECT_EQ(EvaluatePawnRace(WHITE), 5800 + 300);
+  EvaluatePawnStructure(BoardState, Eval());
+  EXPECT_EQ(EvaluatePawnRace(BoardState, Eval(), WHITE), 5800 + 300);
   // The black king off the eighth rank still loses when the queen on a8 covers h1
   // along the open long diagonal.
   PrepareEvaluation("8/8/4k3/P7/7p/8/8/K7 w", WHITE);
-  EvaluatePawnStructure();
-  EXPECT_EQ(EvaluatePawnRace(WHITE), 5800 + 300);
+  EvaluatePawnStructure(BoardState, Eval());
+  EXPECT_EQ(EvaluatePawnRace(BoardState, Eval(), WHITE), 5800 + 300);
   // Black's pawn on g4 queens on g1, off that diagonal: neither test holds and no
   // pawn is defended, so the race is even.
   PrepareEvaluation("8/8/4k3/P7/6p1/8/8/K7 w", WHITE);
-  EvaluatePawnStructure();
-  EXPECT_EQ(EvaluatePawnRace(WHITE), 0);
+  EvaluatePawnStructure(BoardState, Eval());
+  EXPECT_EQ(EvaluatePawnRace(BoardState, Eval(), WHITE), 0);
 }
 
 TEST(Passers, AdvanceAndConnectedPassers) {
   // f6 and g6 against a queen (9 units): 5 ranks x 60 each, 1000 for the pair.
   PrepareEvaluation("q7/8/5PP1/8/8/8/8/K6k w", WHITE);
-  EvaluatePawnStructure();
-  EXPECT_EQ(EvaluatePassers(), 2 * 5 * 60 + 1000);
+  EvaluatePawnStructure(BoardState, Eval());
+  EXPECT_EQ(EvaluatePassers(BoardState, Eval()), 2 * 5 * 60 + 1000);
   // Against a bishop, with the black king outside both squares: 2 x 5 x 90 + 5000.
   PrepareEvaluation("b7/8/5PP1/8/8/8/8/K6k w", WHITE);
-  EvaluatePawnStructure();
-  EXPECT_EQ(EvaluatePassers(), 2 * 5 * 90 + 5000);
+  EvaluatePawnStructure(BoardState, Eval());
+  EXPECT_EQ(EvaluatePassers(BoardState, Eval()), 2 * 5 * 90 + 5000);
   // The king inside both squares saves the 3000.
   PrepareEvaluation("b5k1/8/5PP1/8/8/8/8/K7 w", WHITE);
-  EvaluatePawnStructure();
-  EXPECT_EQ(EvaluatePassers(), 2 * 5 * 90 + 2000);
+  EvaluatePawnStructure(BoardState, Eval());
+  EXPECT_EQ(EvaluatePassers(BoardState, Eval()), 2 * 5 * 90 + 2000);
 }
 
 TEST(Passers, KingSupportAndBlockade) {
@@ -80,8 +80,8 @@ TEST(Passers, KingSupportAndBlockade) {
   // scale 90): -5 x 90; king support on its sixth rank (index 5): -600;
   // blockade: +480 / 2.
   PrepareEvaluation("8/8/8/8/8/3pk3/3N4/K7 w", WHITE);
-  EvaluatePawnStructure();
-  EXPECT_EQ(EvaluatePassers(), -5 * 90 - 600 + 240);
+  EvaluatePawnStructure(BoardState, Eval());
+  EXPECT_EQ(EvaluatePassers(BoardState, Eval()), -5 * 90 - 600 + 240);
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ TEST_P(PawnStructure, ScoreAndWeakFiles) {
     ResizePawnHashTable(with_table ? DEFAULT_PAWN_HASH_BYTES : 0);
     PrepareEvaluation(c.fen, c.root);
     EXPECT_EQ(phase_end, 1);
-    EXPECT_EQ(EvaluatePawnStructure(), c.score) << "table " << with_table;
-    EXPECT_EQ(pawn_result.white_weak_files, c.white_weak);
-    EXPECT_EQ(pawn_result.black_weak_files, c.black_weak);
+    EXPECT_EQ(EvaluatePawnStructure(BoardState, Eval()), c.score) << "table " << with_table;
+    EXPECT_EQ(Eval().pawn_result.white_weak_files, c.white_weak);
+    EXPECT_EQ(Eval().pawn_result.black_weak_files, c.black_weak);
   }
 }
 
@@ -54,33 +54,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, PawnStructure, ::testing::ValuesIn(kPawnCases),
 TEST(PawnStructureTerms, DefendedPawnIsNotBackward) {
   // b2 now defends c3: c3 is no longer backward, and no file is weak.
   PrepareEvaluation("7k/8/8/1p1p4/1P1P4/2P5/1P6/7K w", WHITE);
-  EvaluatePawnStructure();
-  EXPECT_EQ(pawn_result.white_weak_files, 0);
+  EvaluatePawnStructure(BoardState, Eval());
+  EXPECT_EQ(Eval().pawn_result.white_weak_files, 0);
 }
 
 TEST(PawnStructureTerms, PassedFilesAndShelters) {
   PrepareEvaluation("4k3/ppp5/8/8/8/8/PPP5/4K3 w", WHITE);
-  EvaluatePawnStructure();
-  EXPECT_EQ(pawn_result.white_queenside_shelter, 0);
-  EXPECT_EQ(pawn_result.black_queenside_shelter, 0);
+  EvaluatePawnStructure(BoardState, Eval());
+  EXPECT_EQ(Eval().pawn_result.white_queenside_shelter, 0);
+  EXPECT_EQ(Eval().pawn_result.black_queenside_shelter, 0);
   // No pawns on the king side at all: 5 + 5, 5 + 5 and 3 + 2 for each side.
-  EXPECT_EQ(pawn_result.white_kingside_shelter, 25);
-  EXPECT_EQ(pawn_result.black_kingside_shelter, 25);
-  EXPECT_EQ(pawn_result.white_passed_files, 0);
+  EXPECT_EQ(Eval().pawn_result.white_kingside_shelter, 25);
+  EXPECT_EQ(Eval().pawn_result.black_kingside_shelter, 25);
+  EXPECT_EQ(Eval().pawn_result.white_passed_files, 0);
 
   // A black pawn storming to g4 against White's h2 alone. h: h2 gives 0, no black
   // h-pawn +5; g: no white pawn 5, the storming pawn +3; f: none 3, no black pawn +2.
   PrepareEvaluation("4k3/8/8/8/6p1/8/7P/4K3 w", WHITE);
-  EvaluatePawnStructure();
-  EXPECT_EQ(pawn_result.white_kingside_shelter, 0 + 5 + 5 + 3 + 3 + 2);
+  EvaluatePawnStructure(BoardState, Eval());
+  EXPECT_EQ(Eval().pawn_result.white_kingside_shelter, 0 + 5 + 5 + 3 + 3 + 2);
   // g4 and h2 stop each other: neither is passed.
-  EXPECT_EQ(pawn_result.black_passed_files, 0);
-  EXPECT_EQ(pawn_result.white_passed_files, 0);
+  EXPECT_EQ(Eval().pawn_result.black_passed_files, 0);
+  EXPECT_EQ(Eval().pawn_result.white_passed_files, 0);
   // Alone, each is passed.
   PrepareEvaluation("4k3/8/8/8/1p6/8/7P/4K3 w", WHITE);
-  EvaluatePawnStructure();
-  EXPECT_EQ(pawn_result.black_passed_files, 0x40);
-  EXPECT_EQ(pawn_result.white_passed_files, 0x01);
+  EvaluatePawnStructure(BoardState, Eval());
+  EXPECT_EQ(Eval().pawn_result.black_passed_files, 0x40);
+  EXPECT_EQ(Eval().pawn_result.white_passed_files, 0x01);
 }
 
 TEST(PawnStructureTerms, RamsAboveEightCountAsEight) {
@@ -89,9 +89,9 @@ TEST(PawnStructureTerms, RamsAboveEightCountAsEight) {
   // 8 + 6 = 14 for either root side, charged as 8 (3150).
   const char* fen = "7k/8/1p1p1p1p/pPpPpPpP/P1P1P1P1/8/8/7K w";
   PrepareEvaluation(fen, WHITE);
-  const int white_root = EvaluatePawnStructure();
+  const int white_root = EvaluatePawnStructure(BoardState, Eval());
   PrepareEvaluation(fen, BLACK);
-  const int black_root = EvaluatePawnStructure();
+  const int black_root = EvaluatePawnStructure(BoardState, Eval());
   EXPECT_EQ(white_root - black_root, -2 * 3150);
 }
 
@@ -139,33 +139,33 @@ TEST(PawnHashTable, EntryLayoutBitForBit) {
 
 TEST(PawnHashTable, StoredEntryIsReturnedAndRootSideChangeClears) {
   ASSERT_EQ(ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES), 1);
-  EXPECT_EQ(pawn_hash_entries, 4096u);
+  EXPECT_EQ(pawn_hash.count, 4096u);
   const char* fen = "7k/8/8/1p1p4/1P1P4/2P5/8/7K w";
   PrepareEvaluation(fen, WHITE);
-  EXPECT_EQ(EvaluatePawnStructure(), -515);
+  EXPECT_EQ(EvaluatePawnStructure(BoardState, Eval()), -515);
   // Doctor the stored entry: a second call must return it without walking the pawns.
-  PawnHashEntry& entry = pawn_hash_table[BoardState.pawn_hash_key & pawn_hash_mask];
+  PawnHashEntry& entry = pawn_hash.entries[BoardState.pawn_hash_key & pawn_hash.mask];
   ASSERT_TRUE(PawnEntryMatches(entry, BoardState.pawn_hash_key));
   entry.key_score = (entry.key_score & 0x1ffff) | (static_cast<uint32_t>(77 + 16384) << 17);
-  EXPECT_EQ(EvaluatePawnStructure(), 77);
+  EXPECT_EQ(EvaluatePawnStructure(BoardState, Eval()), 77);
   // Same root side and phase: nothing is cleared.
-  SetupEvaluation(WHITE);
-  EXPECT_EQ(EvaluatePawnStructure(), 77);
+  SetupEvaluation(BoardState, WHITE, full_move_number);
+  EXPECT_EQ(EvaluatePawnStructure(BoardState, Eval()), 77);
   // The other root side: the table is cleared, the rams are charged to Black.
   root_side = BLACK;
-  SetupEvaluation(BLACK);
-  EXPECT_EQ(EvaluatePawnStructure(), 360);
+  SetupEvaluation(BoardState, BLACK, full_move_number);
+  EXPECT_EQ(EvaluatePawnStructure(BoardState, Eval()), 360);
 }
 
 TEST(PawnHashTable, ResizeKeepsPowerOfTwoAndZeroFrees) {
   ASSERT_EQ(ResizePawnHashTable(100000), 1);
-  EXPECT_EQ(pawn_hash_entries, 4096u);  // 6250 entries fit; the power of two below
-  EXPECT_EQ(pawn_hash_mask, 4095u);
+  EXPECT_EQ(pawn_hash.count, 4096u);  // 6250 entries fit; the power of two below
+  EXPECT_EQ(pawn_hash.mask, 4095u);
   ASSERT_EQ(ResizePawnHashTable(5), 1);
-  EXPECT_EQ(pawn_hash_entries, 1u);  // at least one entry
+  EXPECT_EQ(pawn_hash.count, 1u);  // at least one entry
   ASSERT_EQ(ResizePawnHashTable(0), 1);
-  EXPECT_EQ(pawn_hash_table, nullptr);
-  EXPECT_EQ(pawn_hash_entries, 0u);
+  EXPECT_EQ(pawn_hash.entries, nullptr);
+  EXPECT_EQ(pawn_hash.count, 0u);
   ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES);
 }
 

@@ -42,7 +42,7 @@ TEST(GamePhase, OpeningEndsForTheProgramsOwnSide) {
   phase_opening = 1;
   phase_middle = 0;
   full_move_number = 20;
-  SetupEvaluation(WHITE);
+  SetupEvaluation(BoardState, WHITE, full_move_number);
   EXPECT_EQ(phase_opening, 0);
   EXPECT_EQ(phase_middle, 1);
   full_move_number = 1;
@@ -67,20 +67,20 @@ TEST(GamePhase, PhaseChangeClearsThePawnTable) {
   ASSERT_EQ(ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES), 1);
   const char* fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq";
   PrepareEvaluation(fen, WHITE, 1);
-  EvaluatePawnStructure();
-  PawnHashEntry& entry = pawn_hash_table[BoardState.pawn_hash_key & pawn_hash_mask];
+  EvaluatePawnStructure(BoardState, Eval());
+  PawnHashEntry& entry = pawn_hash.entries[BoardState.pawn_hash_key & pawn_hash.mask];
   ASSERT_TRUE(PawnEntryMatches(entry, BoardState.pawn_hash_key));
-  SetupEvaluation(WHITE);  // same side, same phase: kept
+  SetupEvaluation(BoardState, WHITE, full_move_number);  // same side, same phase: kept
   EXPECT_TRUE(PawnEntryMatches(entry, BoardState.pawn_hash_key));
   full_move_number = 25;  // the opening ends: cleared
-  SetupEvaluation(WHITE);
+  SetupEvaluation(BoardState, WHITE, full_move_number);
   full_move_number = 1;
   EXPECT_EQ(phase_middle, 1);
   EXPECT_FALSE(PawnEntryMatches(entry, BoardState.pawn_hash_key));
   // While a test suite runs nothing is cleared.
-  EvaluatePawnStructure();
+  EvaluatePawnStructure(BoardState, Eval());
   test_mode = 1;
-  SetupEvaluation(BLACK);
+  SetupEvaluation(BoardState, BLACK, full_move_number);
   test_mode = 0;
   EXPECT_TRUE(PawnEntryMatches(entry, BoardState.pawn_hash_key));
 }

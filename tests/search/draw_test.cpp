@@ -54,7 +54,7 @@ constexpr Move kBlackBack = MakeMove(F6, G8, KNIGHT);
 
 void PlayGame(std::initializer_list<Move> moves) {
   for (Move m : moves) {
-    PlayGameMove(m, side_to_move);
+    PlayGameMove(BoardState, m, side_to_move);
     side_to_move = !side_to_move;
   }
 }
@@ -62,17 +62,17 @@ void PlayGame(std::initializer_list<Move> moves) {
 TEST(Repetition, GameNeedsThreeOccurrences) {
   SetPosition(kStartFen);
   PlayGame({kWhiteOut, kBlackOut, kWhiteBack, kBlackBack});
-  EXPECT_EQ(IsGameRepetition(), 0);  // the start position twice
+  EXPECT_EQ(IsGameRepetition(BoardState, side_to_move), 0);  // the start position twice
   PlayGame({kWhiteOut, kBlackOut, kWhiteBack, kBlackBack});
-  EXPECT_EQ(IsGameRepetition(), 1);  // and a third time
+  EXPECT_EQ(IsGameRepetition(BoardState, side_to_move), 1);  // and a third time
 }
 
 TEST(Repetition, FiftyMoveRuleInTheGame) {
   SetPosition(kStartFen);
   ply_state[0].fifty_count = 99;
-  EXPECT_EQ(IsGameRepetition(), 0);
+  EXPECT_EQ(IsGameRepetition(BoardState, side_to_move), 0);
   ply_state[0].fifty_count = 100;
-  EXPECT_EQ(IsGameRepetition(), 2);
+  EXPECT_EQ(IsGameRepetition(BoardState, side_to_move), 2);
 }
 
 TEST(Repetition, SearchFindsTheSecondOccurrence) {
@@ -81,10 +81,10 @@ TEST(Repetition, SearchFindsTheSecondOccurrence) {
   // Root: Black to move after Ng1. The search plays ...Ng8: the start position,
   // which the game already had with White to move.
   ply_state[1] = ply_state[0];
-  EXPECT_EQ(IsRepetition(0, 1), 1);  // stored; the caller never tests the root
-  DoMove(1, kBlackBack, 0);
-  EXPECT_EQ(IsRepetition(1, 2), 1);  // the start position, White to move
-  UndoMove(1, kBlackBack, 0);
+  EXPECT_EQ(IsRepetition(BoardState, 0, 1), 1);  // stored; the caller never tests the root
+  DoMove(BoardState, 1, kBlackBack, 0);
+  EXPECT_EQ(IsRepetition(BoardState, 1, 2), 1);  // the start position, White to move
+  UndoMove(BoardState, 1, kBlackBack, 0);
   // The game lists were not moved by the search.
   EXPECT_EQ(repetition_fill[0], 2);
   EXPECT_EQ(repetition_fill[1], 2);
@@ -99,24 +99,24 @@ TEST(Repetition, NeverAcrossAnIrreversibleMove) {
   repetition_fill[1] = 2;
   ply_state[2] = ply_state[0];
   ply_state[2].fifty_count = 1;
-  EXPECT_EQ(IsRepetition(1, 2), 0);
+  EXPECT_EQ(IsRepetition(BoardState, 1, 2), 0);
   ply_state[2].fifty_count = 2;
-  EXPECT_EQ(IsRepetition(1, 2), 1);
+  EXPECT_EQ(IsRepetition(BoardState, 1, 2), 1);
   // A count larger than the list (a set-up position) never reads before its start.
   repetition_fill[1] = 0;
   ply_state[2].fifty_count = 90;
-  EXPECT_EQ(IsRepetition(1, 2), 0);
+  EXPECT_EQ(IsRepetition(BoardState, 1, 2), 0);
 }
 
 TEST(Repetition, BareMinors) {
   SetPosition("4k3/8/8/8/8/8/8/1NN1K3 w");
-  EXPECT_EQ(BareMinors(), 1);  // two knights are 4 units
+  EXPECT_EQ(BareMinors(BoardState), 1);  // two knights are 4 units
   SetPosition("4kb2/8/8/8/8/8/8/4K1N1 w");
-  EXPECT_EQ(BareMinors(), 1);
+  EXPECT_EQ(BareMinors(BoardState), 1);
   SetPosition("4k3/8/8/8/8/8/8/1NB1K3 w");
-  EXPECT_EQ(BareMinors(), 0);  // bishop and knight are 5
+  EXPECT_EQ(BareMinors(BoardState), 0);  // bishop and knight are 5
   SetPosition("4k3/8/8/8/8/8/P7/4K3 w");
-  EXPECT_EQ(BareMinors(), 0);
+  EXPECT_EQ(BareMinors(BoardState), 0);
 }
 
 }  // namespace

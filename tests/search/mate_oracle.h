@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/game.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 
@@ -12,13 +13,13 @@ namespace mate_oracle {
 
 inline std::vector<Move> LegalMoves(int side, int ply) {
   Move list[MAX_MOVES_PER_POSITION];
-  Move* end = GenCaptures(ply, side, list);
-  end = GenQuietMoves(ply, side, end);
+  Move* end = GenCaptures(BoardState, ply, side, list);
+  end = GenQuietMoves(BoardState, ply, side, end);
   std::vector<Move> legal;
   for (Move* m = list; m < end; m++) {
-    DoMove(ply, *m, side);
-    if (!InCheck(side)) legal.push_back(*m);
-    UndoMove(ply, *m, side);
+    DoMove(BoardState, ply, *m, side);
+    if (!InCheck(BoardState, side)) legal.push_back(*m);
+    UndoMove(BoardState, ply, *m, side);
   }
   return legal;
 }
@@ -28,12 +29,12 @@ inline bool MatesWithin(int side, int moves, int ply);
 // The defender, to move at ply, is mated within moves of the attacker.
 inline bool DefenderLost(int defender, int moves, int ply) {
   const std::vector<Move> replies = LegalMoves(defender, ply);
-  if (replies.empty()) return InCheck(defender) != 0;
+  if (replies.empty()) return InCheck(BoardState, defender) != 0;
   if (moves <= 1) return false;
   for (Move reply : replies) {
-    DoMove(ply, reply, defender);
+    DoMove(BoardState, ply, reply, defender);
     const bool lost = MatesWithin(!defender, moves - 1, ply + 1);
-    UndoMove(ply, reply, defender);
+    UndoMove(BoardState, ply, reply, defender);
     if (!lost) return false;
   }
   return true;
@@ -42,9 +43,9 @@ inline bool DefenderLost(int defender, int moves, int ply) {
 // Side, to move at ply, can force mate within the given number of its moves.
 inline bool MatesWithin(int side, int moves, int ply) {
   for (Move move : LegalMoves(side, ply)) {
-    DoMove(ply, move, side);
+    DoMove(BoardState, ply, move, side);
     const bool mates = DefenderLost(!side, moves, ply + 1);
-    UndoMove(ply, move, side);
+    UndoMove(BoardState, ply, move, side);
     if (mates) return true;
   }
   return false;
@@ -52,9 +53,9 @@ inline bool MatesWithin(int side, int moves, int ply) {
 
 // Whether move (of side at ply) forces mate within moves.
 inline bool MoveMatesWithin(Move move, int side, int moves, int ply) {
-  DoMove(ply, move, side);
+  DoMove(BoardState, ply, move, side);
   const bool mates = DefenderLost(!side, moves, ply + 1);
-  UndoMove(ply, move, side);
+  UndoMove(BoardState, ply, move, side);
   return mates;
 }
 

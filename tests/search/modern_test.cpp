@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../eval/eval_support.h"
 #include "board/consistency.h"
 #include "board/notation_in.h"
 #include "board/notation_out.h"
@@ -32,7 +33,7 @@ class ModernTest : public SearchTest {
     SearchTest::TearDown();
   }
 
-  static uint64_t Nodes() { return nodes_full + nodes_quiescence; }
+  static uint64_t Nodes() { return WorkerNodes(W()); }
 };
 
 constexpr const char* kMiddleGame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ";
@@ -63,54 +64,55 @@ TEST_F(ModernTest, ClassicIsTheDefaultAndBothStylesRepeatTheirSearches) {
 TEST_F(ModernTest, NullMoveNeedsAPieceAndIsVerifiedDeep) {
   // King and pawns only on both sides: zugzwang is the rule, no null move.
   SearchToDepth("8/5pk1/6p1/3P4/1p3P2/1P4P1/6K1/8 w", 12);
-  EXPECT_EQ(modern::rule_counters.null_tries, 0u);
+  EXPECT_EQ(W().counters.rules.null_tries, 0u);
   // A knight for White: White may pass, Black (pawns only) still may not.
   ResetSearchState();
   SearchToDepth("8/5pk1/6p1/3P4/1p3P2/1P4P1/4N1K1/8 w", 12);
-  EXPECT_GT(modern::rule_counters.null_tries, 0u);
+  EXPECT_GT(W().counters.rules.null_tries, 0u);
   // Deep enough, a null move's fail high is checked by a search without it.
   ResetSearchState();
   SearchToDepth(kMiddleGame, 12);
-  EXPECT_GT(modern::rule_counters.null_verifications, 0u);
-  EXPECT_GE(modern::rule_counters.null_verifications, modern::rule_counters.null_refuted);
+  EXPECT_GT(W().counters.rules.null_verifications, 0u);
+  EXPECT_GE(W().counters.rules.null_verifications, W().counters.rules.null_refuted);
 }
 
 TEST_F(ModernTest, RazoringTwoPliesFromTheLeavesTrustsOnlyACaptureSearchThatFailsLow) {
   auto interior_nodes = [](const char* fen, int alpha) {
     Load(fen);
-    ply_in_check[1] = 0;
-    const uint64_t before = nodes_full;
-    modern::Search(alpha, alpha + 1, WHITE, 2 * PLY, 1, true);
-    return nodes_full - before;
+    Worker& w = ReadyWorker(WHITE);
+    w.ply_in_check[1] = 0;
+    const uint64_t before = w.counters.nodes_full;
+    modern::Search(w, alpha, alpha + 1, WHITE, 2 * PLY, 1, true);
+    return w.counters.nodes_full - before;
   };
   // A queen down with nothing to take: the capture search confirms it, and the
   // node searches no move.
   const char* kQueenDown = "3qk3/8/8/8/8/8/8/4K3 w";
   Load(kQueenDown);
-  const int queen_down = EvaluatePosition(1, WHITE, -MATE, MATE);
+  const int queen_down = EvaluatePosition(BoardState, Eval(), 1, WHITE, -MATE, MATE);
   EXPECT_EQ(interior_nodes(kQueenDown, queen_down + 2 * modern::kRazorMargin + 100), 1u);
   // The rook takes the queen: the capture search rises above alpha, so the
   // node searches its moves after all.
   const char* kRookTakes = "3q3k/8/8/8/8/8/8/3RK3 w";
   Load(kRookTakes);
-  const int static_value = EvaluatePosition(1, WHITE, -MATE, MATE);
+  const int static_value = EvaluatePosition(BoardState, Eval(), 1, WHITE, -MATE, MATE);
   const int alpha = static_value + 2 * modern::kRazorMargin + 100;
-  ply_in_check[1] = 0;
-  ASSERT_GT(modern::Quiesce(alpha, alpha + 1, WHITE, 1), alpha);
+  ReadyWorker(WHITE).ply_in_check[1] = 0;
+  ASSERT_GT(modern::Quiesce(W(), alpha, alpha + 1, WHITE, 1), alpha);
   ResetSearchState();  // the table would now sharpen the static value
   EXPECT_GT(interior_nodes(kRookTakes, alpha), 1u);
 }
 
 TEST_F(ModernTest, LateMovesAreReducedAndReSearchedWhenTheyFailHigh) {
   SearchToDepth(kMiddleGame, 10);
-  EXPECT_GT(modern::rule_counters.reductions, 0u);
-  EXPECT_GT(modern::rule_counters.researches, 0u);
-  EXPECT_LT(modern::rule_counters.researches, modern::rule_counters.reductions);
+  EXPECT_GT(W().counters.rules.reductions, 0u);
+  EXPECT_GT(W().counters.rules.researches, 0u);
+  EXPECT_LT(W().counters.rules.researches, W().counters.rules.reductions);
   // Too shallow for a reduction: every move is searched to the full depth.
   ResetSearchState();
   SearchToDepth(kMiddleGame, 2);
-  EXPECT_EQ(modern::rule_counters.reductions, 0u);
-  EXPECT_GT(nodes_full, 30u);
+  EXPECT_EQ(W().counters.rules.reductions, 0u);
+  EXPECT_GT(W().counters.nodes_full, 30u);
 }
 
 TEST_F(ModernTest, OnlyLateQuietRootMovesWithoutCheckAreReduced) {
@@ -119,14 +121,14 @@ TEST_F(ModernTest, OnlyLateQuietRootMovesWithoutCheckAreReduced) {
   const Move capture = ParseMove("cxd5", side, 1);
   ASSERT_NE(quiet, 0u);
   ASSERT_NE(capture, 0u);
-  ply_in_check[1] = ply_in_check[2] = 0;
-  EXPECT_GT(modern::RootReduction(quiet, 20, 10 * PLY), 0);
-  EXPECT_EQ(modern::RootReduction(quiet, 0, 10 * PLY), 0);     // the first move
-  EXPECT_EQ(modern::RootReduction(capture, 20, 10 * PLY), 0);  // a capture
-  EXPECT_EQ(modern::RootReduction(quiet, 20, 2 * PLY), 0);     // too shallow
-  ply_in_check[2] = 1;                                         // the move gives check
-  EXPECT_EQ(modern::RootReduction(quiet, 20, 10 * PLY), 0);
-  ply_in_check[2] = 0;
+  Worker& w = ReadyWorker(side);
+  w.ply_in_check[1] = w.ply_in_check[2] = 0;
+  EXPECT_GT(modern::RootReduction(w, quiet, 20, 10 * PLY), 0);
+  EXPECT_EQ(modern::RootReduction(w, quiet, 0, 10 * PLY), 0);     // the first move
+  EXPECT_EQ(modern::RootReduction(w, capture, 20, 10 * PLY), 0);  // a capture
+  EXPECT_EQ(modern::RootReduction(w, quiet, 20, 2 * PLY), 0);     // too shallow
+  w.ply_in_check[2] = 1;                                          // the move gives check
+  EXPECT_EQ(modern::RootReduction(w, quiet, 20, 10 * PLY), 0);
 }
 
 TEST_F(ModernTest, RecapturesAndSafePawnPushesAreExtended) {
@@ -136,11 +138,11 @@ TEST_F(ModernTest, RecapturesAndSafePawnPushesAreExtended) {
     const uint32_t* counter;
     bool extended;
   } cases[] = {
-      {kMiddleGame, 8, &ext_recaps, true},
+      {kMiddleGame, 8, &W().counters.ext_recaps, true},
       // The e-pawn walks to e7 where no black man can take it.
-      {"6k1/8/4P3/8/8/8/8/6K1 w", 6, &ext_pawns, true},
+      {"6k1/8/4P3/8/8/8/8/6K1 w", 6, &W().counters.ext_pawns, true},
       // Locked pawns: nothing can be taken back on the square it was taken on.
-      {"4k3/8/8/p1p1p1p1/P1P1P1P1/8/8/4K3 w", 8, &ext_recaps, false},
+      {"4k3/8/8/p1p1p1p1/P1P1P1P1/8/8/4K3 w", 8, &W().counters.ext_recaps, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
@@ -165,7 +167,7 @@ TEST_F(ModernTest, ChecksAreExtendedUnlessTheKingTakesTheChecker) {
     SCOPED_TRACE(c.fen);
     ResetSearchState();
     SearchToDepth(c.fen, 2);
-    EXPECT_EQ(ext_checks > 0, c.extended) << ext_checks;
+    EXPECT_EQ(W().counters.ext_checks > 0, c.extended) << W().counters.ext_checks;
   }
 }
 
@@ -176,50 +178,55 @@ TEST_F(ModernTest, StaticValueLearnsItsPawnStructureFromSearches) {
   const char* kPawnOnE2 = "4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w";
   const char* kPawnOnE3 = "4k3/pppppppp/8/8/8/4P3/PPPP1PPP/4K3 w";
   Load(kPawnOnE3);
+  ReadyWorker(WHITE);
   const uint64_t other_key = BoardState.pawn_hash_key;
   Load(kPawnOnE2);
+  ReadyWorker(WHITE);
   ASSERT_NE(other_key % modern::kCorrectionSlots, BoardState.pawn_hash_key % modern::kCorrectionSlots);
-  EXPECT_EQ(CorrectedEval(100, WHITE), 100);
+  EXPECT_EQ(CorrectedEval(W(), 100, WHITE), 100);
 
   // Searches keep finding 600 where the static value says 100: the corrected
   // value moves toward 600 without passing it, deeper searches faster.
-  UpdateEvalCorrection(100, 600, WHITE, 3);
-  const int after_shallow = CorrectedEval(100, WHITE);
-  for (int i = 0; i < 400; i++) UpdateEvalCorrection(100, 600, WHITE, 20);
+  UpdateEvalCorrection(W(), 100, 600, WHITE, 3);
+  const int after_shallow = CorrectedEval(W(), 100, WHITE);
+  for (int i = 0; i < 400; i++) UpdateEvalCorrection(W(), 100, 600, WHITE, 20);
   EXPECT_GT(after_shallow, 100);
-  EXPECT_GT(CorrectedEval(100, WHITE), 580);
-  EXPECT_LE(CorrectedEval(100, WHITE), 600);
+  EXPECT_GT(CorrectedEval(W(), 100, WHITE), 580);
+  EXPECT_LE(CorrectedEval(W(), 100, WHITE), 600);
   ResetSearchState();
   Load(kPawnOnE2);
-  UpdateEvalCorrection(100, 600, WHITE, 20);
-  EXPECT_GT(CorrectedEval(100, WHITE), after_shallow);
+  ReadyWorker(WHITE);
+  UpdateEvalCorrection(W(), 100, 600, WHITE, 20);
+  EXPECT_GT(CorrectedEval(W(), 100, WHITE), after_shallow);
 
   // Only that side and that pawn structure learn it.
-  EXPECT_EQ(CorrectedEval(100, BLACK), 100);
+  EXPECT_EQ(CorrectedEval(W(), 100, BLACK), 100);
   Load(kPawnOnE3);
-  EXPECT_EQ(CorrectedEval(100, WHITE), 100);
+  ReadyWorker(WHITE);
+  EXPECT_EQ(CorrectedEval(W(), 100, WHITE), 100);
 
   // However wrong the static value looks, the correction stays bounded; a new
   // game forgets it.
-  for (int i = 0; i < 400; i++) UpdateEvalCorrection(0, 20000, WHITE, 20);
-  EXPECT_LE(CorrectedEval(0, WHITE), modern::kCorrectionMax);
-  EXPECT_GT(CorrectedEval(0, WHITE), modern::kCorrectionMax * 9 / 10);
+  for (int i = 0; i < 400; i++) UpdateEvalCorrection(W(), 0, 20000, WHITE, 20);
+  EXPECT_LE(CorrectedEval(W(), 0, WHITE), modern::kCorrectionMax);
+  EXPECT_GT(CorrectedEval(W(), 0, WHITE), modern::kCorrectionMax * 9 / 10);
   ResetSearchState();
   Load(kPawnOnE3);
-  EXPECT_EQ(CorrectedEval(0, WHITE), 0);
+  ReadyWorker(WHITE);
+  EXPECT_EQ(CorrectedEval(W(), 0, WHITE), 0);
 
   // The capture search stands pat on the corrected value: with nothing to take,
   // that is its result.
-  for (int i = 0; i < 400; i++) UpdateEvalCorrection(0, 600, WHITE, 20);
-  ply_in_check[1] = 0;
-  const int raw = EvaluatePosition(1, WHITE, -MATE, MATE);
-  EXPECT_EQ(modern::Quiesce(-MATE, MATE, WHITE, 1), CorrectedEval(raw, WHITE));
-  EXPECT_GT(CorrectedEval(raw, WHITE), raw + 500);
+  for (int i = 0; i < 400; i++) UpdateEvalCorrection(W(), 0, 600, WHITE, 20);
+  W().ply_in_check[1] = 0;
+  const int raw = EvaluatePosition(W().pos, W().eval, 1, WHITE, -MATE, MATE);
+  EXPECT_EQ(modern::Quiesce(W(), -MATE, MATE, WHITE, 1), CorrectedEval(W(), raw, WHITE));
+  EXPECT_GT(CorrectedEval(W(), raw, WHITE), raw + 500);
 
   // A search fills the memory in.
   SearchToDepth(kMiddleGame, 8);
   int learned = 0;
-  for (const auto& side : modern::eval_correction)
+  for (const auto& side : W().correction.eval_correction)
     for (const int32_t entry : side) learned += entry != 0;
   EXPECT_GT(learned, 0);
 }
@@ -228,26 +235,27 @@ TEST_F(ModernTest, CapturesThatCutOffBeforeAreTriedFirst) {
   // Two captures of a loose pawn by the same knight: equal by victim and
   // attacker, so only their own history tells them apart.
   Load("4k3/8/8/2p3p1/4N3/8/8/4K3 w");
-  auto captures = [] {
+  Worker& w = ReadyWorker(WHITE);
+  auto captures = [&w] {
     modern::Picker picker;
-    modern::StartPicker(picker, 1, WHITE, 0, false, true);
+    modern::StartPicker(w, picker, 1, WHITE, 0, false, true);
     std::vector<Move> order;
     int stage;
-    while (const Move move = modern::NextMove(picker, 1, WHITE, &stage)) order.push_back(move);
+    while (const Move move = modern::NextMove(w, picker, 1, WHITE, &stage)) order.push_back(move);
     return order;
   };
   const std::vector<Move> before = captures();
   ASSERT_EQ(before.size(), 2u);
   // The second cut off after the first failed: they change places.
-  modern::UpdateCaptureHistory(before[1], &before[0], 1, WHITE, 6);
+  modern::UpdateCaptureHistory(w, before[1], &before[0], 1, WHITE, 6);
   EXPECT_EQ(captures(), (std::vector<Move>{before[1], before[0]}));
   // Quiet moves that cut off after the second had been tried count against it:
   // the order turns back.
-  for (int i = 0; i < 3; i++) modern::UpdateCaptureHistory(0, &before[1], 1, WHITE, 6);
+  for (int i = 0; i < 3; i++) modern::UpdateCaptureHistory(w, 0, &before[1], 1, WHITE, 6);
   EXPECT_EQ(captures(), before);
   // A new game forgets it.
-  modern::UpdateCaptureHistory(before[1], &before[0], 1, WHITE, 6);
-  ClearKillersAndHistory();
+  modern::UpdateCaptureHistory(w, before[1], &before[0], 1, WHITE, 6);
+  ClearKillersAndHistory(w);
   EXPECT_EQ(captures(), before);
 }
 
@@ -255,13 +263,13 @@ TEST_F(ModernTest, ResultsOutsideTheWindowAreReturnedAsTheyAre) {
   // Black is mated: the capture search with a narrow window around 0 returns
   // the mate score itself, not the window's lower edge.
   Load("7k/6Q1/6K1/8/8/8/8/8 b");
-  ply_in_check[1] = 1;
-  EXPECT_LE(modern::Quiesce(-100, 100, BLACK, 1), -MATE_BOUND);
+  ReadyWorker(BLACK).ply_in_check[1] = 1;
+  EXPECT_LE(modern::Quiesce(W(), -100, 100, BLACK, 1), -MATE_BOUND);
   // A queen up with nothing to take: standing pat returns the whole static
   // value, not the window's upper edge.
   Load("4k3/8/8/8/8/8/8/3QK3 w");
-  ply_in_check[1] = 0;
-  EXPECT_GT(modern::Quiesce(-100, 100, WHITE, 1), 5000);
+  ReadyWorker(WHITE).ply_in_check[1] = 0;
+  EXPECT_GT(modern::Quiesce(W(), -100, 100, WHITE, 1), 5000);
 }
 
 struct SuiteProblem {
@@ -318,7 +326,7 @@ TEST_F(ModernTest, ComposedMateProblemsHaveOneKeyAndModernFindsIt) {
     EXPECT_EQ(score, MATE - plies - 1);
     Load(p.fen);
     EXPECT_EQ(BestMove(), key) << FormatMove(BestMove(), side);
-    CheckPosition(0, 0, "mate problems", NodesSearched());
+    CheckPosition(BoardState, 0, 0, "mate problems", last_search.nodes);
   }
   EXPECT_GE(zugzwang, 8);
 }

@@ -9,8 +9,8 @@
 #include "board/notation_in.h"
 #include "board/repetition.h"
 #include "driver/globals.h"
-#include "eval/phase.h"
 #include "driver/ponder.h"
+#include "eval/phase.h"
 #include "search_fixture.h"
 
 namespace {
@@ -40,15 +40,15 @@ class PonderTest : public SearchTest {
     own_clock = saved_clocks_[0];
     moves_to_control = saved_clocks_[1];
     sudden_death_mode = saved_clocks_[2];
-    ClearRepetitionLists();
+    ClearRepetitionLists(BoardState);
     SearchTest::TearDown();
   }
   // Sets up the position with black to move and the given fifty-move count.
   static void Black(const std::string& fen, int fifty) {
     Load(fen);
     ply_state[0].fifty_count = static_cast<uint8_t>(fifty);
-    ClearRepetitionLists();
-    AppendRepetition(0, BoardState.hash_key);
+    ClearRepetitionLists(BoardState);
+    AppendRepetition(BoardState, 0, BoardState.hash_key);
   }
 
   int pipe_[2] = {-1, -1};
@@ -93,14 +93,15 @@ TEST_F(PonderTest, StoredScoresAreDroppedWhenTheReplyReachesNinetyOrNinetyOne) {
     Black(kRooks, c.fifty_before);
     // Let the evaluation see the side and phase the ponder search will have, so
     // that only the fifty-move rule can clear the table.
-    SetupEvaluation(1);
+    SetupEvaluation(BoardState, 1, full_move_number);
     WipeHashTables();
     // A score for the position before the reply, which the ponder search cannot reach.
-    TransStore(1, 10 * PLY, 0, 123, 0);
+    TransStore(BoardState.hash_key, 1, 10 * PLY, 0, 123, 0, 0);
     expected_reply = ParseMove("Rb7", 0, 1);
     RunPonder(0);
     int alpha = -1000;
-    const int probe = TransProbe(1, PLY, 0, &alpha, 1000);
+    Move stored = 0;
+    const int probe = TransProbe(BoardState.hash_key, 1, PLY, 0, &alpha, 1000, &stored);
     EXPECT_EQ(probe == PROBE_EXACT, !c.dropped) << "fifty count " << c.fifty_before + 1;
   }
 }
@@ -109,11 +110,11 @@ TEST_F(PonderTest, ThirdRepetitionIsAnnouncedAndStillPondered) {
   Black(kRooks, 10);
   expected_reply = ParseMove("Rb7", 0, 1);
   // The position after the reply, white to move, occurred twice before.
-  DoMove(0, expected_reply, 0);
+  DoMove(BoardState, 0, expected_reply, 0);
   const uint64_t repeated = BoardState.hash_key;
-  UndoMove(0, expected_reply, 0);
-  AppendRepetition(1, repeated);
-  AppendRepetition(1, repeated);
+  UndoMove(BoardState, 0, expected_reply, 0);
+  AppendRepetition(BoardState, 1, repeated);
+  AppendRepetition(BoardState, 1, repeated);
   testing::internal::CaptureStdout();
   RunPonder(0);
   const std::string out = testing::internal::GetCapturedStdout();

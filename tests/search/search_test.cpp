@@ -5,11 +5,13 @@
 #include <regex>
 #include <string>
 
+#include "../eval/eval_support.h"
 #include "board/attacks.h"
 #include "board/consistency.h"
 #include "board/make_move.h"
 #include "board/notation_in.h"
 #include "board/notation_out.h"
+#include "driver/console_report.h"
 #include "eval/evaluate.h"
 #include "mate_oracle.h"
 #include "search/alphabeta.h"
@@ -68,26 +70,26 @@ TEST_F(IterateTest, FindsMatesWithinTwoPliesOfTheirLength) {
     Load(p.fen);
     EXPECT_TRUE(mate_oracle::MoveMatesWithin(best, side, p.moves, 1))
         << p.fen << " plays " << FormatMove(best, side);
-    EXPECT_LE(current_iteration, plies + 2) << p.fen;
-    CheckPosition(0, 0, "mate problems", NodesSearched());
+    EXPECT_LE(last_search.depth, plies + 2) << p.fen;
+    CheckPosition(BoardState, 0, 0, "mate problems", last_search.nodes);
   }
 }
 
 TEST_F(IterateTest, SameSearchGivesTheSameNodesMoveAndScore) {
   const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq";
   const int score1 = SearchToDepth(fen, 6);
-  const uint64_t nodes1 = nodes_full, qnodes1 = nodes_quiescence;
+  const uint64_t nodes1 = W().counters.nodes_full, qnodes1 = W().counters.nodes_quiescence;
   const Move move1 = BestMove();
   EXPECT_GT(nodes1, 1000u);
   ResetSearchState();
   const int score2 = SearchToDepth(fen, 6);
   EXPECT_EQ(score1, score2);
-  EXPECT_EQ(nodes1, nodes_full);
-  EXPECT_EQ(qnodes1, nodes_quiescence);
+  EXPECT_EQ(nodes1, W().counters.nodes_full);
+  EXPECT_EQ(qnodes1, W().counters.nodes_quiescence);
   EXPECT_EQ(move1, BestMove());
-  EXPECT_EQ(current_iteration, 6);
+  EXPECT_EQ(last_search.depth, 6);
   // The search leaves the position as it found it.
-  CheckPosition(0, 0, "determinism", NodesSearched());
+  CheckPosition(BoardState, 0, 0, "determinism", last_search.nodes);
   EXPECT_EQ(BoardState.hash_key, (Load(fen), BoardState.hash_key));
 }
 
@@ -98,9 +100,9 @@ TEST_F(IterateTest, NoMoveAndOnlyMoveNeedNoSearch) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "              depth   time   score    variation\n"
             "                                      (no moves)\n");
-  EXPECT_EQ(principal_line[0].line_end, 0);
+  EXPECT_EQ(last_search.line.line_end, 0);
   EXPECT_EQ(SearchToDepth("7k/5Q2/6K1/8/8/8/8/8 b", 4), 0);  // stalemate: the draw value
-  EXPECT_EQ(nodes_full, 1u);
+  EXPECT_EQ(W().counters.nodes_full, 1u);
 
   // Only one legal move: no search, and a remembered mate moves two plies on.
   last_search_score = MATE - 5;
@@ -110,7 +112,7 @@ TEST_F(IterateTest, NoMoveAndOnlyMoveNeedNoSearch) {
             "              depth   time   score    variation\n"
             "                       (only move)    Kb8\n");
   EXPECT_EQ(BestMove(), MakeMove(A8, B8, KING));
-  EXPECT_EQ(nodes_full, 1u);
+  EXPECT_EQ(W().counters.nodes_full, 1u);
   last_search_score = 1234;
   SearchToDepth("k7/8/1K6/8/8/8/8/1R6 b", 4);
   EXPECT_EQ(last_search_score, 1234);
@@ -170,32 +172,34 @@ TEST_F(IterateTest, LongLinesWrapAtTheFirstBlankFromColumn34) {
 TEST_F(IterateTest, RootListIsLegalOrderedAndKeepsThePreviousBestFirst) {
   // White's king is attacked by the rook on d2; only legal moves reach the list.
   const int side = Load("4k3/8/8/8/8/8/3r4/R3K3 w Q");
-  BuildRootMoves(side);
+  Worker& w = ReadyWorker(side);
+  BuildRootMoves(w, side);
   const std::vector<Move> legal = mate_oracle::LegalMoves(side, 1);
-  EXPECT_EQ(RootMoveCount(), static_cast<int>(legal.size()));
+  EXPECT_EQ(RootMoveCount(w), static_cast<int>(legal.size()));
   // Taking the loose rook is the best one-ply score.
-  EXPECT_EQ(move_list_start[1][0], MakeMove(E1, D2, KING, ROOK));
+  EXPECT_EQ(w.move_list_start[1][0], MakeMove(E1, D2, KING, ROOK));
   // The previous principal move goes first whatever its score.
-  last_line.line_end = 1;
-  last_line.path[1] = MakeMove(A1, A8, ROOK);
-  BuildRootMoves(side);
-  EXPECT_EQ(move_list_start[1][0], MakeMove(A1, A8, ROOK));
-  last_line.line_end = 0;
+  Limits().seed.line_end = 1;
+  Limits().seed.path[1] = MakeMove(A1, A8, ROOK);
+  BuildRootMoves(w, side);
+  EXPECT_EQ(w.move_list_start[1][0], MakeMove(A1, A8, ROOK));
 }
 
 TEST_F(IterateTest, ASearchAbandonedBeforeAnyRootMoveHandsBackARootMove) {
   // The line an earlier search of another position left behind.
-  principal_line[1].path[1] = MakeMove(G1, F3, KNIGHT);
-  principal_line[1].line_end = 1;
+  W().principal_line[1].path[1] = MakeMove(G1, F3, KNIGHT);
+  W().principal_line[1].line_end = 1;
   const int side = Load("7k/8/8/8/8/8/8/K7 w");
-  BuildRootMoves(side);
-  // A caller's own list of one move: the root phase ends such a search at once.
-  move_list_start[2] = move_list_start[1] + 1;
-  book_search = SEARCH_NORMAL;
-  IterativeDeepen(side, SEARCH_NORMAL);
-  book_search = 0;
-  EXPECT_EQ(BestMove(), move_list_start[1][0]);
-  EXPECT_EQ(principal_line[0].line_end, 1);
+  // The book's own list of one move: the root phase ends such a search at once.
+  Move moves[MAX_MOVES_PER_POSITION];
+  OrderedRootMoves(BoardState, side, Limits(), moves);
+  SearchLimits limits = GameSearchLimits();
+  limits.kind = SEARCH_BOOK;
+  limits.root_moves[0] = moves[0];
+  limits.root_move_count = 1;
+  SearchGame(side, limits);
+  EXPECT_EQ(BestMove(), moves[0]);
+  EXPECT_EQ(last_search.line.line_end, 1);
 }
 
 TEST_F(IterateTest, TraceListsTheRootMovesFiveToARow) {
@@ -210,7 +214,7 @@ TEST_F(IterateTest, TraceListsTheRootMovesFiveToARow) {
   for (const auto& c : kCases) {
     const int side = Load(c.fen);
     testing::internal::CaptureStdout();
-    BuildRootMoves(side);
+    BuildRootMoves(ReadyWorker(side), side);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(std::regex_replace(out, std::regex("-?[0-9]+/-?[0-9]+  "), "#/#  "), c.rows) << c.fen;
   }
@@ -220,24 +224,26 @@ TEST_F(IterateTest, TraceListsTheRootMovesFiveToARow) {
 TEST_F(IterateTest, RootMovesThatLeaveAManEnPriseRankBelowTheOthers) {
   // The pawn on d5 attacks the knight: every king move leaves it to be taken.
   const int side = Load("4k3/8/8/3p4/4N3/8/8/4K3 w");
-  BuildRootMoves(side);
+  Worker& w = ReadyWorker(side);
+  BuildRootMoves(w, side);
   int lowest_knight_key = 1 << 30, highest_king_key = -(1 << 30);
-  for (int i = 0; i < RootMoveCount(); i++) {
-    const Move m = move_list_start[1][i];
-    if (Piece(m) == KNIGHT) lowest_knight_key = std::min(lowest_knight_key, sort_scratch[i]);
-    if (Piece(m) == KING) highest_king_key = std::max(highest_king_key, sort_scratch[i]);
+  for (int i = 0; i < RootMoveCount(w); i++) {
+    const Move m = w.move_list_start[1][i];
+    if (Piece(m) == KNIGHT) lowest_knight_key = std::min(lowest_knight_key, w.sort_scratch[i]);
+    if (Piece(m) == KING) highest_king_key = std::max(highest_king_key, w.sort_scratch[i]);
   }
   EXPECT_LT(highest_king_key + 2000, lowest_knight_key);
-  EXPECT_EQ(SquareExchangeScore(E4, BLACK), 3200);
-  EXPECT_EQ(SquareExchangeScore(E1, BLACK), 0);
+  EXPECT_EQ(SquareExchangeScore(BoardState, E4, BLACK), 3200);
+  EXPECT_EQ(SquareExchangeScore(BoardState, E1, BLACK), 0);
 }
 
 TEST_F(IterateTest, UnderPromotionsRankHalfAPawnBelowTheQueen) {
   const int side = Load("8/1P5k/8/8/8/8/8/K7 w");
-  BuildRootMoves(side);
+  Worker& w = ReadyWorker(side);
+  BuildRootMoves(w, side);
   int queen = -1, knight = -1;
-  for (int i = 0; i < RootMoveCount(); i++) {
-    const Move m = move_list_start[1][i];
+  for (int i = 0; i < RootMoveCount(w); i++) {
+    const Move m = w.move_list_start[1][i];
     if (Promote(m) == QUEEN) queen = i;
     if (Promote(m) == KNIGHT) knight = i;
   }
@@ -248,35 +254,38 @@ TEST_F(IterateTest, UnderPromotionsRankHalfAPawnBelowTheQueen) {
 TEST_F(IterateTest, QuiescenceGuardsAndStandPat) {
   // The ply limit answers beta at once.
   Load("4k3/8/8/8/8/8/4P3/4K3 w");
-  EXPECT_EQ(QSearch(-5, 5, WHITE, MAXPLY - 1), 5);
+  EXPECT_EQ(QSearch(ReadyWorker(WHITE), -5, 5, WHITE, MAXPLY - 1), 5);
   // A king left en prise refutes the move that allowed it: Black steps along the
   // rook's file.
   Load("4k3/8/8/8/8/8/8/4RK2 b");
-  DoMove(1, MakeMove(E8, E7, KING), BLACK);
-  EXPECT_EQ(QSearch(40000, 50000, WHITE, 2), 50000);
+  Worker& w = ReadyWorker(BLACK);
+  DoMove(w.pos, 1, MakeMove(E8, E7, KING), BLACK);
+  EXPECT_EQ(QSearch(w, 40000, 50000, WHITE, 2), 50000);
   // A quiet position: stand pat decides, and the line is only touched when raised.
   Load("4k3/8/8/8/8/8/4P3/4K3 w");
-  const int stand = EvaluatePosition(2, WHITE, -MATE, MATE);
-  principal_line[1].line_end = 9;
-  EXPECT_EQ(QSearch(stand, stand + 100, WHITE, 2), stand);
-  EXPECT_EQ(principal_line[1].line_end, 9);
-  EXPECT_EQ(QSearch(stand - 100, stand, WHITE, 2), stand);
-  ply_move[1] = MakeMove(E1, E2, KING);
-  EXPECT_EQ(QSearch(stand - 100, stand + 100, WHITE, 2), stand);
-  EXPECT_EQ(principal_line[1].line_end, 1);
-  EXPECT_EQ(principal_line[1].path[1], ply_move[1]);
+  ReadyWorker(WHITE);
+  const int stand = EvaluatePosition(w.pos, w.eval, 2, WHITE, -MATE, MATE);
+  w.principal_line[1].line_end = 9;
+  EXPECT_EQ(QSearch(w, stand, stand + 100, WHITE, 2), stand);
+  EXPECT_EQ(w.principal_line[1].line_end, 9);
+  EXPECT_EQ(QSearch(w, stand - 100, stand, WHITE, 2), stand);
+  w.ply_move[1] = MakeMove(E1, E2, KING);
+  EXPECT_EQ(QSearch(w, stand - 100, stand + 100, WHITE, 2), stand);
+  EXPECT_EQ(w.principal_line[1].line_end, 1);
+  EXPECT_EQ(w.principal_line[1].path[1], w.ply_move[1]);
 }
 
 TEST_F(IterateTest, QuiescenceWinsHangingMaterialAndSkipsLosingCaptures) {
   // The rook takes the loose queen; the queen does not take the defended pawn.
   const int side = Load("4k3/8/4p3/3p3q/8/8/8/3QK2R w K");
-  ply_move[1] = 0;
-  const int value = QSearch(-MATE, MATE, side, 2);
+  Worker& w = ReadyWorker(side);
+  w.ply_move[1] = 0;
+  const int value = QSearch(w, -MATE, MATE, side, 2);
   EXPECT_GT(value, 5000);
-  ASSERT_GE(principal_line[1].line_end, 2);
-  EXPECT_EQ(Captured(principal_line[1].path[2]), QUEEN);
-  EXPECT_EQ(To(principal_line[1].path[2]), H5);
-  CheckPosition(0, 0, "quiescence", NodesSearched());
+  ASSERT_GE(w.principal_line[1].line_end, 2);
+  EXPECT_EQ(Captured(w.principal_line[1].path[2]), QUEEN);
+  EXPECT_EQ(To(w.principal_line[1].path[2]), H5);
+  CheckPosition(w.pos, 0, 0, "quiescence", WorkerNodes(w));
 }
 
 }  // namespace
@@ -295,12 +304,14 @@ TEST_F(IterateTest, BogusMovesOfThePreviousLineAreReportedAndSkipped) {
   last_line_score = 100;
   fixed_depth = 4;
   testing::internal::CaptureStdout();
-  IterativeDeepen(side, SEARCH_NORMAL);
+  SearchGame(side, GameSearchLimits());
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("\ninstalling bogus move...ply=2\ninstalling Bf4e5\n"), std::string::npos) << out;
-  EXPECT_EQ(CountPositionFaults(0), 0);
+  EXPECT_EQ(CountPositionFaults(BoardState, 0), 0);
+  EXPECT_EQ(CountPositionFaults(W().pos, 0), 0);
   EXPECT_EQ(BoardState.hash_key, key);
-  EXPECT_EQ(current_iteration, 4);  // resumed at iteration 3
+  EXPECT_EQ(W().pos.hash_key, key);
+  EXPECT_EQ(last_search.depth, 4);  // resumed at iteration 3
   EXPECT_NE(BestMove(), 0u);
 }
 
@@ -312,14 +323,14 @@ TEST_F(IterateTest, SelfPlayGameStaysConsistentToItsEnd) {
     fixed_depth = 3;
     last_line.line_end = 0;
     last_line.line_depth = 0;
-    IterativeDeepen(side, SEARCH_NORMAL);
+    SearchGame(side, GameSearchLimits());
     const Move move = BestMove();
     if (!move) break;  // mated or stalemated
-    ASSERT_TRUE(IsMoveValid(0, side, move));
-    PlayGameMove(move, side);
+    ASSERT_TRUE(IsMoveValid(BoardState, 0, side, move));
+    PlayGameMove(BoardState, move, side);
     side_to_move = !side;
-    ASSERT_EQ(CountPositionFaults(0), 0) << "after ply " << plies;
-    if (IsGameRepetition()) break;
+    ASSERT_EQ(CountPositionFaults(BoardState, 0), 0) << "after ply " << plies;
+    if (IsGameRepetition(BoardState, side_to_move)) break;
   }
   EXPECT_GT(plies, 10);
 }
@@ -331,19 +342,22 @@ namespace {
 TEST_F(IterateTest, SearchOnlyMoveRestrictsOrExcludesARootMove) {
   const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq";
   const Move a3 = MakeMove(A2, A3, PAWN);
-  search_only_move = static_cast<int>(a3);
-  SearchToDepth(fen, 3);
+  auto search_with = [&](int only) {
+    const int side = Load(fen);
+    SearchLimits limits = GameSearchLimits();
+    limits.depth = 3;
+    limits.only_move = only;
+    SearchGame(side, limits);
+  };
+  search_with(static_cast<int>(a3));
   EXPECT_EQ(BestMove(), a3);
   ResetSearchState();
-  search_only_move = 0;
-  SearchToDepth(fen, 3);
+  search_with(0);
   const Move free_choice = BestMove();
   ResetSearchState();
-  search_only_move = -static_cast<int>(free_choice);
-  SearchToDepth(fen, 3);
+  search_with(-static_cast<int>(free_choice));
   EXPECT_NE(BestMove(), free_choice);
   EXPECT_NE(BestMove(), 0u);
-  search_only_move = 0;
 }
 
 TEST_F(IterateTest, RootRestrictionsThatLeaveNoMoveKeepTheBoardIntact) {
@@ -355,15 +369,15 @@ TEST_F(IterateTest, RootRestrictionsThatLeaveNoMoveKeepTheBoardIntact) {
     const uint64_t key = BoardState.hash_key;
     const BoardStateRecord before = BoardState;
     if (forced) forced_root_move = black_move;
-    else search_only_move = static_cast<int>(black_move);
     fixed_depth = 3;
-    IterativeDeepen(side, SEARCH_NORMAL);
+    SearchLimits limits = GameSearchLimits();
+    if (!forced) limits.only_move = static_cast<int>(black_move);
+    SearchGame(side, limits);
     forced_root_move = 0;
-    search_only_move = 0;
     fixed_depth = 0;
     EXPECT_EQ(BoardState.hash_key, key) << forced;
     EXPECT_EQ(std::memcmp(BoardState.board, before.board, sizeof before.board), 0) << forced;
-    EXPECT_EQ(CountPositionFaults(0), 0) << forced;
+    EXPECT_EQ(CountPositionFaults(BoardState, 0), 0) << forced;
     const std::vector<Move> legal = mate_oracle::LegalMoves(side, 1);
     EXPECT_NE(std::find(legal.begin(), legal.end(), BestMove()), legal.end()) << forced;
   }
@@ -373,17 +387,17 @@ TEST_F(IterateTest, RootRestrictionsThatLeaveNoMoveKeepTheBoardIntact) {
   const int side = Load("7k/R7/8/8/1p6/8/1P6/4K1R1 b");
   const BoardStateRecord before = BoardState;
   const Move b3 = MakeMove(B4, B3, PAWN);
-  ply_move[1] = b3;  // as the root phase of an earlier search left it
-  search_only_move = -static_cast<int>(b3);
+  W().ply_move[1] = b3;  // as the root phase of an earlier search left it
   ponder_active = 1;
   fixed_depth = 2;
-  IterativeDeepen(side, SEARCH_NORMAL);
+  SearchLimits limits = GameSearchLimits();
+  limits.only_move = -static_cast<int>(b3);
+  SearchGame(side, limits);
   ponder_active = 0;
-  search_only_move = 0;
   fixed_depth = 0;
   EXPECT_EQ(BoardState.hash_key, before.hash_key);
   EXPECT_EQ(std::memcmp(BoardState.board, before.board, sizeof before.board), 0);
-  EXPECT_EQ(CountPositionFaults(0), 0);
+  EXPECT_EQ(CountPositionFaults(BoardState, 0), 0);
 }
 
 }  // namespace
@@ -401,7 +415,7 @@ TEST_F(IterateTest, AspirationFailuresReopenOneSideOfTheWindow) {
   last_line_score = 6000;
   fixed_depth = 3;
   testing::internal::CaptureStdout();
-  const int low = IterativeDeepen(side, SEARCH_NORMAL);
+  const int low = SearchGame(side, GameSearchLimits()).score;
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("                3     0.0"), std::string::npos) << out;
   EXPECT_TRUE(std::regex_search(out, std::regex("\n                3 +[0-9.]+      --    [^ ]+\n"))) << out;
@@ -412,7 +426,7 @@ TEST_F(IterateTest, AspirationFailuresReopenOneSideOfTheWindow) {
   last_line.line_depth = 2;
   last_line_score = -6000;
   testing::internal::CaptureStdout();
-  const int high = IterativeDeepen(side, SEARCH_NORMAL);
+  const int high = SearchGame(side, GameSearchLimits()).score;
   out = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(std::regex_search(out, std::regex("\n                3 +[0-9.]+      \\+\\+    [^ ]+!!\n")))
       << out;
@@ -426,13 +440,14 @@ TEST_F(IterateTest, AspirationFailuresReopenOneSideOfTheWindow) {
 
 TEST_F(IterateTest, EasyMoveIsARecaptureWellAheadOfTheRest) {
   const int side = Load("3rk3/8/8/3R4/8/8/8/4K3 b");
-  opponent_last_move = MakeMove(D2, D5, ROOK, KNIGHT);
-  BuildRootMoves(side);
-  EXPECT_EQ(move_list_start[1][0], MakeMove(D8, D5, ROOK, ROOK));
-  EXPECT_EQ(obvious_move, 1);
-  opponent_last_move = 0;  // the same capture, not a recapture, and far too good to be easy
-  BuildRootMoves(side);
-  EXPECT_EQ(obvious_move, 0);
+  Worker& w = ReadyWorker(side);
+  Limits().opponent_last_move = MakeMove(D2, D5, ROOK, KNIGHT);
+  BuildRootMoves(w, side);
+  EXPECT_EQ(w.move_list_start[1][0], MakeMove(D8, D5, ROOK, ROOK));
+  EXPECT_EQ(w.obvious_move, 1);
+  Limits().opponent_last_move = 0;  // the same capture, not a recapture, and far too good to be easy
+  BuildRootMoves(w, side);
+  EXPECT_EQ(w.obvious_move, 0);
 }
 
 TEST_F(IterateTest, FiftyMoveLimitDrawsNodesThatCompleteTheirSearch) {
@@ -442,7 +457,7 @@ TEST_F(IterateTest, FiftyMoveLimitDrawsNodesThatCompleteTheirSearch) {
   const int side = Load(fen);
   ply_state[0].fifty_count = 99;
   fixed_depth = 3;
-  EXPECT_EQ(IterativeDeepen(side, SEARCH_NORMAL), 0);
+  EXPECT_EQ(SearchGame(side, GameSearchLimits()).score, 0);
 }
 
 }  // namespace
@@ -451,32 +466,33 @@ namespace {
 
 TEST_F(IterateTest, LinesEndingInATableHitAreLengthenedFromTheTable) {
   const int side = Load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+  Worker& w = ReadyWorker(side);
   const Move cycle[4] = {MakeMove(G1, F3, KNIGHT), MakeMove(G8, F6, KNIGHT), MakeMove(F3, G1, KNIGHT),
                          MakeMove(F6, G8, KNIGHT)};
   // The table knows the knights' dance, which comes back to the start position.
   int wtm = side;
   for (int ply = 1; ply <= 4; ply++) {
-    TransStoreMoveOnly(wtm, cycle[ply - 1]);
-    DoMove(ply, cycle[ply - 1], wtm);
+    TransStoreMoveOnly(w.pos.hash_key, wtm, cycle[ply - 1]);
+    DoMove(w.pos, ply, cycle[ply - 1], wtm);
     wtm = !wtm;
   }
   for (int ply = 4; ply >= 1; ply--) {
     wtm = !wtm;
-    UndoMove(ply, cycle[ply - 1], wtm);
+    UndoMove(w.pos, ply, cycle[ply - 1], wtm);
   }
-  LineRecord& line = principal_line[1];
+  LineRecord& line = w.principal_line[1];
   line.path[1] = cycle[0];
   line.line_end = 1;
   line.line_source = 1;
   char text[LINE_TEXT_SIZE];
-  BuildRootLineText(side, true, false, text);
+  BuildRootLineText(w, side, true, false, text);
   // Nf3 would come again from the start position: the lengthening stops there.
   EXPECT_STREQ(text, " Nf3 Nf6 Ng1 Ng8 <HT>");
   EXPECT_EQ(line.line_end, 4);
-  EXPECT_EQ(CountPositionFaults(0), 0);
+  EXPECT_EQ(CountPositionFaults(w.pos, 0), 0);
   line.line_source = 2;
   line.line_end = 1;
-  BuildRootLineText(side, false, false, text);
+  BuildRootLineText(w, side, false, false, text);
   EXPECT_STREQ(text, " Nf3 <EGTB>");
 }
 
@@ -505,24 +521,25 @@ const LineCase kLineCases[] = {
 TEST_F(IterateTest, LineMovesAreWrittenInThePositionTheLineReached) {
   for (const LineCase& c : kLineCases) {
     const int side = Load(c.fen);
-    LineRecord& line = principal_line[1];
+    Worker& w = ReadyWorker(side);
+    LineRecord& line = w.principal_line[1];
     int wtm = side;
     for (int ply = 1; ply <= 3; ply++) {
-      line.path[ply] = ParseMoveAt(ply, c.moves[ply - 1], wtm, 1);
+      line.path[ply] = ParseMoveAt(w.pos, ply, c.moves[ply - 1], wtm, 1);
       ASSERT_NE(line.path[ply], 0u) << c.moves[ply - 1] << " in " << c.fen;
-      DoMove(ply, line.path[ply], wtm);
+      DoMove(w.pos, ply, line.path[ply], wtm);
       wtm = !wtm;
     }
     for (int ply = 3; ply >= 1; ply--) {
       wtm = !wtm;
-      UndoMove(ply, line.path[ply], wtm);
+      UndoMove(w.pos, ply, line.path[ply], wtm);
     }
     line.line_end = 3;
     line.line_source = 0;
     char text[LINE_TEXT_SIZE];
-    BuildRootLineText(side, false, false, text);
+    BuildRootLineText(w, side, false, false, text);
     EXPECT_STREQ(text, c.text) << c.fen;
-    EXPECT_EQ(CountPositionFaults(0), 0) << c.fen;
+    EXPECT_EQ(CountPositionFaults(w.pos, 0), 0) << c.fen;
   }
 }
 

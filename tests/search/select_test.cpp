@@ -26,27 +26,28 @@ class SelectTest : public SearchTest {
  protected:
   // Runs the selector of a fresh node at ply 2 until it has nothing left.
   static std::vector<Pick> Drain(int side, bool evasions = false) {
-    move_list_start[2] = move_buffer + 300;
-    next_status[2].phase = 1;
+    W().move_list_start[2] = W().move_buffer + 300;
+    W().next_status[2].phase = 1;
     std::vector<Pick> picks;
     for (;;) {
-      const int phase = evasions ? SelectEvasion(2, side) : SelectMove(0, 2, side);
+      const int phase = evasions ? SelectEvasion(W(), 2, side) : SelectMove(W(), 0, 2, side);
       if (phase == 0) break;
-      picks.push_back({ply_move[2], phase});
+      picks.push_back({W().ply_move[2], phase});
       if (picks.size() > 300) break;
     }
     return picks;
   }
   static std::set<Move> AllMoves(int side) {
     Move list[MAX_MOVES_PER_POSITION];
-    Move* end = GenCaptures(2, side, list);
-    end = GenQuietMoves(2, side, end);
+    Move* end = GenCaptures(W().pos, 2, side, list);
+    end = GenQuietMoves(W().pos, 2, side, end);
     return std::set<Move>(list, end);
   }
   static int LoadAtPly2(const std::string& fen) {
     const int side = Load(fen);
-    ply_state[2] = ply_state[0];
-    for (int p = 0; p < PLY_ARRAY_SIZE; p++) table_move[p] = 0;
+    Worker& w = ReadyWorker(side);
+    w.pos.ply_state[2] = w.pos.ply_state[0];
+    for (int p = 0; p < PLY_ARRAY_SIZE; p++) w.table_move[p] = 0;
     return side;
   }
   static Move Parse(const char* san, int side) { return ParseMove(san, side, 1); }
@@ -62,11 +63,11 @@ TEST_F(SelectTest, EveryMoveComesOutOnceInPhaseOrder) {
   const Move killer1 = Parse("a3", side);
   const Move killer2 = Parse("Qd2", side);
   ASSERT_NE(table, 0u);
-  table_move[2] = table;
-  killer_first[2] = killer1;
-  killer_second[2] = killer2;
-  history_score[side][Parse("Qe2", side) & 4095] = 50;
-  history_score[side][Parse("g3", side) & 4095] = 90;
+  W().table_move[2] = table;
+  W().classic.killer_first[2] = killer1;
+  W().classic.killer_second[2] = killer2;
+  W().classic.history_score[side][Parse("Qe2", side) & 4095] = 50;
+  W().classic.history_score[side][Parse("g3", side) & 4095] = 90;
   const std::vector<Pick> picks = Drain(side);
 
   std::multiset<Move> seen;
@@ -98,9 +99,9 @@ TEST_F(SelectTest, EveryMoveComesOutOnceInPhaseOrder) {
 Move* BestHistorySlotByScan(int ply, Side side) {
   Move* best = nullptr;
   int best_score = 0;
-  for (Move* m = move_list_start[ply]; m < move_list_start[ply + 1]; m++) {
+  for (Move* m = MainWorker().move_list_start[ply]; m < MainWorker().move_list_start[ply + 1]; m++) {
     if (*m == 0) continue;
-    const int score = history_score[side][*m & 4095];
+    const int score = MainWorker().classic.history_score[side][*m & 4095];
     if (score > best_score) {
       best_score = score;
       best = m;
@@ -126,25 +127,26 @@ TEST_F(SelectTest, HistoryPicksAreThoseOfAFullScanAtEachPick) {
   for (int node = 0; node < 100000; node++) {
     const Side side = static_cast<Side>(node & 1);
     const int length = static_cast<int>(next() % 48);
-    move_list_start[ply] = move_buffer + 100;
-    move_list_start[ply + 1] = move_list_start[ply] + length;
+    W().move_list_start[ply] = W().move_buffer + 100;
+    W().move_list_start[ply + 1] = W().move_list_start[ply] + length;
     for (int i = 0; i < length; i++) {
       // Quiet moves on a few squares, so that scores repeat; a few empty slots.
       const Move move =
           next() % 8 == 0 ? 0 : static_cast<Move>((next() % 24) | (next() % 24) << 6 | PAWN << 12);
-      move_list_start[ply][i] = move;
-      history_score[side][move & 4095] = next() % 3 == 0 ? 0 : static_cast<int>(next() % 6);
+      W().move_list_start[ply][i] = move;
+      W().classic.history_score[side][move & 4095] = next() % 3 == 0 ? 0 : static_cast<int>(next() % 6);
     }
     for (int picks = HISTORY_PICKS; picks > 0; picks--) {
       Move* const expected = BestHistorySlotByScan(ply, side);
-      Move* const picked = BestHistorySlot(ply, side, picks, picks == HISTORY_PICKS);
+      Move* const picked = BestHistorySlot(W(), ply, side, picks, picks == HISTORY_PICKS);
       ASSERT_EQ(picked, expected) << "node " << node << ", pick " << HISTORY_PICKS - picks + 1;
       if (!picked) break;
       picks_made++;
       *picked = 0;
       if (next() % 3 == 0) {
         const Move credited = static_cast<Move>((next() % 24) | (next() % 24) << 6 | PAWN << 12);
-        CreditGoodMove(credited, ply + 1 + static_cast<int>(next() % 2), static_cast<int>(next() % 3), side);
+        CreditGoodMove(W(), credited, ply + 1 + static_cast<int>(next() % 2), static_cast<int>(next() % 3),
+                       side);
         credited_between++;
       }
     }
@@ -156,15 +158,15 @@ TEST_F(SelectTest, HistoryPicksAreThoseOfAFullScanAtEachPick) {
 TEST_F(SelectTest, KillerEqualToTheTableMoveAndZeroHistoryGiveGenerationOrder) {
   const int side = LoadAtPly2(kBusy);
   const Move a3 = Parse("a3", side);
-  table_move[2] = a3;
-  killer_first[2] = a3;
-  killer_second[2] = MakeMove(A1, A8, ROOK);  // not playable here
+  W().table_move[2] = a3;
+  W().classic.killer_first[2] = a3;
+  W().classic.killer_second[2] = MakeMove(A1, A8, ROOK);  // not playable here
   const std::vector<Pick> picks = Drain(side);
   EXPECT_EQ(std::count_if(picks.begin(), picks.end(), [&](const Pick& p) { return p.move == a3; }), 1);
   for (const Pick& p : picks) EXPECT_TRUE(p.phase != 4 && p.phase != 5 && p.phase != 8 && p.phase != 9);
   // Quiet moves come in the order the generator gives them.
   Move list[MAX_MOVES_PER_POSITION];
-  Move* end = GenQuietMoves(2, side, list);
+  Move* end = GenQuietMoves(W().pos, 2, side, list);
   std::vector<Move> quiet_in_order;
   for (const Pick& p : picks)
     if (!Captured(p.move) && !Promote(p.move) && p.move != a3) quiet_in_order.push_back(p.move);
@@ -176,7 +178,7 @@ TEST_F(SelectTest, KillerEqualToTheTableMoveAndZeroHistoryGiveGenerationOrder) {
 
 TEST_F(SelectTest, InvalidTableMoveIsReportedAndSkipped) {
   const int side = LoadAtPly2(kBusy);
-  table_move[2] = MakeMove(E1, E5, KING);
+  W().table_move[2] = MakeMove(E1, E5, KING);
   verbose_level = 1;
   testing::internal::CaptureStdout();
   const std::vector<Pick> picks = Drain(side);
@@ -187,11 +189,11 @@ TEST_F(SelectTest, InvalidTableMoveIsReportedAndSkipped) {
 TEST_F(SelectTest, EvasionsComeTableMoveFirstThenByCaptureKey) {
   // Black checks with the bishop; White can take it (Nxb4), block (Nc3) or step aside.
   const int side = LoadAtPly2("4k3/8/8/8/1b6/8/N7/4K2R w K");
-  ASSERT_TRUE(InCheck(side));
+  ASSERT_TRUE(InCheck(BoardState, side));
   Move list[MAX_MOVES_PER_POSITION];
-  const int count = static_cast<int>(GenEvasions(2, side, list) - list);
+  const int count = static_cast<int>(GenEvasions(W().pos, 2, side, list) - list);
   const Move block = Parse("Kf1", side);
-  table_move[2] = block;
+  W().table_move[2] = block;
   const std::vector<Pick> picks = Drain(side, true);
   ASSERT_EQ(static_cast<int>(picks.size()), count);
   EXPECT_EQ(picks[0].move, block);
@@ -200,17 +202,17 @@ TEST_F(SelectTest, EvasionsComeTableMoveFirstThenByCaptureKey) {
     EXPECT_EQ(picks[i].phase, 10);
     EXPECT_NE(picks[i].move, block);
     if (i > 1) {
-      EXPECT_GE(CaptureKey(picks[i - 1].move, side), CaptureKey(picks[i].move, side));
+      EXPECT_GE(CaptureKey(W().pos, picks[i - 1].move, side), CaptureKey(W().pos, picks[i].move, side));
     }
   }
-  EXPECT_EQ(move_list_start[3] - move_list_start[2], count);
+  EXPECT_EQ(W().move_list_start[3] - W().move_list_start[2], count);
 }
 
 TEST_F(SelectTest, TableMoveInCheckMustBeAnEvasion) {
   // Rh2 is a pseudo-legal rook move but leaves the king in check.
   const int side = LoadAtPly2("4k3/8/8/8/1b6/8/N7/4K2R w K");
-  table_move[2] = MakeMove(H1, H2, ROOK);
-  ASSERT_TRUE(IsMoveValid(2, side, table_move[2]));
+  W().table_move[2] = MakeMove(H1, H2, ROOK);
+  ASSERT_TRUE(IsMoveValid(W().pos, 2, side, W().table_move[2]));
   verbose_level = 1;
   testing::internal::CaptureStdout();
   const std::vector<Pick> picks = Drain(side, true);
@@ -220,49 +222,49 @@ TEST_F(SelectTest, TableMoveInCheckMustBeAnEvasion) {
 
 TEST_F(SelectTest, CorruptPhasesEndTheNode) {
   const int side = LoadAtPly2(kBusy);
-  move_list_start[2] = move_buffer + 300;
+  W().move_list_start[2] = W().move_buffer + 300;
   testing::internal::CaptureStdout();
-  next_status[2].phase = 7;
-  EXPECT_EQ(SelectMove(0, 2, side), 0);
-  next_status[2].phase = 3;
-  EXPECT_EQ(SelectEvasion(2, side), 0);
+  W().next_status[2].phase = 7;
+  EXPECT_EQ(SelectMove(W(), 0, 2, side), 0);
+  W().next_status[2].phase = 3;
+  EXPECT_EQ(SelectEvasion(W(), 2, side), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "oops!  next_status.phase is bad! [normal 7]\noops!  next_status.phase is bad! [evasion 3]\n");
 }
 
 TEST_F(SelectTest, GoodMovesFeedHistoryAndKillers) {
   const Move a = MakeMove(G1, F3, KNIGHT), b = MakeMove(B1, C3, KNIGHT), c = MakeMove(E2, E4, PAWN);
-  ClearKillersAndHistory();
+  ClearKillersAndHistory(W());
   auto credit = [](Move m, int depth) {
-    ply_move[5] = m;
-    RecordGoodMove(5, depth, WHITE);
+    W().ply_move[5] = m;
+    RecordGoodMove(W(), 5, depth, WHITE);
   };
   credit(a, 120);
-  EXPECT_EQ(history_score[WHITE][a & 4095], 14400);
-  EXPECT_EQ(killer_second[5], a);
+  EXPECT_EQ(W().classic.history_score[WHITE][a & 4095], 14400);
+  EXPECT_EQ(W().classic.killer_second[5], a);
   credit(b, 60);  // replaces the second killer
-  EXPECT_EQ(killer_second[5], b);
-  EXPECT_EQ(killer_second_count[5], 1);
+  EXPECT_EQ(W().classic.killer_second[5], b);
+  EXPECT_EQ(W().classic.killer_second_count[5], 1);
   // A hit on the second killer whose count passes the first one's swaps them.
-  killer_first[5] = c;
-  killer_first_count[5] = 1;
+  W().classic.killer_first[5] = c;
+  W().classic.killer_first_count[5] = 1;
   credit(b, 60);
-  EXPECT_EQ(killer_first[5], b);
-  EXPECT_EQ(killer_first_count[5], 2);
-  EXPECT_EQ(killer_second[5], c);
-  EXPECT_EQ(killer_second_count[5], 1);
+  EXPECT_EQ(W().classic.killer_first[5], b);
+  EXPECT_EQ(W().classic.killer_first_count[5], 2);
+  EXPECT_EQ(W().classic.killer_second[5], c);
+  EXPECT_EQ(W().classic.killer_second_count[5], 1);
   credit(b, 60);
-  EXPECT_EQ(killer_first_count[5], 3);
+  EXPECT_EQ(W().classic.killer_first_count[5], 3);
   // Captures and promotions are never credited.
   credit(MakeMove(E4, D5, PAWN, PAWN), 600);
   credit(MakeMove(A7, A8, PAWN, 0, QUEEN), 600);
-  EXPECT_EQ(history_score[WHITE][MakeMove(E4, D5, PAWN) & 4095], 0);
-  EXPECT_EQ(killer_second[5], c);
+  EXPECT_EQ(W().classic.history_score[WHITE][MakeMove(E4, D5, PAWN) & 4095], 0);
+  EXPECT_EQ(W().classic.killer_second[5], c);
   // The line entry point credits the move of slot ply of the node's line.
-  principal_line[5].path[5] = a;
-  RecordGoodMoveFromLine(5, 60, WHITE);
-  EXPECT_EQ(history_score[WHITE][a & 4095], 14400 + 3600);
-  EXPECT_EQ(killer_second[5], a);
+  W().principal_line[5].path[5] = a;
+  RecordGoodMoveFromLine(W(), 5, 60, WHITE);
+  EXPECT_EQ(W().classic.history_score[WHITE][a & 4095], 14400 + 3600);
+  EXPECT_EQ(W().classic.killer_second[5], a);
 }
 
 }  // namespace

@@ -9,12 +9,42 @@
 #include "driver/globals.h"
 #include "search/limits.h"
 #include "search/search_state.h"
+#include "search/time_manager.h"
 #include "search_fixture.h"
 
 namespace {
 
 class TimeTest : public SearchTest {
  protected:
+  // The budget AllocateTime gives a search of kind with the limits the program's
+  // state gives now, kept where the clock rule reads it.
+  void Allocate(int kind) {
+    Limits() = GameSearchLimits();
+    const TimeBudget budget = AllocateTime(Limits(), kind, W().obvious_move);
+    target_time = budget.target;
+    hard_time_limit = budget.hard_limit;
+  }
+  // The clock rule of the first worker, with the program's state as a search
+  // running now would see it.
+  int Up(int variant) {
+    const SearchLimits kept = Limits();
+    Limits() = GameSearchLimits();
+    Limits().solutions = kept.solutions;
+    Worker& w = W();
+    w.limits = &Limits();
+    w.control = &search_control;
+    w.last_search_score = last_search_score;
+    search_control.no_clock = ponder_active != 0;
+    search_control.own_move = think_active != 0;
+    search_control.clock = Limits().clock;
+    search_control.target_time = target_time;
+    search_control.hard_time_limit = hard_time_limit;
+    return TimeUp(w, variant);
+  }
+
+  int target_time = 0;
+  int hard_time_limit = 0;
+
   void SetUp() override {
     SearchTest::SetUp();
     saved_ = {own_clock,     opponent_clock, clock_increment, sudden_death_mode,   moves_to_control,
@@ -30,14 +60,14 @@ class TimeTest : public SearchTest {
     opponent_is_program = 0;
     tournament_mode = 0;
     time_used = time_used_opponent = 0;
-    obvious_move = 0;
+    W().obvious_move = 0;
     saved_moves_ = full_move_number;
     saved_score_ = last_search_score;
     last_search_score = 0;
     xboard_mode = 0;
     auto_time_usage = time_usage = 0;
     auto_kibitz_opponent = 0;
-    fail_low_flag = 0;
+    W().fail_low_flag = 0;
   }
   void TearDown() override {
     own_clock = saved_[0];
@@ -50,27 +80,28 @@ class TimeTest : public SearchTest {
     ponder_enabled = saved_[7];
     opponent_is_program = saved_[8];
     tournament_mode = saved_[9];
-    current_iteration = 0;
+    W().current_iteration = 0;
     full_move_number = saved_moves_;
     last_search_score = saved_score_;
     xboard_mode = 0;
     auto_time_usage = time_usage = 0;
     auto_kibitz_opponent = 0;
-    fail_low_flag = 0;
-    obvious_move = 0;
+    W().fail_low_flag = 0;
+    W().obvious_move = 0;
     SearchTest::TearDown();
   }
 
   // A search that has run for elapsed hundredths, in iteration 5, two root moves
   // started, the score holding up.
   static void SearchRunning(int elapsed) {
-    search_start_time = ClockNow(use_elapsed_time) - elapsed;
-    current_iteration = 5;
-    move_list_start[2] = move_list_start[1] + 20;
-    std::fill(root_started, root_started + 20, 0);
-    root_started[0] = root_started[1] = 1;
-    root_window_low = -1000;
-    root_score = last_search_score = 0;
+    Worker& w = W();
+    search_control.start_time = ClockNow(use_elapsed_time) - elapsed;
+    w.current_iteration = 5;
+    w.move_list_start[2] = w.move_list_start[1] + 20;
+    std::fill(w.root_started, w.root_started + 20, 0);
+    w.root_started[0] = w.root_started[1] = 1;
+    w.root_window_low = -1000;
+    w.root_score = last_search_score = 0;
   }
 
  private:
@@ -80,18 +111,18 @@ class TimeTest : public SearchTest {
 };
 
 TEST_F(TimeTest, MovesPerPeriodBudget) {
-  AllocateTime(1);
+  Allocate(1);
   EXPECT_EQ(target_time, 18181);
   EXPECT_EQ(hard_time_limit, 109086);
   ponder_enabled = 1;
-  AllocateTime(1);
+  Allocate(1);
   EXPECT_EQ(target_time, 32726);
   ponder_enabled = 0;
   // Far behind on the clock: the first factor that applies names the divisor.
   opponent_clock = 40 * own_clock;
   verbose_level = 1;
   testing::internal::CaptureStdout();
-  AllocateTime(1);
+  Allocate(1);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(target_time, 18181 / 96);
   EXPECT_NE(out.find("marlix is behind 32.0 on time, reducing by 1/96.\n"), std::string::npos) << out;
@@ -100,28 +131,28 @@ TEST_F(TimeTest, MovesPerPeriodBudget) {
 
 TEST_F(TimeTest, FixedTimeStopsFromTheThirdIterationOn) {
   fixed_move_time = 1000;
-  AllocateTime(1);
+  Allocate(1);
   EXPECT_EQ(target_time, 1000);
   EXPECT_EQ(hard_time_limit, 1000);
   // Eleven seconds into the search.
-  search_start_time = ClockNow(use_elapsed_time) - 1100;
-  move_list_start[2] = move_list_start[1] + 20;
-  root_started[0] = 1;
-  root_started[1] = 1;
+  search_control.start_time = ClockNow(use_elapsed_time) - 1100;
+  W().move_list_start[2] = W().move_list_start[1] + 20;
+  W().root_started[0] = 1;
+  W().root_started[1] = 1;
   for (int iteration : {1, 2}) {
-    current_iteration = iteration;
-    EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 0);
-    EXPECT_EQ(TimeUp(TIME_CHECK_INTERIOR), 0);
+    W().current_iteration = iteration;
+    EXPECT_EQ(Up(TIME_CHECK_ROOT), 0);
+    EXPECT_EQ(Up(TIME_CHECK_INTERIOR), 0);
   }
-  current_iteration = 3;
-  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 1);
-  EXPECT_EQ(TimeUp(TIME_CHECK_INTERIOR), 1);
+  W().current_iteration = 3;
+  EXPECT_EQ(Up(TIME_CHECK_ROOT), 1);
+  EXPECT_EQ(Up(TIME_CHECK_INTERIOR), 1);
   // Five seconds in, the target is not reached yet; with a fixed depth the clock never stops it.
-  search_start_time = ClockNow(use_elapsed_time) - 500;
-  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 0);
-  search_start_time = ClockNow(use_elapsed_time) - 1100;
+  search_control.start_time = ClockNow(use_elapsed_time) - 500;
+  EXPECT_EQ(Up(TIME_CHECK_ROOT), 0);
+  search_control.start_time = ClockNow(use_elapsed_time) - 1100;
   fixed_depth = 5;
-  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 0);
+  EXPECT_EQ(Up(TIME_CHECK_ROOT), 0);
 }
 
 TEST_F(TimeTest, FrontEndClockKeepsAReserveForTheMoveToTravel) {
@@ -145,14 +176,14 @@ TEST_F(TimeTest, FrontEndClockKeepsAReserveForTheMoveToTravel) {
     xboard_mode = c.front_end;
     SearchRunning(c.elapsed);
     target_time = hard_time_limit = c.target;
-    EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), c.stops) << "clock " << c.clock << " elapsed " << c.elapsed;
-    EXPECT_EQ(TimeUp(TIME_CHECK_INTERIOR), c.stops) << "clock " << c.clock << " elapsed " << c.elapsed;
+    EXPECT_EQ(Up(TIME_CHECK_ROOT), c.stops) << "clock " << c.clock << " elapsed " << c.elapsed;
+    EXPECT_EQ(Up(TIME_CHECK_INTERIOR), c.stops) << "clock " << c.clock << " elapsed " << c.elapsed;
   }
   // Pondering spends the opponent's time.
   SearchRunning(90);
   think_active = 0;
   ponder_active = 1;
-  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 0);
+  EXPECT_EQ(Up(TIME_CHECK_ROOT), 0);
   ponder_active = 0;
 }
 
@@ -168,7 +199,7 @@ TEST_F(TimeTest, ShortClockBehindWithoutIncrementCutsTheTarget) {
   for (const auto& c : cases) {
     own_clock = c.clock;
     opponent_clock = c.clock + 100;
-    AllocateTime(1);
+    Allocate(1);
     EXPECT_EQ(target_time, c.target) << "clock " << c.clock;
   }
 }
@@ -176,25 +207,25 @@ TEST_F(TimeTest, ShortClockBehindWithoutIncrementCutsTheTarget) {
 TEST_F(TimeTest, EasyMoveStopsAtAThirdOfTheTarget) {
   target_time = 500;
   hard_time_limit = 3000;
-  obvious_move = 1;
+  W().obvious_move = 1;
   SearchRunning(160);
-  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 0);
+  EXPECT_EQ(Up(TIME_CHECK_ROOT), 0);
   SearchRunning(170);
-  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 1);
+  EXPECT_EQ(Up(TIME_CHECK_ROOT), 1);
   // Without the easy move the full target is used.
-  obvious_move = 0;
-  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 0);
+  W().obvious_move = 0;
+  EXPECT_EQ(Up(TIME_CHECK_ROOT), 0);
   // A target of 1 s or less skips the elapsed-time test of the easy move.
-  obvious_move = 1;
+  W().obvious_move = 1;
   target_time = 100;
   SearchRunning(10);
-  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 1);
+  EXPECT_EQ(Up(TIME_CHECK_ROOT), 1);
   // Inside the tree the score holding up stops only past twice the target.
-  obvious_move = 0;
+  W().obvious_move = 0;
   SearchRunning(150);
-  EXPECT_EQ(TimeUp(TIME_CHECK_INTERIOR), 0);
+  EXPECT_EQ(Up(TIME_CHECK_INTERIOR), 0);
   SearchRunning(210);
-  EXPECT_EQ(TimeUp(TIME_CHECK_INTERIOR), 1);
+  EXPECT_EQ(Up(TIME_CHECK_INTERIOR), 1);
 }
 
 TEST_F(TimeTest, FailLowRunsOnToSixTargetsWhileFiveSecondsRemain) {
@@ -202,25 +233,25 @@ TEST_F(TimeTest, FailLowRunsOnToSixTargetsWhileFiveSecondsRemain) {
   hard_time_limit = 100000;
   own_clock = 100000;
   SearchRunning(500);
-  fail_low_flag = 1;
-  root_score = -2000;
-  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 0);
+  W().fail_low_flag = 1;
+  W().root_score = -2000;
+  EXPECT_EQ(Up(TIME_CHECK_ROOT), 0);
   SearchRunning(650);
-  fail_low_flag = 1;
-  root_score = -2000;
-  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 1);
+  W().fail_low_flag = 1;
+  W().root_score = -2000;
+  EXPECT_EQ(Up(TIME_CHECK_ROOT), 1);
   // With less than 5 s of clock beyond what is spent, the overrun ends.
   own_clock = 900;
   SearchRunning(500);
-  fail_low_flag = 1;
-  root_score = -2000;
-  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 1);
+  W().fail_low_flag = 1;
+  W().root_score = -2000;
+  EXPECT_EQ(Up(TIME_CHECK_ROOT), 1);
   // Past the hard limit nothing runs on.
   own_clock = 100000;
   hard_time_limit = 400;
   SearchRunning(450);
-  fail_low_flag = 1;
-  EXPECT_EQ(TimeUp(TIME_CHECK_ROOT), 1);
+  W().fail_low_flag = 1;
+  EXPECT_EQ(Up(TIME_CHECK_ROOT), 1);
 }
 
 TEST_F(TimeTest, XboardSuddenDeathLeansOnTheClockLead) {
@@ -231,7 +262,7 @@ TEST_F(TimeTest, XboardSuddenDeathLeansOnTheClockLead) {
   opponent_clock = 10000;
   verbose_level = 1;
   testing::internal::CaptureStdout();
-  AllocateTime(1);
+  Allocate(1);
   const std::string out = testing::internal::GetCapturedStdout();
   verbose_level = 0;
   // Case 1: twice the opponent's clock gives +50 %; 6 x 20000 / 190 = 631.6 -> 632 -> 948.
@@ -243,16 +274,16 @@ TEST_F(TimeTest, XboardSuddenDeathLeansOnTheClockLead) {
   full_move_number = 60;
   own_clock = 4000;
   opponent_clock = 16000;
-  AllocateTime(1);
+  Allocate(1);
   EXPECT_EQ(auto_time_usage, -37.5);
   // Outside xboard mode the last automatic value is kept.
   xboard_mode = 0;
   own_clock = opponent_clock = 20000;
-  AllocateTime(1);
+  Allocate(1);
   EXPECT_EQ(auto_time_usage, -37.5);
   // A name on the auto-kibitz list makes the factor 5: 5 x 20000 / 140 = 714.3 -> 714, then -37.5 %.
   sudden_death_factor = 5.0;
-  AllocateTime(1);
+  Allocate(1);
   sudden_death_factor = 6.0;
   EXPECT_EQ(target_time, 446);
 }
@@ -266,7 +297,7 @@ TEST_F(TimeTest, FastOpponentCutsTheTargetToTheTimeBothJustUsed) {
     auto_kibitz_opponent = computer;
     verbose_level = 1;
     testing::internal::CaptureStdout();
-    AllocateTime(1);
+    Allocate(1);
     const std::string out = testing::internal::GetCapturedStdout();
     verbose_level = 0;
     EXPECT_EQ(target_time, 150);
@@ -277,7 +308,7 @@ TEST_F(TimeTest, FastOpponentCutsTheTargetToTheTimeBothJustUsed) {
   }
   // Not when the program is losing, nor in tournament mode.
   last_search_score = -100;
-  AllocateTime(1);
+  Allocate(1);
   EXPECT_EQ(target_time, 590000 / 33);
 }
 
@@ -297,7 +328,7 @@ TEST_F(TimeTest, BudgetStaysInsideTheClockWhenItIsNearlyGone) {
     opponent_clock = c.opponent;
     clock_increment = c.increment;
     time_used = time_used_opponent = c.used;
-    AllocateTime(1);
+    Allocate(1);
     EXPECT_LE(target_time, std::max(c.clock / 2, 1)) << "clock " << c.clock << " increment " << c.increment;
     EXPECT_LT(hard_time_limit, std::max(c.clock, 1)) << "clock " << c.clock << " increment " << c.increment;
   }
@@ -310,7 +341,7 @@ TEST_F(TimeTest, BudgetStaysInsideTheClockWhenItIsNearlyGone) {
   own_clock = opponent_clock = 2000000000;
   control_moves = 1;
   control_time = 2000000000;
-  AllocateTime(1);
+  Allocate(1);
   EXPECT_EQ(hard_time_limit, 900000000 + 500000000);
   EXPECT_EQ(target_time, 900000000);
 }
@@ -319,31 +350,31 @@ TEST_F(TimeTest, InteriorChecksKeepToAboutASecondWhateverTheSpeedOnRecord) {
   // The interval came from a faster search: 200000 interior nodes between checks.
   // Here 1000 interior nodes take at least 60 ms, so a second holds at most about
   // 17000 of them; the interval comes down to that and is never raised again.
-  const int saved_interval = check_interval;
-  const uint64_t saved_nodes = nodes_full;
+  const int saved_interval = W().check_interval;
+  const uint64_t saved_nodes = W().counters.nodes_full;
   target_time = 1000;
-  current_iteration = 5;
-  search_start_time = ClockNow(use_elapsed_time) - 12345;
-  check_interval = nodes_until_check = 200000;
-  TimeUp(TIME_CHECK_INTERIOR);
-  EXPECT_EQ(check_interval, 200000);
+  W().current_iteration = 5;
+  search_control.start_time = ClockNow(use_elapsed_time) - 12345;
+  W().check_interval = W().nodes_until_check = 200000;
+  Up(TIME_CHECK_INTERIOR);
+  EXPECT_EQ(W().check_interval, 200000);
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  nodes_full += 1000;
-  TimeUp(TIME_CHECK_INTERIOR);
-  EXPECT_GE(check_interval, 1);
-  EXPECT_LE(check_interval, 1000 * 100 / 6);
-  EXPECT_LE(nodes_until_check, check_interval);
+  W().counters.nodes_full += 1000;
+  Up(TIME_CHECK_INTERIOR);
+  EXPECT_GE(W().check_interval, 1);
+  EXPECT_LE(W().check_interval, 1000 * 100 / 6);
+  EXPECT_LE(W().nodes_until_check, W().check_interval);
   // A new iteration's interval from the old speed is brought down again before its first root move.
-  const int lowered = check_interval;
-  check_interval = 200000;
-  TimeUp(TIME_CHECK_ROOT);
-  EXPECT_EQ(check_interval, lowered);
-  check_interval = 10;
-  TimeUp(TIME_CHECK_ROOT);
-  EXPECT_EQ(check_interval, 10);
-  check_interval = saved_interval;
-  nodes_until_check = saved_interval;
-  nodes_full = saved_nodes;
+  const int lowered = W().check_interval;
+  W().check_interval = 200000;
+  Up(TIME_CHECK_ROOT);
+  EXPECT_EQ(W().check_interval, lowered);
+  W().check_interval = 10;
+  Up(TIME_CHECK_ROOT);
+  EXPECT_EQ(W().check_interval, 10);
+  W().check_interval = saved_interval;
+  W().nodes_until_check = saved_interval;
+  W().counters.nodes_full = saved_nodes;
 }
 
 }  // namespace

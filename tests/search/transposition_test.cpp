@@ -16,6 +16,25 @@ namespace {
 constexpr uint64_t kKey = 0x0123456789abcdefULL;
 constexpr Move kMove = MakeMove(E2, E4, PAWN);
 
+// The table's calls as a node of the search makes them for the game's position:
+// the probe's move goes to table_move[ply], the stores take the move of the
+// node's line or the move searched at the ply.
+Move table_move[PLY_ARRAY_SIZE];
+Move ply_move[PLY_ARRAY_SIZE];
+LineRecord principal_line[PLY_ARRAY_SIZE];
+
+int TransProbe(int ply, int depth, Side side, int* alpha, int beta) {
+  return ::TransProbe(BoardState.hash_key, ply, depth, side, alpha, beta, &table_move[ply]);
+}
+void TransStore(int ply, int depth, Side side, int value, int alpha0) {
+  const LineRecord& line = principal_line[ply];
+  ::TransStore(BoardState.hash_key, ply, depth, side, value, alpha0, line.line_end >= ply ? line.path[ply] : 0);
+}
+void TransStoreLower(int ply, int depth, Side side, int beta) {
+  ::TransStoreLower(BoardState.hash_key, depth, side, beta, ply_move[ply]);
+}
+void TransStoreMoveOnly(Side side, Move move) { ::TransStoreMoveOnly(BoardState.hash_key, side, move); }
+
 class TransTest : public SearchTest {
  protected:
   void SetUp() override {
