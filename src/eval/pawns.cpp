@@ -15,6 +15,7 @@
 
 PawnHashTable pawn_hash;
 uint32_t pawn_results_epoch = 1;
+uint32_t pawn_table_clears = 0;
 int pawn_square_w[64];
 int pawn_square_b[64];
 
@@ -269,6 +270,7 @@ void ClearPawnEntries(PawnHashTable& table) {
 
 void ClearPawnHashTable() {
   ClearPawnEntries(pawn_hash);
+  pawn_table_clears++;
   ForgetPawnResults();
 }
 

@@ -47,6 +47,9 @@ extern PawnHashTable pawn_hash;  // the game's table, sized by the hashp command
 // any more: it changes whenever the pawn tables below are rebuilt or the game's
 // table is cleared.
 extern uint32_t pawn_results_epoch;
+// How often the game's table has been emptied: the tables of other evaluators
+// are emptied too before they are used again.
+extern uint32_t pawn_table_clears;
 extern int pawn_square_w[64];  // pawn piece-square tables, rebuilt before each search
 extern int pawn_square_b[64];
 

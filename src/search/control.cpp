@@ -36,9 +36,3 @@ bool MainWorkerCheckStops(Worker& w, int ply) {
   w.search_aborted = 1;
   return true;
 }
-
-bool HelperCheckStops(Worker& w) {
-  if (!w.control->stop.load(std::memory_order_relaxed)) return false;
-  w.search_aborted = 1;
-  return true;
-}

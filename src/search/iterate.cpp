@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int kMaxIterations = 60;
-
 bool IsSolution(const SolutionRule& rule, Move move) {
   for (int i = 0; i < rule.count; i++)
     if (rule.moves[i] == move) return true;
@@ -147,6 +145,56 @@ void ReportFailLow(Worker& w, Side side, int value) {
   Reporter().FailLow(IterationReport(w, value, side, -1, first, text));
 }
 
+// Whether the worker's search is to end: it unwinds, or (the first worker) the
+// clock or the front end voted to stop.
+bool Stopped(const Worker& w) { return w.search_aborted || (w.id == 0 && w.control->time_stop); }
+
+}  // namespace
+
+int SearchIteration(Worker& w, Side side) {
+  const SearchStyle& style = *w.style;
+  std::memset(w.root_started, 0, sizeof w.root_started);
+  w.fail_high_flag = 0;
+  w.fail_low_flag = 0;
+  w.selective_depth = 0;
+  if (w.id == 0 && w.counters.nodes_full.load(std::memory_order_relaxed) != 0) RecomputeCheckInterval(w);
+
+  int value = w.root_score;
+  int delta = style.first_window;
+  if (!Stopped(w)) {
+    for (;;) {
+      value = RootSearch(w, w.root_window_low, w.root_window_high, side, PLY * w.current_iteration, 1);
+      if (Stopped(w)) break;
+      if (value >= w.root_window_high) {
+        w.fail_high_flag = 1;
+        w.root_window_low = w.root_score = w.root_window_high - 1;
+        w.root_window_high = style.widened_bound(w.root_window_high, 1, &delta);
+        w.root_started[0] = 0;
+        continue;
+      }
+      if (value <= w.root_window_low && !w.fail_high_flag) {
+        std::memset(w.root_started, 0, sizeof w.root_started);
+        w.fail_low_flag = 1;
+        w.root_window_low = w.root_score = style.widened_bound(w.root_window_low, -1, &delta);
+        w.obvious_move = 0;
+        if (w.id == 0 && SearchNodes() > static_cast<uint64_t>(noise_nodes) && !w.search_aborted)
+          ReportFailLow(w, side, value);
+        continue;
+      }
+      break;
+    }
+  }
+  if (w.root_window_low < w.root_score && w.root_score < w.root_window_high) w.last_search_score = w.root_score;
+  if (!Stopped(w) && value > -MATE - 1 && value < MATE + 1) {
+    w.best_line = w.principal_line[1];
+    w.best_score = value;
+    w.best_depth = w.current_iteration;
+  }
+  return value;
+}
+
+namespace {
+
 // Puts the limits the search runs under in place for its duration, and back after.
 class LimitsInPlace {
  public:
@@ -253,7 +301,7 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
 
   StartHelpers(w, side);
   bool first_iteration = true;
-  while (w.current_iteration <= kMaxIterations) {
+  while (w.current_iteration <= MAX_ITERATIONS) {
     style.before_iteration(w, first_iteration);
     first_iteration = false;
     if (trace_depth) {
@@ -261,40 +309,7 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
       std::printf("=      search iteration %2d       =\n", w.current_iteration);
       std::printf("==================================\n");
     }
-    std::memset(w.root_started, 0, sizeof w.root_started);
-    w.fail_high_flag = 0;
-    w.fail_low_flag = 0;
-    w.selective_depth = 0;
-    if (w.counters.nodes_full.load(std::memory_order_relaxed) != 0) RecomputeCheckInterval(w);
-
-    int value = w.root_score;
-    int delta = style.first_window;
-    if (!control.time_stop && !w.search_aborted) {
-      for (;;) {
-        value = RootSearch(w, w.root_window_low, w.root_window_high, side, PLY * w.current_iteration, 1);
-        if (control.time_stop || w.search_aborted) break;
-        if (value >= w.root_window_high) {
-          w.fail_high_flag = 1;
-          w.root_window_low = w.root_score = w.root_window_high - 1;
-          w.root_window_high = style.widened_bound(w.root_window_high, 1, &delta);
-          w.root_started[0] = 0;
-          continue;
-        }
-        if (value <= w.root_window_low && !w.fail_high_flag) {
-          std::memset(w.root_started, 0, sizeof w.root_started);
-          w.fail_low_flag = 1;
-          w.root_window_low = w.root_score = style.widened_bound(w.root_window_low, -1, &delta);
-          w.obvious_move = 0;
-          if (SearchNodes() > static_cast<uint64_t>(noise_nodes) && !w.search_aborted)
-            ReportFailLow(w, side, value);
-          continue;
-        }
-        break;
-      }
-    }
-    if (w.root_window_low < w.root_score && w.root_score < w.root_window_high)
-      w.last_search_score = w.root_score;
-
+    const int value = SearchIteration(w, side);
     if (IterationSolved(w)) w.consecutive_solved++;
     else w.consecutive_solved = 0;
     const int early_exit = limits.solutions.early_exit;
@@ -331,7 +346,7 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
   control.cpu_percent =
       wall_elapsed ? static_cast<int>(std::min<uint64_t>(100, 100ULL * cpu_elapsed / wall_elapsed)) : 100;
   if (wall_elapsed > 100)
-    control.measured_speed = static_cast<int>(100 * SearchNodes() / std::max<uint32_t>(cpu_elapsed, 1));
+    control.measured_speed = static_cast<int>(100 * WorkerNodes(w) / std::max<uint32_t>(cpu_elapsed, 1));
   if (w.eval.nodes_evals == 0) w.eval.nodes_evals = 1;
   const bool stopped_by_input = w.search_aborted && !control.time_stop;
   if (!stopped_by_input && !limits.puzzle) PrintStatistics(w, side);
@@ -362,6 +377,7 @@ SearchResult RunSearch(const Position& root, Side side, const SearchLimits& limi
   control.own_move = limits.own_move;
   control.clock = limits.clock;
   w.book_move = -1;
+  ResetSearchThreads();
   const int value = IterativeDeepen(w, side, limits);
   SearchResult result;
   result.line = w.principal_line[0];

@@ -35,6 +35,11 @@ SearchResult RunSearch(const Position& root, Side side, const SearchLimits& limi
 // book runs its own search among its moves through it, on the first worker.
 int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits);
 
+// One iteration of w's search at w.current_iteration: the root searched within its
+// window, widened and searched again while it fails; returns its value. The
+// first worker reports its fail lows.
+int SearchIteration(Worker& w, Side side);
+
 // The root moves of side in root, legal and in the order the search takes them:
 // the root list the search would build, for a caller that prepares its own
 // (limits give the seed line). Returns how many went into moves.

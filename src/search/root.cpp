@@ -167,6 +167,11 @@ void RootOutput(Worker& w, int value, int beta) {
     list[0] = w.ply_move[1];
   }
   w.obvious_move = 0;
+  if (value < beta) {
+    w.best_line = w.principal_line[1];
+    w.best_score = value;
+    w.best_depth = w.current_iteration;
+  }
   // Only the first worker reports.
   if (w.id != 0) return;
   // The reports need the root position: take the root move back while they run.

@@ -10,6 +10,8 @@
 
 // One ply of depth, in the 1/60-ply units of the search.
 constexpr int PLY = 60;
+// The deepest iteration a search begins.
+constexpr int MAX_ITERATIONS = 60;
 
 // A principal line: moves in slots 1..line_end (slot i = the move made at ply i).
 struct LineRecord {

@@ -109,13 +109,14 @@ void StartRemaining(Worker& w, int ply) {
 
 int SelectRootMove(Worker& w, Side side) {
   SearchControl& control = *w.control;
-  control.time_stop += TimeUp(w, TIME_CHECK_ROOT);
-  if (control.time_stop) {
+  // The first worker keeps the clock; the others stop when it says so.
+  if (w.id == 0) control.time_stop += TimeUp(w, TIME_CHECK_ROOT);
+  if (w.id == 0 ? control.time_stop != 0 : control.stop.load(std::memory_order_relaxed)) {
     w.search_aborted = 1;
     return 0;
   }
   const int count = RootMoveCount(w);
-  if (!w.limits->annotation && !control.no_clock && count == 1) {
+  if (w.id == 0 && !w.limits->annotation && !control.no_clock && count == 1) {
     w.search_aborted = 1;
     return 0;
   }

@@ -15,11 +15,15 @@ int SearchThreads();
 // Sets it; the helpers are made (or ended) now, never while a search runs.
 void SetSearchThreads(int threads);
 
+// Before a search: the helpers' nodes of the last search no longer count.
+void ResetSearchThreads();
 // Called by the first worker's search when its iterations begin and end: the
 // helpers start on its root (when its style uses threads), and are stopped and
 // waited for.
 void StartHelpers(Worker& main, Side side);
 void StopHelpers(Worker& main);
 
-// Nodes of the running (or last) search, every worker's together.
+// Nodes of the running (or last) search, every worker's together, and the
+// number of workers that take part in it.
 uint64_t SearchNodes();
+int ActiveWorkers();

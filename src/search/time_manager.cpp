@@ -225,8 +225,8 @@ int NodeLimitReached(Worker& w) {
   const uint64_t nodes = SearchNodes();
   if (nodes >= node_limit) return 1;
   // Quiescence nodes count down too, so the check comes at most one
-  // quiescence search after the limit.
-  const uint64_t left = node_limit - nodes;
+  // quiescence search after the limit; the other workers spend their share.
+  const uint64_t left = (node_limit - nodes) / ActiveWorkers();
   if (left < static_cast<uint64_t>(w.nodes_until_check)) w.nodes_until_check = static_cast<int>(left);
   return 0;
 }

@@ -11,52 +11,33 @@
 
 TransBucket* trans_buckets[2] = {nullptr, nullptr};
 uint32_t trans_table_entries = 0;
+uint64_t trans_index_multiplier = 0;
 int table_age = 0;
 
 namespace {
 
 constexpr int kEmptyAge = 7;
 
-uint32_t bucket_mask = 0;
-
-// Every wipe and soft clear advances clear_count; the two others remember the
-// count of the latest of each kind. A bucket marked with clear_count is current.
-uint64_t clear_count = 0;
-uint64_t last_wipe = 0;
-uint64_t last_soft_clear = 0;
-
 const TransEntry kEmptyEntry{PackWord1(0, 0, 0, kEmptyAge), 0};
+
+// An entry as it is kept (its second word XORed with its first) and as it is
+// used. Every thread reads and writes the words one at a time, without a lock.
+inline TransEntry Load(const TransEntry& kept) {
+  const uint64_t word1 = __atomic_load_n(&kept.word1, __ATOMIC_RELAXED);
+  const uint64_t word2 = __atomic_load_n(&kept.word2, __ATOMIC_RELAXED);
+  return TransEntry{word1, word2 ^ word1};
+}
+inline void Keep(TransEntry& kept, const TransEntry& entry) {
+  __atomic_store_n(&kept.word1, entry.word1, __ATOMIC_RELAXED);
+  __atomic_store_n(&kept.word2, entry.word2 ^ entry.word1, __ATOMIC_RELAXED);
+}
 
 // Clearing bits 21-60 drops the value field (MATE + 0 is written back), the
 // always-zero bits and the bound type.
-void SoftClearEntry(TransEntry& e) {
+TransEntry SoftCleared(TransEntry e) {
   constexpr uint64_t kScoreBits = ((1ULL << 40) - 1) << 21;
   e.word1 = (e.word1 & ~kScoreBits) | (static_cast<uint64_t>(MATE) << 21);
-}
-
-// Applies the clears the bucket has not seen. Only the latest wipe matters, and of
-// the soft clears only one after both that wipe and the bucket's mark: a soft clear
-// of a soft-cleared entry changes nothing.
-[[gnu::noinline]] void CatchUp(TransBucket& b) {
-  uint64_t mark = b.clear_mark;
-  if (mark < last_wipe) {
-    b.depth = kEmptyEntry;
-    b.always[0] = kEmptyEntry;
-    b.always[1] = kEmptyEntry;
-    mark = last_wipe;
-  }
-  if (mark < last_soft_clear) {
-    SoftClearEntry(b.depth);
-    SoftClearEntry(b.always[0]);
-    SoftClearEntry(b.always[1]);
-  }
-  b.clear_mark = clear_count;
-}
-
-TransBucket& Current(TransBucket& b) {
-  if (b.clear_mark != clear_count) [[unlikely]]
-    CatchUp(b);
-  return b;
+  return e;
 }
 
 bool IsMateScore(int value) { return value >= MATE_BOUND || value <= -MATE_BOUND; }
@@ -70,20 +51,29 @@ int ValueField(int value) {
   return value + MATE;
 }
 
-TransBucket& BucketOf(Side side, uint64_t key) {
-  return Current(trans_buckets[side][static_cast<uint32_t>(key) & bucket_mask]);
-}
-// The always-replace slot is indexed by one key bit more than the depth slot.
-TransEntry& AlwaysOf(TransBucket& bucket, uint64_t key) {
-  return bucket.always[(static_cast<uint32_t>(key) & trans_table_entries) ? 1 : 0];
+// The bucket of key for side and the always-replace entry of it that key takes.
+struct Slots {
+  TransEntry& depth;
+  TransEntry& always;
+};
+inline Slots SlotsOf(Side side, uint64_t key) {
+  const TransIndex index = IndexOf(key);
+  TransBucket& bucket = trans_buckets[side][index.bucket];
+  return Slots{bucket.depth, bucket.always[index.second ? 1 : 0]};
 }
 
-// The entry of the bucket that holds key, depth slot first; nullptr when neither does.
-const TransEntry* FindEntry(Side side, uint64_t key) {
-  TransBucket& bucket = BucketOf(side, key);
-  if (EntryMatches(bucket.depth, key)) return &bucket.depth;
-  const TransEntry& always = AlwaysOf(bucket, key);
-  return EntryMatches(always, key) ? &always : nullptr;
+// The entry that holds key, depth slot first; false when neither does.
+bool FindEntry(Side side, uint64_t key, TransEntry* found) {
+  const Slots slots = SlotsOf(side, key);
+  const TransEntry depth = Load(slots.depth);
+  if (EntryMatches(depth, key)) {
+    *found = depth;
+    return true;
+  }
+  const TransEntry always = Load(slots.always);
+  if (!EntryMatches(always, key)) return false;
+  *found = always;
+  return true;
 }
 
 // Mate scores are stored as distances from the stored node and read back as
@@ -98,33 +88,32 @@ int MateFromTable(int value, int ply) {
 }
 
 void Replace(Side side, uint64_t key, const TransEntry& entry, int depth) {
-  TransBucket& bucket = BucketOf(side, key);
-  TransEntry& d = bucket.depth;
-  TransEntry& a = AlwaysOf(bucket, key);
+  const Slots slots = SlotsOf(side, key);
+  const TransEntry d = Load(slots.depth);
   const int age = EntryAge(d);
   if ((age != 0 && age != table_age) || depth >= EntryDepth(d)) {
-    a = d;
-    d = entry;
+    Keep(slots.always, d);
+    Keep(slots.depth, entry);
   } else {
-    a = entry;
+    Keep(slots.always, entry);
   }
 }
 
 void FreeTables() {
-  // Both sides' buckets are one allocation, owned by the White pointer.
+  // Both sides' buckets are one allocation, owned by the Black pointer.
   FreeLargeTable(trans_buckets[0]);
   trans_buckets[0] = nullptr;
   trans_buckets[1] = nullptr;
   trans_table_entries = 0;
-  bucket_mask = 0;
+  trans_index_multiplier = 0;
 }
 
-// Empty entries carry age 7; a freshly allocated always-replace table is all zero.
-void EmptyNewTables() {
-  const TransBucket bucket{kEmptyEntry, {TransEntry{0, 0}, TransEntry{0, 0}}, clear_count, 0};
+// Applies change to every entry of the tables; no search runs meanwhile.
+template <typename Change>
+void EveryBucket(Change change) {
   for (Side side = 0; side < 2; side++) {
-    TransBucket* buckets = trans_buckets[side];
-    for (uint32_t i = 0; i < trans_table_entries; i++) buckets[i] = bucket;
+    TransBucket* const buckets = trans_buckets[side];
+    for (uint32_t i = 0; i < trans_table_entries; i++) change(buckets[i]);
   }
 }
 
@@ -133,12 +122,12 @@ void EmptyNewTables() {
 int TransProbe(uint64_t key, int ply, int depth, Side side, int* alpha, int beta, Move* move) {
   *move = 0;
   if (trans_table_entries == 0) return PROBE_MISS;
-  const TransEntry* entry = FindEntry(side, key);
-  if (!entry) return PROBE_MISS;
-  *move = EntryMove(*entry);
-  int value = EntryValueField(*entry) - MATE;
-  const int type = EntryType(*entry);
-  const int stored_depth = EntryDepth(*entry);
+  TransEntry entry;
+  if (!FindEntry(side, key, &entry)) return PROBE_MISS;
+  *move = EntryMove(entry);
+  int value = EntryValueField(entry) - MATE;
+  const int type = EntryType(entry);
+  const int stored_depth = EntryDepth(entry);
   int result = PROBE_MISS;
   if ((type == BOUND_UPPER || type == BOUND_EXACT) && value < beta && stored_depth >= depth - 180)
     result = PROBE_NULL_FUTILE;
@@ -172,10 +161,10 @@ void TransStoreLower(uint64_t key, int depth, Side side, int beta, Move move) {
 
 bool TransFind(uint64_t key, int ply, Side side, TableHit* hit) {
   if (trans_table_entries == 0) return false;
-  const TransEntry* entry = FindEntry(side, key);
-  if (!entry) return false;
-  const int value = MateFromTable(EntryValueField(*entry) - MATE, ply);
-  *hit = TableHit{EntryMove(*entry), value, EntryType(*entry), EntryDepth(*entry)};
+  TransEntry entry;
+  if (!FindEntry(side, key, &entry)) return false;
+  const int value = MateFromTable(EntryValueField(entry) - MATE, ply);
+  *hit = TableHit{EntryMove(entry), value, EntryType(entry), EntryDepth(entry)};
   return true;
 }
 
@@ -188,8 +177,7 @@ void TransStoreBound(uint64_t key, int ply, int depth, Side side, int value, int
 
 void TransStoreMoveOnly(uint64_t key, Side side, Move move) {
   if (trans_table_entries == 0) return;
-  AlwaysOf(BucketOf(side, key), key) =
-      TransEntry{PackWord1(move, MATE, BOUND_NONE, table_age), PackWord2(key, 0)};
+  Keep(SlotsOf(side, key).always, TransEntry{PackWord1(move, MATE, BOUND_NONE, table_age), PackWord2(key, 0)});
 }
 
 void TransStoreLearned(uint64_t data, uint64_t key) {
@@ -197,7 +185,7 @@ void TransStoreLearned(uint64_t data, uint64_t key) {
   const int side = (data >> 63) ? 1 : 0;
   const int value_field = static_cast<int>((data >> 43) & 0x7ffff);
   const int depth = static_cast<int>(data & 0xffff);
-  BucketOf(side, key).depth = TransEntry{PackWord1(0, value_field, BOUND_EXACT, 0), PackWord2(key, depth)};
+  Keep(SlotsOf(side, key).depth, TransEntry{PackWord1(0, value_field, BOUND_EXACT, 0), PackWord2(key, depth)});
 }
 
 int LoadLearnedPositions(FILE* file) {
@@ -218,45 +206,66 @@ int LoadLearnedPositions(FILE* file) {
 
 Move TransLookupMove(uint64_t key, Side side) {
   if (trans_table_entries == 0) return 0;
-  const TransEntry* entry = FindEntry(side, key);
-  return entry ? EntryMove(*entry) : 0;
+  TransEntry entry;
+  return FindEntry(side, key, &entry) ? EntryMove(entry) : 0;
 }
 
-TransEntry& TransDepthEntry(Side side, uint64_t i) { return BucketOf(side, i).depth; }
-TransEntry& TransAlwaysEntry(Side side, uint64_t i) { return AlwaysOf(BucketOf(side, i), i); }
+TransEntry TransDepthEntry(Side side, uint64_t i) { return Load(SlotsOf(side, i).depth); }
+TransEntry TransAlwaysEntry(Side side, uint64_t i) { return Load(SlotsOf(side, i).always); }
 
 int TableUsedPermille(Side side) {
   if (trans_table_entries == 0) return 0;
   const uint32_t sample = std::min<uint32_t>(1000, trans_table_entries);
   int used = 0;
   for (uint32_t i = 0; i < sample; i++) {
-    const TransEntry& e = trans_buckets[side][i].depth;
+    const TransEntry e = Load(trans_buckets[side][i].depth);
     used += (e.word1 || e.word2) && EntryAge(e) == table_age;
   }
   return static_cast<int>(used * 1000 / sample);
 }
 
 void WipeHashTables() {
-  last_wipe = ++clear_count;
+  EveryBucket([](TransBucket& b) {
+    Keep(b.depth, kEmptyEntry);
+    Keep(b.always[0], kEmptyEntry);
+    Keep(b.always[1], kEmptyEntry);
+  });
   table_age = 0;
   ClearPawnHashTable();
 }
 
-void SoftClearHashTables() { last_soft_clear = ++clear_count; }
+void SoftClearHashTables() {
+  EveryBucket([](TransBucket& b) {
+    Keep(b.depth, SoftCleared(Load(b.depth)));
+    Keep(b.always[0], SoftCleared(Load(b.always[0])));
+    Keep(b.always[1], SoftCleared(Load(b.always[1])));
+  });
+}
 
 int SetTransTableEntries(uint32_t n) {
   FreeTables();
   if (n == 0) return 1;
+  // The index takes 2^64 / N, which one entry would overflow: the least table has two.
+  n = std::max<uint32_t>(n, 2);
   const uint64_t bytes = 2 * sizeof(TransBucket) * static_cast<uint64_t>(n);
   if (!FitsInMemory(bytes)) return 0;
-  auto* buckets = static_cast<TransBucket*>(AllocateLargeTable(bytes, alignof(TransBucket)));
+  auto* buckets = static_cast<TransBucket*>(AllocateLargeTable(bytes, 64));
   if (!buckets) return 0;
   trans_buckets[0] = buckets;
   trans_buckets[1] = buckets + n;
   trans_table_entries = n;
-  bucket_mask = n - 1;
-  EmptyNewTables();
+  trans_index_multiplier = UINT64_MAX / n + 1;
+  // Empty depth-preferred entries carry age 7; a new always-replace table is all zero.
+  EveryBucket([](TransBucket& b) {
+    Keep(b.depth, kEmptyEntry);
+    Keep(b.always[0], TransEntry{0, 0});
+    Keep(b.always[1], TransEntry{0, 0});
+  });
   return 1;
+}
+
+uint32_t TransEntriesWithin(uint64_t bytes) {
+  return static_cast<uint32_t>(std::min<uint64_t>(bytes / TRANS_BYTES_PER_ENTRY, UINT32_MAX));
 }
 
 void ResizeHashTables(uint64_t bytes) {
@@ -266,10 +275,10 @@ void ResizeHashTables(uint64_t bytes) {
   }
   uint32_t n = 0;
   for (int k = 1; k <= 31; k++) {
-    if ((1ULL << k) <= bytes / 96) n = 1u << k;
+    if ((1ULL << k) <= bytes / TRANS_BYTES_PER_ENTRY) n = 1u << k;
   }
   if (!SetTransTableEntries(n)) LogPrint(0, "malloc() failed, not enough memory.\n");
-  const uint64_t total = 96ULL * trans_table_entries;
+  const uint64_t total = TRANS_BYTES_PER_ENTRY * trans_table_entries;
   if (total >= 1048576 && total % 1048576 == 0)
     LogPrint(0, "hash table memory = %dM bytes.\n", static_cast<int>(total / 1048576));
   else if (total >= 1048576)

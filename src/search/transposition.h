@@ -1,6 +1,8 @@
 // The transposition table: per side to move a depth-preferred table of N entries
-// and an always-replace table of 2N entries, each entry two 64-bit words. The
-// entries live in buckets of one cache line, so that a probe reads one line.
+// and an always-replace table of 2N entries, each entry two 64-bit words, 96 bytes
+// per N in all. Every search thread probes and stores without a lock: an entry's
+// second word is kept XORed with its first, so that an entry torn by two stores
+// at once no longer matches its key and reads as a miss.
 #pragma once
 
 #include <cstdint>
@@ -30,34 +32,52 @@ constexpr int PROBE_EXACT = 3;
 constexpr int PROBE_NULL_FUTILE = 4;
 
 constexpr uint32_t DEFAULT_TRANS_TABLE_ENTRIES = 8192;
+// What one N costs: one bucket for each side to move.
+constexpr uint64_t TRANS_BYTES_PER_ENTRY = 96;
 
-// The depth-preferred entry of index i (key AND N - 1) shares a line with the two
-// always-replace entries that index can take: i and i + N (key AND 2N - 1).
-// Wiping and soft clearing take effect lazily: a bucket whose clear_mark is behind
-// the table's latest clear is brought up to date when it is next touched.
-struct alignas(64) TransBucket {
+// The depth-preferred entry of index i shares a bucket with the two always-replace
+// entries that index can take, i and i + N: with k the key's low 32 bits, i is k
+// mod N and the always-replace entry is i + N when (k / N) is odd (for N a power
+// of two, k AND N - 1 and k AND 2N - 1). A bucket spans at most two cache lines.
+struct TransBucket {
   TransEntry depth;
   TransEntry always[2];  // always-replace index i, then i + N
-  uint64_t clear_mark;   // the clear count the entries are up to date with
-  uint64_t unused;
 };
-static_assert(sizeof(TransBucket) == 64);
+static_assert(sizeof(TransBucket) == 48);
 
 // N buckets per side to move, indexed [side to move]; null while the tables are disabled.
 extern TransBucket* trans_buckets[2];
-extern uint32_t trans_table_entries;  // N, a power of two, 0 = no tables
+extern uint32_t trans_table_entries;  // N, 0 = no tables
 extern int table_age;                 // 1..7 advanced by each search; 0 after a wipe
 
-// Entry i of the side's depth-preferred table (i < N) and always-replace table (i < 2N),
-// with every earlier wipe and soft clear applied.
-TransEntry& TransDepthEntry(Side side, uint64_t i);
-TransEntry& TransAlwaysEntry(Side side, uint64_t i);
+// The bucket of a key's low 32 bits, and whether its always-replace entry is the
+// second: k mod N and (k / N) odd, by multiplications.
+struct TransIndex {
+  uint32_t bucket;
+  bool second;
+};
+extern uint64_t trans_index_multiplier;  // 2^64 / N rounded up
+inline TransIndex IndexOf(uint64_t key) {
+  const uint32_t k = static_cast<uint32_t>(key);
+  const uint64_t low = trans_index_multiplier * k;
+  const auto bucket = static_cast<uint32_t>((static_cast<unsigned __int128>(low) * trans_table_entries) >> 64);
+  const auto quotient =
+      static_cast<uint64_t>((static_cast<unsigned __int128>(trans_index_multiplier) * k) >> 64);
+  return TransIndex{bucket, (quotient & 1) != 0};
+}
 
-// Starts loading the line a probe of key for side will read; called right after a
-// move is made, so that the memory access overlaps the work before the child's probe.
+// Entry i of the side's depth-preferred table (i < N) and always-replace table (i < 2N),
+// as stored entries read back.
+TransEntry TransDepthEntry(Side side, uint64_t i);
+TransEntry TransAlwaysEntry(Side side, uint64_t i);
+
+// Starts loading the bucket a probe of key for side will read; called right after
+// a move is made, so that the memory access overlaps the work before the child's probe.
 inline void TransPrefetch(Side side, uint64_t key) {
-  if (trans_table_entries != 0)
-    __builtin_prefetch(&trans_buckets[side][static_cast<uint32_t>(key) & (trans_table_entries - 1)]);
+  if (trans_table_entries == 0) return;
+  const char* bucket = reinterpret_cast<const char*>(&trans_buckets[side][IndexOf(key).bucket]);
+  __builtin_prefetch(bucket);
+  __builtin_prefetch(bucket + sizeof(TransBucket) - 1);
 }
 
 // Packing and unpacking of the fields.
@@ -113,16 +133,16 @@ Move TransLookupMove(uint64_t key, Side side);
 // the current search (table_age) has written: how full the table is.
 int TableUsedPermille(Side side);
 
-// Empties every entry, sets table_age to 0 and zeroes the pawn hash table. The
-// entries are emptied as they are next touched, so the wipe takes constant time.
+// Empties every entry, sets table_age to 0 and zeroes the pawn hash table.
 void WipeHashTables();
 // Keeps moves, ages, keys and depths but drops every value and bound, so the
 // stored moves still order the search while no stored score can cut it off.
-// Like the wipe, it reaches each bucket when the bucket is next touched.
 void SoftClearHashTables();
-// Allocates n entries per depth table (n a power of two, or 0 to disable) and
-// empties them; on failure frees everything, leaves N = 0 and returns 0.
+// Allocates n entries per depth table (at least 2, or 0 to disable) and empties
+// them; on failure frees everything, leaves N = 0 and returns 0.
 int SetTransTableEntries(uint32_t n);
-// The "hash" command: sizes the tables to the largest power of two that fits
-// in bytes (96 bytes per N) and reports the memory taken.
+// The N that fills bytes (96 bytes each), as large as the index allows.
+uint32_t TransEntriesWithin(uint64_t bytes);
+// The "hash" command: sizes the tables to the largest power of two of N that
+// fits in bytes and reports the memory taken.
 void ResizeHashTables(uint64_t bytes);

@@ -152,6 +152,11 @@ struct Worker {
   int last_search_score = 0;                     // the score of the last finished iteration
   int consecutive_solved = 0;                    // iterations in a row that chose a solution
   char line_text[LINE_TEXT_SIZE];                // the last line reported, in SAN
+  // What it found for the choice among workers: the last root line with an exact
+  // score, that score, and the iteration it came from (0: none yet).
+  LineRecord best_line;
+  int best_score = 0;
+  int best_depth = 0;
   int book_move = -1;  // the last search's move: 1 from the book, 0 searched, -1 decided before the book
 
   // Move-ordering memory and the modern style's per-search notes.

@@ -15,6 +15,7 @@ namespace {
 
 constexpr uint64_t kKey = 0x0123456789abcdefULL;
 constexpr Move kMove = MakeMove(E2, E4, PAWN);
+constexpr int ValueFieldOf(int value) { return value + MATE; }
 
 // The table's calls as a node of the search makes them for the game's position:
 // the probe's move goes to table_move[ply], the stores take the move of the
@@ -47,8 +48,8 @@ class TransTest : public SearchTest {
     BoardState.hash_key = saved_key_;
     SearchTest::TearDown();
   }
-  static const TransEntry& DepthEntry(int side) { return TransDepthEntry(side, kKey); }
-  static const TransEntry& AlwaysEntry(int side) { return TransAlwaysEntry(side, kKey); }
+  static TransEntry DepthEntry(int side) { return TransDepthEntry(side, kKey); }
+  static TransEntry AlwaysEntry(int side) { return TransAlwaysEntry(side, kKey); }
   static void StoreExact(int ply, int depth, int value, Move move) {
     principal_line[ply].line_end = static_cast<uint8_t>(ply);
     principal_line[ply].path[ply] = move;
@@ -229,9 +230,9 @@ TEST_F(TransTest, MoveOnlyAndSoftClearedEntriesOnlySuggestMoves) {
   }
 }
 
-// The entries in their buckets, cleared lazily, against two plain arrays per side
-// that apply every store, wipe and soft clear at once, over a long random mix.
-TEST_F(TransTest, BucketsAndLazyClearsMatchPlainTables) {
+// The entries in their buckets, against two plain arrays per side that apply
+// every store, wipe and soft clear, over a long random mix.
+TEST_F(TransTest, BucketsAndClearsMatchPlainTables) {
   const uint32_t n = 1u << 6;
   ASSERT_TRUE(SetTransTableEntries(n));
   std::vector<TransEntry> depth[2], always[2];
@@ -257,7 +258,7 @@ TEST_F(TransTest, BucketsAndLazyClearsMatchPlainTables) {
   };
   std::mt19937_64 random(18);
   for (int step = 0; step < 20000; step++) {
-    // Now and then every entry is read, which also brings every bucket up to date.
+    // Now and then every entry is read.
     if (step % 997 == 0) {
       ASSERT_TRUE(same_tables()) << step;
     }
@@ -356,6 +357,47 @@ TEST_F(TransTest, ResizeReportsAndRefusesTinyTables) {
   ResizeHashTables(65535);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR.  Minimum hash table size is 64K bytes.\n");
   EXPECT_EQ(trans_table_entries, 16384u);
+  SetTransTableEntries(1u << 14);
+}
+
+// An entry torn by two stores at once (the first word of one, the second of the
+// other) matches neither key: the probe is a miss, never another position's value.
+TEST_F(TransTest, TornEntriesReadAsMisses) {
+  const uint64_t other_key = kKey ^ (0x5a5aULL << 20);  // the same bucket, another position
+  ASSERT_EQ(IndexOf(other_key).bucket, IndexOf(kKey).bucket);
+  StoreExact(1, 300, 1234, kMove);
+  // Another store into the slot got as far as its first word when this one read.
+  const TransEntry other{PackWord1(MakeMove(D2, D4, PAWN), ValueFieldOf(-55), BOUND_EXACT, table_age),
+                         PackWord2(other_key, 600)};
+  trans_buckets[WHITE][IndexOf(kKey).bucket].depth.word1 = other.word1;
+  for (const uint64_t key : {kKey, other_key}) {
+    BoardState.hash_key = key;
+    int alpha = 0;
+    EXPECT_EQ(Probe(1, 60, &alpha, 100), PROBE_MISS) << key;
+    EXPECT_EQ(table_move[1], 0u) << key;
+  }
+}
+
+// Any N indexes the same way as a power of two would: bucket k mod N, and the
+// second always-replace entry when k / N is odd; every key finds what it stored.
+TEST_F(TransTest, TablesOfAnySizeFindTheirEntries) {
+  for (const uint32_t n : {2u, 3u, 1000u, 786432u, 1u << 20}) {
+    ASSERT_TRUE(SetTransTableEntries(n));
+    std::mt19937_64 random(n);
+    for (int i = 0; i < 2000; i++) {
+      const uint64_t key = random();
+      const auto k = static_cast<uint32_t>(key);
+      const TransIndex index = IndexOf(key);
+      ASSERT_EQ(index.bucket, k % n) << n;
+      ASSERT_EQ(index.second, (k / n) % 2 == 1) << n;
+      BoardState.hash_key = key;
+      TransStoreMoveOnly(WHITE, kMove);
+      EXPECT_EQ(TransLookupMove(key, WHITE), kMove) << n;
+    }
+  }
+  // The front ends' rule: 96 bytes an N, so 96 MB is 2^20 of them.
+  EXPECT_EQ(TransEntriesWithin(96ULL << 20), 1u << 20);
+  EXPECT_EQ(TransEntriesWithin(64ULL << 20), 699050u);
   SetTransTableEntries(1u << 14);
 }
 
