@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: on the Release build, and on a build
-# with the address and undefined-behaviour sanitizers.
+# with the address and undefined-behaviour sanitizers; then the threaded tests under
+# the thread sanitizer, a Debug build, and the fuzz targets' smoke runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -20,6 +21,18 @@ npm install --silent --no-audit --no-fund --prefix build/chessjs chess.js@1.4.0 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLIX_SANITIZE=ON -DMARLIX_BENCHMARKS=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure -j"$jobs")
+
+# The threaded search under the thread sanitizer: the in-process threaded searches
+# and the threaded front-end dialogues.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLIX_TSAN=ON -DMARLIX_BENCHMARKS=OFF >/dev/null
+cmake --build build-tsan -j"$jobs" --target marlix marlix_tests
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1" MARLIX_BINARY="$PWD/marlix" \
+  ./marlix_tests --gtest_filter='ThreadsTest.*:ThreadedUci.*:ThreadSettings.*')
+
+# Every build type builds with warnings as errors: the Release build above links
+# with link-time optimisation, this one compiles every target without it.
+cmake -S . -B build-debug -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-debug -j"$jobs"
 
 # The libFuzzer targets, built with clang and the sanitizers: a few seconds each.
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLIX_SANITIZE=ON \

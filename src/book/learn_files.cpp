@@ -1,10 +1,10 @@
 // The learning settings and the learning files kept open for the whole run.
-#include <ctime>
 
 #include "book/learn.h"
 #include "book/learn_position.h"
 #include "platform/output.h"
 #include "platform/text.h"
+#include "platform/time_text.h"
 #include "platform/version.h"
 #include "platform/written_file.h"
 
@@ -106,10 +106,4 @@ const char* ProgramTag() {
   return tag;
 }
 
-const char* LearnDate() {
-  static char date[16];
-  const std::time_t now = std::time(nullptr);
-  const std::tm* today = std::localtime(&now);
-  std::snprintf(date, sizeof date, "%4d.%02d.%02d", today->tm_year + 1900, today->tm_mon + 1, today->tm_mday);
-  return date;
-}
+const char* LearnDate() { return TodayDate(); }

@@ -93,6 +93,8 @@ constexpr CommandRow kCommands[] = {
     {{"time", nullptr}, PREFIX, false, CommandTime},
     {{"timeleft", nullptr}, PREFIX, false, CommandTimeleft},
     {{"trace", nullptr}, PREFIX, false, CommandTrace},
+    // After the older "t" commands, which keep their abbreviations.
+    {{"threads", nullptr}, PREFIX, true, CommandThreads},
     {{"uci", nullptr}, EXACT, true, CommandUci},
     {{"undo", nullptr}, EXACT, true, CommandUndo},
     {{"usage", nullptr}, PREFIX, false, CommandUsage},

@@ -84,6 +84,7 @@ int CommandDrawscore(const char* word);
 int CommandResign(const char* word);
 int CommandLearn(const char* word);
 int CommandUsage(const char* word);
+int CommandThreads(const char* word);
 int CommandTrace(const char* word);
 int CommandShow(const char* word);
 int CommandMode(const char* word);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include <sys/stat.h>
 
@@ -25,6 +24,7 @@
 #include "platform/input.h"
 #include "platform/output.h"
 #include "platform/text.h"
+#include "platform/time_text.h"
 #include "platform/written_file.h"
 
 namespace {
@@ -145,12 +145,8 @@ int CommandSavegame(const char* word) {
     out = OpenWrittenFile(name);
     if (!out) return COMMAND_DONE;
   }
-  const std::time_t now = std::time(nullptr);
-  const std::tm* today = std::localtime(&now);
   const char* result = tag_result[0] ? tag_result : "*";
-  char date[16];
-  std::snprintf(date, sizeof date, "%4d.%02d.%02d", today->tm_year + 1900, today->tm_mon + 1, today->tm_mday);
-  WritePgnTags(out, date, result);
+  WritePgnTags(out, TodayDate(), result);
   if (initial_position_text[0]) {
     // A game from a set-up position names it, as PGN readers need.
     char fen[128];

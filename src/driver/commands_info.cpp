@@ -14,6 +14,7 @@
 #include "eval/pawns.h"
 #include "platform/output.h"
 #include "search/style.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
 int CommandHistory(const char*) {
@@ -52,6 +53,7 @@ int CommandInfo(const char*) {
   if (clock_increment) LogPrint(0, "increment %d seconds.\n", clock_increment / 100);
   // The default style keeps the report as it always was.
   if (search_style != STYLE_CLASSIC) LogPrint(0, "search style %s.\n", SearchStyleName(search_style));
+  if (SearchThreads() != 1) LogPrint(0, "search threads %d.\n", SearchThreads());
   return COMMAND_DONE;
 }
 

@@ -24,6 +24,7 @@
 #include "search/limits.h"
 #include "search/search_state.h"
 #include "search/style.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
 namespace {
@@ -106,6 +107,23 @@ int CommandStyle(const char*) {
   }
   search_style = style;
   LogPrint(0, "search style set to %s.\n", SearchStyleName(search_style));
+  return COMMAND_DONE;
+}
+
+int CommandThreads(const char*) {
+  char text[ARGUMENT_SIZE];
+  if (!OptionalArgument(text, sizeof text) || !text[0]) {
+    LogPrint(0, "search threads = %d.\n", SearchThreads());
+    return COMMAND_DONE;
+  }
+  char* end = nullptr;
+  const long threads = std::strtol(text, &end, 10);
+  if (*end || threads < 1 || threads > MAX_SEARCH_THREADS) {
+    LogPrint(0, "threads: %s is not a thread count (1 to %d).\n", text, MAX_SEARCH_THREADS);
+    return COMMAND_DONE;
+  }
+  SetSearchThreads(static_cast<int>(threads));
+  LogPrint(0, "search threads set to %d.\n", SearchThreads());
   return COMMAND_DONE;
 }
 

@@ -102,6 +102,8 @@ void ConsoleReporter::Progress(int depth, uint32_t elapsed) {
   std::fflush(stdout);
 }
 
+void ConsoleReporter::Notice(const char* text) { LogPrint(0, "%s\n", text); }
+
 void ConsoleReporter::Commentary(int type, int depth, int time, int value, unsigned int nodes, int flag,
                                  const char* text) {
   if (puzzle_active) return;

@@ -24,6 +24,7 @@ class ConsoleReporter : public SearchReporter {
   void Progress(int depth, uint32_t elapsed) override;
   void Commentary(int type, int depth, int time, int value, unsigned int nodes, int flag,
                   const char* text) override;
+  void Notice(const char* text) override;
 
  protected:
   // Whether the front end hears of a fail low.

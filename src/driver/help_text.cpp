@@ -81,6 +81,7 @@ constexpr Summary kSummaries[] = {
     {"st n", "sets absolute search time (seconds)."},
     {"style classic|modern", "selects the search style (classic by default)."},
     {"test <file> [n]", "runs a test suite [help test for details]."},
+    {"threads n", "sets the search threads (modern style only)."},
     {"time", "time controls [help time for details]."},
     {"trace n", "sets the trace depth (perft lists n plies)."},
     {"usage percent", "more or less time per move, in percent."},

@@ -33,6 +33,7 @@
 #include "search/report.h"
 #include "search/root_line.h"
 #include "search/style.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
 namespace {
@@ -91,7 +92,7 @@ void Identify() {
   ProtocolLine("option name Ponder type check default false");
   ProtocolLine("option name Move Overhead type spin default %d min 0 max %d", kDefaultOverheadMs,
                kMostOverheadMs);
-  ProtocolLine("option name Threads type spin default 1 min 1 max 1");
+  ProtocolLine("option name Threads type spin default 1 min 1 max %d", MAX_SEARCH_THREADS);
   ProtocolLine("option name Log type check default false");
   ProtocolLine("option name OwnBook type check default false");
   ProtocolLine("option name Book Path type string default %s", book_path);
@@ -144,8 +145,8 @@ void SetOption(char* rest) {
     const int style = SearchStyleFromName(value);
     if (style < 0) ProtocolLine("info string %s is not a search style (classic or modern)", value);
     else search_style = style;
-  } else if (is("Threads")) {
-    // One thread is all there is.
+  } else if (is("Threads") && value) {
+    SetSearchThreads(std::clamp<int>(std::atoi(value), 1, MAX_SEARCH_THREADS));
   } else if (is("Log") && value) {
     const bool wanted = strcasecmp(value, "true") == 0;
     if (wanted && !write_logs) {
@@ -439,6 +440,7 @@ class UciReporter : public ConsoleReporter {
     ConsoleReporter::IterationEnds(r);
     if (!puzzle_active) SendInfo(r);
   }
+  void Notice(const char* text) override { ProtocolLine("info string %s", text); }
 
  protected:
   bool ShowsBounds() const override { return true; }

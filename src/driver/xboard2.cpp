@@ -1,5 +1,6 @@
 #include "driver/xboard2.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,7 @@ namespace {
 
 // Pongs held back while the program thinks on its own move.
 constexpr int kHeldPongs = 16;
-char held_pongs[kHeldPongs][16];
+char held_pongs[kHeldPongs][ARGUMENT_SIZE];
 int held_pong_count = 0;
 
 // The front end sent a clock of some kind since protocol 2 began.
@@ -50,7 +51,8 @@ void DeclareFeatures() {
   ProtocolLine("feature done=0");
   ProtocolLine("feature myname=\"Marlix %s\" ping=1 setboard=1 usermove=1 san=0 colors=0 time=1 draw=1",
                kVersion);
-  ProtocolLine("feature sigint=0 sigterm=1 reuse=1 analyze=1 playother=1 memory=1 variants=\"normal\" name=1");
+  ProtocolLine(
+      "feature sigint=0 sigterm=1 reuse=1 analyze=1 playother=1 memory=1 variants=\"normal\" name=1 smp=1");
   ProtocolLine("feature debug=1 done=1");
 }
 
@@ -124,6 +126,21 @@ int Memory() {
   return COMMAND_DONE;
 }
 
+int Cores() {
+  char argument[ARGUMENT_SIZE];
+  NextArgument(argument, sizeof argument);
+  char* end = nullptr;
+  const long cores = std::strtol(argument, &end, 10);
+  if (end == argument || *end || cores < 1) {
+    ProtocolLine("Error (cores must be at least 1): cores %s", argument);
+    return COMMAND_DONE;
+  }
+  // The helpers are made or ended between searches only.
+  if (think_active || ponder_active) return COMMAND_REFUSED;
+  SetSearchThreads(static_cast<int>(std::min<long>(cores, MAX_SEARCH_THREADS)));
+  return COMMAND_DONE;
+}
+
 int Setboard() {
   if (think_active || ponder_active) return COMMAND_REFUSED;
   char text[ARGUMENT_SIZE];
@@ -175,6 +192,9 @@ void ThinkingLineOf(int type, int depth, int time, int value, int flag, const ch
 // The console's text still goes to the log; with "post" the front end gets the
 // protocol's thinking lines instead of the console's, fail lows included.
 class Xboard2Reporter : public ConsoleReporter {
+ public:
+  void Notice(const char* text) override { ProtocolLine("telluser %s", text); }
+
  protected:
   bool ShowsBounds() const override { return post_mode != 0; }
   void ThinkingLine(int type, int depth, int time, int value, unsigned int, int flag,
@@ -253,6 +273,7 @@ int Xboard2Command(const char* word) {
     return COMMAND_DONE;
   }
   if (Equal(word, "memory")) return Memory();
+  if (Equal(word, "cores")) return Cores();
   if (Equal(word, "setboard")) return Setboard();
   if (Equal(word, "level") || Equal(word, "st") || Equal(word, "time") || Equal(word, "otim")) {
     clock_given = true;
@@ -274,8 +295,8 @@ int Xboard2Command(const char* word) {
   }
   if (Equal(word, "protover")) return CommandProtover();
   // Words of the protocol this program does not act on.
-  if (Equal(word, "bk") || Equal(word, "pause") || Equal(word, "resume") || Equal(word, "cores") ||
-      Equal(word, "egtpath") || Equal(word, "option")) {
+  if (Equal(word, "bk") || Equal(word, "pause") || Equal(word, "resume") || Equal(word, "egtpath") ||
+      Equal(word, "option")) {
     RestOfLine(argument, sizeof argument);
     ProtocolLine("Error (not supported): %s", word);
     return COMMAND_DONE;

@@ -62,8 +62,14 @@ void EPDGameAppend(EPDGame& game, const EPDMove& move) { game.moves.push_back(mo
 
 std::string EPDGameToPgn(const EPDGame& game) {
   std::string out;
-  for (int i = 0; i < EPD_ROSTER_TAGS; i++)
-    out += "[" + std::string(kEPDRosterNames[i]) + " \"" + Escaped(game.tags[i]) + "\"]\n";
+  for (int i = 0; i < EPD_ROSTER_TAGS; i++) {
+    // Appended piece by piece: GCC 12 misreads "text" + std::string as an overlapping copy.
+    out += '[';
+    out += kEPDRosterNames[i];
+    out += " \"";
+    out += Escaped(game.tags[i]);
+    out += "\"]\n";
+  }
   EPDPosition initial;
   EPDSetInitial(initial);
   EPDPosition pos = game.start;

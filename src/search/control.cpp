@@ -1,6 +1,7 @@
 #include "search/control.h"
 
 #include "search/clocks.h"
+#include "search/draw.h"
 #include "search/input_check.h"
 #include "search/node_checks.h"
 #include "search/time_manager.h"
@@ -12,10 +13,12 @@ uint32_t SearchElapsed() { return ClockNow(use_elapsed_time) - search_control.st
 
 void StopSearchNow() {
   search_control.time_stop = 1;
-  MainWorker().search_aborted = 1;
+  if (search_control.leader) search_control.leader->search_aborted = 1;
 }
 
-void AbandonSearch() { MainWorker().search_aborted = 1; }
+void AbandonSearch() {
+  if (search_control.leader) search_control.leader->search_aborted = 1;
+}
 
 void PonderHitSearch() {
   search_control.no_clock = false;
@@ -31,6 +34,7 @@ void UpdateSearchClocks(int own, int opponent) {
 bool MainWorkerCheckStops(Worker& w, int ply) {
   SearchControl& control = *w.control;
   PollSearchInput(ply);
+  HoldDrawValue();  // the commands just read may have changed it
   control.time_stop += TimeUp(w, TIME_CHECK_INTERIOR) + NodeLimitReached(w);
   if (!control.time_stop) return false;
   w.search_aborted = 1;

@@ -8,8 +8,11 @@
 
 #include "search/limits.h"
 
+struct Worker;
+
 struct SearchControl {
   std::atomic<bool> stop{false};  // every worker unwinds at its next check
+  Worker* leader = nullptr;       // the first worker of the search that runs (or ran last)
   // Kept by the first worker alone.
   int time_stop = 0;      // stop votes of the clock and the front end; nonzero ends the search
   bool no_clock = false;  // the clock cannot end it: pondering or analysis

@@ -1,5 +1,7 @@
 #include "search/draw.h"
 
+#include <atomic>
+
 #include "eval/phase.h"
 #include "eval/search_services.h"
 #include "search/clocks.h"
@@ -7,7 +9,15 @@
 int fixed_draw_score = 0;
 int draw_score = 0;
 
-int DrawValue() {
+namespace {
+
+// While a search runs its workers read the draw value held here: the settings it
+// comes from are the commands', which the first worker's thread may change at
+// any time. The first worker takes the value again after every look at its input.
+std::atomic<bool> draw_value_held{false};
+std::atomic<int> held_draw_value{0};
+
+int LiveDrawValue() {
   if (fixed_draw_score) return draw_score;
   int value = draw_score;
   if (phase_opening) value = draw_score - 666;
@@ -17,6 +27,20 @@ int DrawValue() {
   else if (opponent_clock < 6000) value = draw_score - 500;
   return value;
 }
+
+}  // namespace
+
+int DrawValue() {
+  return draw_value_held.load(std::memory_order_relaxed) ? held_draw_value.load(std::memory_order_relaxed)
+                                                         : LiveDrawValue();
+}
+
+void HoldDrawValue() {
+  held_draw_value.store(LiveDrawValue(), std::memory_order_relaxed);
+  draw_value_held.store(true, std::memory_order_relaxed);
+}
+
+void ReleaseDrawValue() { draw_value_held.store(false, std::memory_order_relaxed); }
 
 int SideDrawValue(Side side) { return side == root_side ? DrawValue() : -DrawValue(); }
 

@@ -11,6 +11,10 @@ extern int draw_score;        // draw value in 1/1000 pawn
 
 // The draw value from root_side's point of view (contempt by phase and clock).
 int DrawValue();
+// A search holds the draw value of the settings at its start (and after each of its
+// looks at the input) for all its workers, and releases it at its end.
+void HoldDrawValue();
+void ReleaseDrawValue();
 // The draw value seen by side: DrawValue is from the root side's view.
 int SideDrawValue(Side side);
 // Search rule: stores pos's key in the slot of this node in side's list and

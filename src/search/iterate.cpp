@@ -232,6 +232,7 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
   // The root of the tree is ply 1.
   pos.ply_state[1] = pos.ply_state[0];
   SetupEvaluation(pos, side, limits.move_number);
+  HoldDrawValue();
   const bool prepared_root = search_kind == SEARCH_PREPARED_ROOT || search_kind == SEARCH_BOOK;
   if (prepared_root) {
     Move* const start = w.move_list_start[1];
@@ -366,7 +367,10 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
 }
 
 SearchResult RunSearch(const Position& root, Side side, const SearchLimits& limits) {
-  Worker& w = MainWorker();
+  return RunSearch(MainWorker(), root, side, limits);
+}
+
+SearchResult RunSearch(Worker& w, const Position& root, Side side, const SearchLimits& limits) {
   SearchControl& control = search_control;
   w.id = 0;
   w.pos = root;
@@ -377,8 +381,10 @@ SearchResult RunSearch(const Position& root, Side side, const SearchLimits& limi
   control.own_move = limits.own_move;
   control.clock = limits.clock;
   w.book_move = -1;
-  ResetSearchThreads();
+  ResetSearchThreads(w);
+  control.leader = &w;
   const int value = IterativeDeepen(w, side, limits);
+  ReleaseDrawValue();
   SearchResult result;
   result.line = w.principal_line[0];
   result.book_move = w.book_move;

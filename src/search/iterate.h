@@ -29,6 +29,8 @@ struct SearchResult {
 // limits on the first worker, and on helpers beside it where the style and the
 // thread setting say so; reports through the installed reporter.
 SearchResult RunSearch(const Position& root, Side side, const SearchLimits& limits);
+// The same on a worker of the caller's (it becomes the first worker of that search).
+SearchResult RunSearch(Worker& w, const Position& root, Side side, const SearchLimits& limits);
 
 // The iterations of a search on a worker that holds its root position (state at
 // ply 0); returns the score of the chosen move, which is principal_line[0]. The

@@ -16,6 +16,7 @@ bool HelperCheckStops(Worker& w);
 // helper, looks at the stop flag. True when the search must be abandoned.
 inline bool InteriorCheckStops(Worker& w, int ply) {
   if (--w.nodes_until_check > 0) return false;
+  w.check_overrun = -w.nodes_until_check;  // capture-search nodes past the count
   w.nodes_until_check = w.check_interval;
   return w.id == 0 ? MainWorkerCheckStops(w, ply) : HelperCheckStops(w);
 }

@@ -15,6 +15,7 @@ class SilentReporter : public SearchReporter {
   void CurrentMove(const CurrentMoveReport&) override {}
   void Progress(int, uint32_t) override {}
   void Commentary(int, int, int, int, unsigned int, int, const char*) override {}
+  void Notice(const char*) override {}
 };
 
 SilentReporter silent;

@@ -70,6 +70,8 @@ class SearchReporter {
   // Commentary lines for a chess server and the thinking line of a front end.
   virtual void Commentary(int type, int depth, int time, int value, unsigned int nodes, int flag,
                           const char* text) = 0;
+  // A line the user should read once, outside any thinking line.
+  virtual void Notice(const char* text) = 0;
 };
 
 // The reporter searches report to: a silent one until a front end installs its own.

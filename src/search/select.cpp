@@ -138,7 +138,8 @@ int SelectRootMove(Worker& w, Side side) {
     }
     w.root_started[i] = 1;
     w.ply_move[1] = move;
-    if (w.counters.nodes_full.load(std::memory_order_relaxed) > static_cast<uint64_t>(noise_nodes)) {
+    if (w.id == 0 &&
+        w.counters.nodes_full.load(std::memory_order_relaxed) > static_cast<uint64_t>(noise_nodes)) {
       const CurrentMoveReport report{
           w.current_iteration, SearchElapsed(), WorkerNodes(w), move, i + 1, count, side, &w.pos};
       Reporter().CurrentMove(report);

@@ -1,6 +1,7 @@
 #include "search/threads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/memory.h"
 #include "search/control.h"
 #include "search/iterate.h"
+#include "search/report.h"
 #include "search/style.h"
 
 namespace {
@@ -38,8 +40,28 @@ Side search_side = 0;
 
 std::vector<std::unique_ptr<Helper>> helpers;
 int thread_count = 1;
-// The helpers that take part in the search that runs (or ran last).
+// Whether the user was told that the classic style ignores the thread count set.
+bool one_worker_told = false;
+// The helpers that take part in the search that runs (or ran last), and its first worker.
 int active_helpers = 0;
+const Worker* leader = nullptr;
+
+// Under a node limit every worker claims the nodes it searches before its next
+// check from what the limit leaves unclaimed, half its share at most: however
+// the threads are scheduled, together they pass the limit only by the capture
+// searches they finish. 0 when nothing is left.
+std::atomic<int64_t> nodes_unclaimed{0};
+
+int ClaimNodes(int workers, int most, int overrun = 0) {
+  // The capture search that ran past the last claim is paid for first.
+  int64_t left = nodes_unclaimed.fetch_sub(overrun, std::memory_order_relaxed) - overrun;
+  for (;;) {
+    if (left <= 0) return 0;
+    const int64_t take = std::clamp<int64_t>(left / (2 * workers), 1, most);
+    if (nodes_unclaimed.compare_exchange_weak(left, left - take, std::memory_order_relaxed))
+      return static_cast<int>(take);
+  }
+}
 
 void FreePawns(Helper& h) {
   std::free(h.pawns.entries);
@@ -82,8 +104,7 @@ void HelperSearch(Worker& w, Side side) {
   }
 }
 
-void HelperLoop(Helper* h) {
-  uint64_t seen = 0;
+void HelperLoop(Helper* h, uint64_t seen) {
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex);
@@ -103,6 +124,10 @@ void EndHelpers() {
   {
     std::lock_guard<std::mutex> lock(mutex);
     ending = true;
+    // A search still running (the program ends in the middle of one) is stopped.
+    if (running > 0)
+      for (auto& h : helpers)
+        if (h->worker->control) h->worker->control->stop.store(true, std::memory_order_relaxed);
   }
   wake.notify_all();
   for (auto& h : helpers) {
@@ -158,18 +183,29 @@ const Worker* ChooseWorker(const Worker& main) {
 
 int SearchThreads() { return thread_count; }
 
-void ResetSearchThreads() { active_helpers = 0; }
+void ResetSearchThreads(const Worker& main) {
+  active_helpers = 0;
+  leader = &main;
+}
 
 int ActiveWorkers() { return 1 + active_helpers; }
 
 void SetSearchThreads(int threads) {
-  thread_count = std::clamp(threads, 1, MAX_SEARCH_THREADS);
+  threads = std::clamp(threads, 1, MAX_SEARCH_THREADS);
+  if (threads != thread_count) one_worker_told = false;
+  thread_count = threads;
   const size_t wanted = static_cast<size_t>(thread_count - 1);
   if (helpers.size() > wanted) EndHelpers();
   while (helpers.size() < wanted) {
     auto h = std::make_unique<Helper>();
     h->worker->id = static_cast<int>(helpers.size()) + 1;
-    h->thread = std::thread(HelperLoop, h.get());
+    // A new helper waits for the next search, not the one last started.
+    uint64_t current;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      current = generation;
+    }
+    h->thread = std::thread(HelperLoop, h.get(), current);
     helpers.push_back(std::move(h));
   }
 }
@@ -177,8 +213,22 @@ void SetSearchThreads(int threads) {
 void StartHelpers(Worker& main, Side side) {
   active_helpers = 0;
   const SearchLimits& limits = *main.limits;
-  if (helpers.empty() || !main.style->uses_threads || limits.kind == SEARCH_BOOK) return;
+  if (limits.kind == SEARCH_BOOK) return;
+  if (!helpers.empty() && !main.style->uses_threads && !one_worker_told) {
+    one_worker_told = true;
+    Reporter().Notice("the classic style searches with one thread.");
+  }
+  if (helpers.empty() || !main.style->uses_threads) return;
   main.best_depth = 0;
+  const int workers = static_cast<int>(helpers.size()) + 1;
+  if (limits.nodes) {
+    // Each worker's first nodes are claimed before any of them starts.
+    const uint64_t spent = WorkerNodes(main);
+    nodes_unclaimed.store(limits.nodes > spent ? static_cast<int64_t>(limits.nodes - spent) : 0,
+                          std::memory_order_relaxed);
+    main.nodes_until_check =
+        std::max(1, ClaimNodes(workers, std::min(main.nodes_until_check, kHelperCheckInterval)));
+  }
   for (auto& hp : helpers) {
     Helper& h = *hp;
     Worker& w = *h.worker;
@@ -197,11 +247,13 @@ void StartHelpers(Worker& main, Side side) {
     w.move_list_start[2] = start + count;
     ResetSearchStatistics(w);
     w.search_aborted = 0;
-    w.nodes_until_check = w.check_interval = kHelperCheckInterval;
+    w.check_interval = kHelperCheckInterval;
+    w.nodes_until_check = kHelperCheckInterval;
     w.root_window_low = w.root_score = -MATE - 1;
     w.root_window_high = MATE + 1;
     w.last_search_score = main.last_search_score;
     w.best_depth = 0;
+    if (limits.nodes) w.nodes_until_check = std::max(1, ClaimNodes(workers, kHelperCheckInterval));
   }
   {
     std::lock_guard<std::mutex> lock(mutex);
@@ -225,23 +277,23 @@ void StopHelpers(Worker& main) {
 }
 
 uint64_t SearchNodes() {
-  uint64_t nodes = WorkerNodes(MainWorker());
+  uint64_t nodes = WorkerNodes(leader ? *leader : MainWorker());
   for (int i = 0; i < active_helpers; i++) nodes += WorkerNodes(*helpers[i]->worker);
   return nodes;
 }
 
 bool HelperCheckStops(Worker& w) {
   SearchControl& control = *w.control;
-  if (const uint64_t limit = w.limits->nodes) {
-    const uint64_t nodes = SearchNodes();
-    if (nodes >= limit) control.stop.store(true, std::memory_order_relaxed);
-    // Near the limit every worker looks more often, so that all of them together
-    // overrun it by little.
-    else
-      w.nodes_until_check = static_cast<int>(
-          std::clamp<uint64_t>((limit - nodes) / (2 * ActiveWorkers()), 1, kHelperCheckInterval));
+  if (w.limits->nodes) {
+    const int claimed = ClaimNodes(ActiveWorkers(), kHelperCheckInterval, w.check_overrun);
+    if (claimed == 0) control.stop.store(true, std::memory_order_relaxed);
+    else w.nodes_until_check = claimed;
   }
   if (!control.stop.load(std::memory_order_relaxed)) return false;
   w.search_aborted = 1;
   return true;
+}
+
+int ClaimSearchNodes(const Worker& w) {
+  return ClaimNodes(ActiveWorkers(), std::max(1, w.nodes_until_check), w.check_overrun);
 }

@@ -15,8 +15,8 @@ int SearchThreads();
 // Sets it; the helpers are made (or ended) now, never while a search runs.
 void SetSearchThreads(int threads);
 
-// Before a search: the helpers' nodes of the last search no longer count.
-void ResetSearchThreads();
+// Before a search led by main: the helpers' nodes of the last search no longer count.
+void ResetSearchThreads(const Worker& main);
 // Called by the first worker's search when its iterations begin and end: the
 // helpers start on its root (when its style uses threads), and are stopped and
 // waited for.
@@ -27,3 +27,6 @@ void StopHelpers(Worker& main);
 // number of workers that take part in it.
 uint64_t SearchNodes();
 int ActiveWorkers();
+// With helpers under a node limit: the nodes the first worker w may search before
+// its next check, claimed from what the limit leaves (0 when it is spent).
+int ClaimSearchNodes(const Worker& w);

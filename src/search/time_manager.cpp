@@ -222,11 +222,17 @@ int StartedRootMoves(const Worker& w) {
 int NodeLimitReached(Worker& w) {
   const uint64_t node_limit = w.limits->nodes;
   if (!node_limit) return 0;
+  if (ActiveWorkers() > 1) {
+    const int claimed = ClaimSearchNodes(w);
+    if (claimed == 0) return 1;
+    w.nodes_until_check = claimed;
+    return 0;
+  }
   const uint64_t nodes = SearchNodes();
   if (nodes >= node_limit) return 1;
   // Quiescence nodes count down too, so the check comes at most one
-  // quiescence search after the limit; the other workers spend their share.
-  const uint64_t left = (node_limit - nodes) / ActiveWorkers();
+  // quiescence search after the limit.
+  const uint64_t left = node_limit - nodes;
   if (left < static_cast<uint64_t>(w.nodes_until_check)) w.nodes_until_check = static_cast<int>(left);
   return 0;
 }

@@ -149,6 +149,7 @@ struct Worker {
   int one_ply_score[MAX_MOVES_PER_POSITION];     // the root moves' one-ply values, as sorted
   int nodes_until_check = 10000;                 // nodes left until the next time and input check
   int check_interval = 10000;                    // nodes between time and input checks
+  int check_overrun = 0;                         // nodes searched past the count at the last check
   int last_search_score = 0;                     // the score of the last finished iteration
   int consecutive_solved = 0;                    // iterations in a row that chose a solution
   char line_text[LINE_TEXT_SIZE];                // the last line reported, in SAN

@@ -50,7 +50,7 @@ TEST(Xboard2, HandshakeAndAGameInTheProtocolsForms) {
   std::string text = s.Since(&mark);
   for (const char* feature : {"myname=\"Marlix ", "ping=1", "setboard=1", "usermove=1", "san=0", "colors=0",
                               "time=1", "draw=1", "sigint=0", "sigterm=1", "reuse=1", "analyze=1",
-                              "playother=1", "memory=1", "variants=\"normal\"", "name=1", "debug=1"})
+                              "playother=1", "memory=1", "variants=\"normal\"", "name=1", "smp=1", "debug=1"})
     EXPECT_NE(text.find(feature), std::string::npos) << feature;
 
   // A move, and a ping while the program thinks: the pong follows the move. No
@@ -217,7 +217,7 @@ TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
   for (const char* option :
        {"option name Hash type spin default 16 min 1 max 65536\n", "option name Clear Hash type button\n",
         "option name Ponder type check", "option name Move Overhead type spin",
-        "option name Threads type spin default 1 min 1 max 1\n",
+        "option name Threads type spin default 1 min 1 max 256\n",
         "option name Style type combo default classic var classic var modern\n"})
     EXPECT_NE(text.find(option), std::string::npos) << option;
 
