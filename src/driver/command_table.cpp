@@ -5,6 +5,7 @@
 
 #include "driver/bench.h"
 #include "driver/commands.h"
+#include "driver/game_dialogue.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "driver/uci.h"
@@ -161,10 +162,8 @@ const char* ResolveCommand(const char* word) {
 }
 
 int DispatchCommand(const char* word) {
-  if (xboard_protocol >= 2) {
-    const int result = Xboard2Command(word);
-    if (result != NOT_A_COMMAND) return result;
-  }
+  const int result = Dialogue().Command(word);
+  if (result != NOT_A_COMMAND) return result;
   for (const CommandRow& row : kCommands) {
     if (!RowAccepts(row, word)) continue;
     if (row.refused_while_searching && (think_active || ponder_active)) return COMMAND_REFUSED;

@@ -17,6 +17,7 @@
 #include "book/book.h"
 #include "book/learn_book.h"
 #include "driver/commands.h"
+#include "driver/console_report.h"
 #include "driver/editor.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
@@ -393,6 +394,7 @@ int CommandAuto232(const char*) {
 int CommandXboard(const char*) {
   // The front end may interrupt as soon as it has read the greeting.
   xboard_mode = 1;
+  TheConsoleReporter().SetForm(xboard_mode, ics_mode);
   interrupt_only_stops_search = 1;
   std::printf("Chess\n");
   std::fflush(stdout);
@@ -403,6 +405,7 @@ int CommandXboard(const char*) {
 
 int CommandIcs(const char*) {
   ics_mode = 1;
+  TheConsoleReporter().SetForm(xboard_mode, ics_mode);
   verbose_level = 0;
   resign_threshold = 0;
   return COMMAND_DONE;

@@ -48,7 +48,7 @@ void ConsoleReporter::NoMoves() {
 
 void ConsoleReporter::OnlyMove(Move, const char* san) {
   LogPrint(2, "%s", kHeader);
-  const int level = (analysis_active && xboard_mode) ? 0 : 2;
+  const int level = (analysis_active && xboard_form_) ? 0 : 2;
   LogPrint(level, "                       (only move)   ");
   LogPrint(level, " %s\n", san);
 }
@@ -64,7 +64,7 @@ void ConsoleReporter::NewBest(const RootReport& r) {
 
 void ConsoleReporter::FailHigh(const RootReport& r) {
   LogPrint(2, "               %2i   %s      ++   ", r.depth, FormatTime(r.elapsed));
-  if (xboard_mode && analysis_active) LogPrint(2, "++\n");
+  if (xboard_form_ && analysis_active) LogPrint(2, "++\n");
   LogPrint(2, "%s\n", r.text);
   KeepLineText(r.text);
   Commentary(COMMENT_NEW_BEST, r.depth, static_cast<int>(r.elapsed), r.shown_score,
@@ -73,7 +73,7 @@ void ConsoleReporter::FailHigh(const RootReport& r) {
 
 void ConsoleReporter::FailLow(const RootReport& r) {
   LogPrint(2, "               %2i   %s      --   ", r.depth, FormatTime(r.elapsed));
-  if (xboard_mode && analysis_active) LogPrint(0, "--\n");
+  if (xboard_form_ && analysis_active) LogPrint(0, "--\n");
   LogPrint(2, "%s\n", r.text);
   Commentary(COMMENT_FAIL_LOW, r.depth, static_cast<int>(r.elapsed), r.shown_score,
              static_cast<unsigned int>(r.nodes), 1, r.text);
@@ -118,7 +118,7 @@ void ConsoleReporter::Commentary(int type, int depth, int time, int value, unsig
     std::snprintf(prefix, sizeof prefix, "whisper");
   }
   const bool small = nodes < kSmallSearchNodes;
-  const char* star = ics_mode ? "*" : "";
+  const char* star = server_form_ ? "*" : "";
   const int k = kibitz_level;
   const int w = whisper_level;
 

@@ -25,6 +25,12 @@ class ConsoleReporter : public SearchReporter {
   void Commentary(int type, int depth, int time, int value, unsigned int nodes, int flag,
                   const char* text) override;
   void Notice(const char* text) override;
+  // The text's form: an xboard front end's (marks around the analysis bounds) and
+  // a chess server's (starred commentary). The xboard and ics commands set it.
+  void SetForm(bool xboard, bool chess_server) {
+    xboard_form_ = xboard;
+    server_form_ = chess_server;
+  }
 
  protected:
   // Whether the front end hears of a fail low.
@@ -32,6 +38,10 @@ class ConsoleReporter : public SearchReporter {
   // The line a front end shows with "post", after the commentary.
   virtual void ThinkingLine(int type, int depth, int time, int value, unsigned int nodes, int flag,
                             const char* text);
+
+ private:
+  bool xboard_form_ = false;
+  bool server_form_ = false;
 };
 
 // The console's reporter, installed at start-up.

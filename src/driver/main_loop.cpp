@@ -18,6 +18,7 @@
 #include "driver/commands.h"
 #include "driver/console_report.h"
 #include "driver/front_end_output.h"
+#include "driver/game_dialogue.h"
 #include "driver/game_position.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
@@ -27,7 +28,6 @@
 #include "driver/search_input.h"
 #include "driver/search_start.h"
 #include "driver/shutdown.h"
-#include "driver/xboard2.h"
 #include "eval/evaluate.h"
 #include "eval/score.h"
 #include "platform/clock.h"
@@ -148,9 +148,10 @@ Move ReadOpponentMove() {
       ReadTurnToken();
     }
     input_time = Now();
-    // Protocol 2 names the front end's moves: the word is no command, the move no word.
-    const bool user_move = xboard_protocol >= 2 && !std::strcmp(input_buffer, "usermove");
-    if (user_move && !ReadUserMove(input_buffer, sizeof input_buffer)) continue;
+    // A front end may name its moves by a word before them: no command, and no move.
+    GameDialogue& dialogue = Dialogue();
+    const bool user_move = dialogue.IsMoveWord(input_buffer);
+    if (user_move && !dialogue.ReadNamedMove(input_buffer, sizeof input_buffer)) continue;
     if (!user_move && ExecuteCommand(input_buffer) != NOT_A_COMMAND) continue;
     if (!user_move && IsSearchWord(input_buffer)) {
       // The order to move also ends force mode: the program plays the side to move.
@@ -173,7 +174,7 @@ Move ReadOpponentMove() {
       if (auto232_enabled && !from_search) WriteAuto232(move, side_to_move, false);
       return move;
     }
-    if (xboard_protocol >= 2) ReportNoMove(input_buffer, user_move, true);
+    dialogue.NoMove(input_buffer, user_move, true);
   }
 }
 
@@ -191,9 +192,8 @@ void PlayOpponentMove(Move move) {
 
 void AnnounceMove(Move move) {
   const char* san = FormatMove(move, side_to_move);
-  if (xboard_protocol >= 2) {
+  if (Dialogue().AnnounceMove(move)) {
     LogOnly("%s(%d): %s\n", SideName(side_to_move), full_move_number, san);
-    AnnounceXboard2Move(move);
   } else if (xboard_mode) {
     LogOnly("%s(%d): %s\n", SideName(side_to_move), full_move_number, san);
     std::printf("%d. ... %s\n", full_move_number, CoordinateText(move));
@@ -276,11 +276,11 @@ int PlayProgramMove(Move entered) {
     last_search.line.line_end = 0;
     // An interrupt from the wait for the opponent is no order to move at once.
     interrupt_signalled = 0;
-    if (xboard_protocol >= 2) Xboard2SearchLimits(true);
+    Dialogue().OwnSearchStarts();
     KeepGamePosition();
     value = SearchGame(side_to_move, GameSearchLimits()).score;
     ForgetGamePosition();
-    if (xboard_protocol >= 2) Xboard2SearchLimits(false);
+    Dialogue().OwnSearchEnds();
     position_just_set = 0;
   }
   think_active = 0;
@@ -319,7 +319,7 @@ int PlayProgramMove(Move entered) {
   else moves_since_book++;
   side_to_move = !side_to_move;
   if (side_to_move) full_move_number++;
-  if (xboard_protocol >= 2) ReportXboard2Result();
+  Dialogue().ClaimResult();
   CheckPosition(BoardState, 0, best, "Main(2)", last_search.nodes);
   const uint64_t nodes = last_search.nodes;
   if ((kibitz_level || whisper_level) && nodes) {
@@ -359,14 +359,14 @@ void MainLoop() {
     const Move entered = ReadOpponentMove();
     if (entered) PlayOpponentMove(entered);
     // A game that the front end's move ended is claimed, not played on.
-    const bool ended = xboard_protocol >= 2 && entered && !force_mode && ReportXboard2Result();
+    const bool ended = entered && !force_mode && Dialogue().ClaimResult();
     CheckPosition(BoardState, 0, entered, "Main(1)", last_search.nodes);
     last_search_side = side_to_move;
     if (!force_mode && !ended) {
       const int value = PlayProgramMove(entered);
       LearnBookResult(last_search_side, value, last_search.line.line_depth, 0, 0);
     }
-    if (xboard_protocol >= 2) SendHeldPongs();
+    Dialogue().TurnEnds();
     // History counters fade and killer counts restart after every turn.
     AgeHistoryAndKillerCounts(MainWorker());
     if (tournament_mode) {

@@ -4,7 +4,7 @@
 #include "board/repetition.h"
 #include "book/book.h"
 #include "book/learn_book.h"
-#include "driver/front_end_output.h"
+#include "driver/game_dialogue.h"
 #include "driver/globals.h"
 #include "eval/score.h"
 #include "platform/output.h"
@@ -36,8 +36,8 @@ bool DeadDraw(int value) {
 // Console, xboard (protocol 1 and 2) and server forms of one announcement.
 void Announce(const char* console, const char* xboard, const char* xboard2, const char* ics) {
   EndOfGameLearning();
-  if (xboard_protocol >= 2) ProtocolLine("%s", xboard2);
-  else if (xboard_mode) LogPrint(0, "%s", xboard);
+  if (Dialogue().Announce(xboard2)) return;
+  if (xboard_mode) LogPrint(0, "%s", xboard);
   else if (ics_mode) LogPrint(0, "%s", ics);
   else LogPrint(0, "%s", console);
 }

@@ -7,12 +7,11 @@
 #include "board/types.h"
 #include "driver/bench.h"
 #include "driver/front_end_output.h"
+#include "driver/game_dialogue.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/main_loop.h"
 #include "driver/ponder.h"
-#include "driver/uci.h"
-#include "driver/xboard2.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/output.h"
@@ -61,7 +60,7 @@ void MoveNow() {
 void EndOfInput() {
   if (!std::feof(command_source) && !std::ferror(command_source)) return;
   // A front end that is gone must not leave a search running for the rest of its move.
-  if (xboard_protocol >= 2 || uci_mode) EndForFrontEnd();
+  if (Dialogue().EndsWithItsInput()) EndForFrontEnd();
   if (ponder_active || analysis_active || puzzle_active) AbandonSearch();
 }
 
@@ -165,13 +164,9 @@ void HandleXboardInput() {
     }
     lines++;
     LogOnly("%s\n", line);
-    const bool protocol2 = xboard_protocol >= 2;
-    const bool user_move = protocol2 && !std::strncmp(line, "usermove ", 9);
-    if (user_move) std::memmove(line, line + 9, std::strlen(line + 9) + 1);
-    if (protocol2 && Equal(line, ".")) {
-      Xboard2Status();
-      return;
-    }
+    GameDialogue& dialogue = Dialogue();
+    const bool user_move = dialogue.StripMoveWord(line);
+    if (Equal(line, ".") && dialogue.Status()) return;
     if (Equal(line, ".")) {
       LogPrint(0, "stat01: %d ", static_cast<int>(SearchElapsed()));
       LogPrint(0, "%d ", static_cast<int>(SearchNodes()));
@@ -190,13 +185,15 @@ void HandleXboardInput() {
     InlineArguments(line);
     const int result = ExecuteLine(line);
     if (result == COMMAND_REFUSED) {
-      if (think_active && protocol2) Xboard2Refused(written);
-      else if (think_active) LogPrint(0, "command not legal now.\n");
-      else if (ponder_active) LeaveLineForLoop(written);
+      if (think_active) {
+        if (!dialogue.Refused(written)) LogPrint(0, "command not legal now.\n");
+      } else if (ponder_active) {
+        LeaveLineForLoop(written);
+      }
     } else if (result == NOT_A_COMMAND && analysis_active) {
       LeaveLineForLoop(written);
-    } else if (result == NOT_A_COMMAND && think_active && protocol2) {
-      ReportNoMove(written, user_move, false);
+    } else if (result == NOT_A_COMMAND && think_active) {
+      dialogue.NoMove(written, user_move, false);
     } else if (result == NOT_A_COMMAND && ponder_active) {
       Move move;
       switch (ReadPonderToken(line, &move)) {
@@ -204,8 +201,7 @@ void HandleXboardInput() {
         case OTHER_MOVE:
         case SEARCH_ORDER: LeaveLineForLoop(written); break;
         case NO_MOVE:
-          if (protocol2) ReportNoMove(written, user_move, false);
-          else LogPrint(0, "illegal move.\nquit\n");
+          if (!dialogue.NoMove(written, user_move, false)) LogPrint(0, "illegal move.\nquit\n");
           break;
       }
     }
@@ -338,10 +334,11 @@ void HandleSearchInput(int ply) {
   }
   const int saved_wait_limit = read_wait_limit;
   read_wait_limit = kSearchReadWaitMilliseconds;
-  if (uci_mode) UciSearchInput();
-  else if (xboard_mode) HandleXboardInput();
-  else if (ics_mode) HandleIcsInput();
-  else HandleConsoleInput(ply);
+  if (!Dialogue().ReadSearchInput()) {
+    if (xboard_mode) HandleXboardInput();
+    else if (ics_mode) HandleIcsInput();
+    else HandleConsoleInput(ply);
+  }
   read_wait_limit = saved_wait_limit;
   std::fflush(stdout);
   if (log_stream) std::fflush(log_stream);

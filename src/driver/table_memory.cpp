@@ -1,6 +1,7 @@
 #include "driver/table_memory.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "eval/pawns.h"
 #include "search/transposition.h"
@@ -14,4 +15,10 @@ bool FitTablesWithin(uint64_t bytes) {
 
 uint64_t TableBytes() {
   return TRANS_BYTES_PER_ENTRY * trans_table_entries + pawn_hash.count * sizeof(PawnHashEntry);
+}
+
+const char* TableMegabytesText() {
+  static char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(TableBytes()) / 1048576.0);
+  return text;
 }

@@ -10,3 +10,5 @@
 bool FitTablesWithin(uint64_t bytes);
 // Bytes both tables take now.
 uint64_t TableBytes();
+// "N.N MB": the megabytes of TableBytes, for a front end's report (its own buffer).
+const char* TableMegabytesText();

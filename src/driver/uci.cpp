@@ -18,6 +18,7 @@
 #include "driver/commands.h"
 #include "driver/console_report.h"
 #include "driver/front_end_output.h"
+#include "driver/game_dialogue.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
@@ -129,6 +130,7 @@ void SetOption(char* rest) {
       ProtocolLine("info string not enough memory for %ld MB of tables", mb);
       FitTablesWithin(static_cast<uint64_t>(kLeastHashMb) << 20);
     }
+    ProtocolLine("info string hash tables use %s", TableMegabytesText());
   } else if (is("Clear Hash")) {
     WipeHashTables();
   } else if (is("Ponder") && value) {
@@ -449,49 +451,8 @@ class UciReporter : public ConsoleReporter {
 
 UciReporter uci_reporter;
 
-// identify: answer the "uci" that started the dialogue.
-[[noreturn]] void UciLoop(bool identify) {
-  uci_mode = 1;
-  xboard_mode = ics_mode = 0;
-  xboard_protocol = 1;
-  verbose_level = 0;
-  resign_threshold = 0;
-  ponder_enabled = 0;
-  // Every iteration and every new best move is reported, however small the search.
-  noise_nodes = 0;
-  TakeOverStandardOutput();
-  InstallReporter(&uci_reporter);
-  UseOwnBook();
-  if (!FitTablesWithin(static_cast<uint64_t>(kDefaultHashMb) << 20))
-    FitTablesWithin(static_cast<uint64_t>(kLeastHashMb) << 20);
-  SetUpPosition(kStartFen);
-  if (identify) Identify();
-  static char line[kLineSize];
-  for (;;) {
-    if (!ReadLine(command_source, line, sizeof line)) Quit();
-    HandleLine(line);
-  }
-}
-
-}  // namespace
-
-int CommandUci(const char*) {
-  // The console prompt before the word ends its line: the dialogue starts on a
-  // line of its own. Start-up text still held is no part of the dialogue.
-  if (StartupOutputHeld()) DropStartupOutput();
-  else std::printf("\n");
-  // A UCI front end starts engines in its own folder, where the files of a
-  // normal start are not wanted.
-  RemoveUntouchedStartupFiles();
-  command_source = stdin;
-  UciLoop(true);
-}
-
-void RunUciFromCommandLine() {
-  StartupWithoutFiles();
-  UciLoop(false);
-}
-
+// While a search runs: "stop", "ponderhit", "isready" and "quit" act at once;
+// anything else waits for the search to end.
 void UciSearchInput() {
   static char line[kLineSize];
   while (InputPending(command_source)) {
@@ -525,4 +486,60 @@ void UciSearchInput() {
       return;
     }
   }
+}
+
+// UCI reads the input of a running search itself.
+class UciDialogue : public GameDialogue {
+ public:
+  bool ReadSearchInput() override {
+    UciSearchInput();
+    return true;
+  }
+  bool EndsWithItsInput() const override { return true; }
+};
+
+UciDialogue uci_dialogue;
+
+// identify: answer the "uci" that started the dialogue.
+[[noreturn]] void UciLoop(bool identify) {
+  uci_mode = 1;
+  xboard_mode = ics_mode = 0;
+  xboard_protocol = 1;
+  verbose_level = 0;
+  resign_threshold = 0;
+  ponder_enabled = 0;
+  // Every iteration and every new best move is reported, however small the search.
+  noise_nodes = 0;
+  TakeOverStandardOutput();
+  InstallReporter(&uci_reporter);
+  InstallDialogue(&uci_dialogue);
+  UseOwnBook();
+  if (!FitTablesWithin(static_cast<uint64_t>(kDefaultHashMb) << 20))
+    FitTablesWithin(static_cast<uint64_t>(kLeastHashMb) << 20);
+  SetUpPosition(kStartFen);
+  if (identify) Identify();
+  static char line[kLineSize];
+  for (;;) {
+    if (!ReadLine(command_source, line, sizeof line)) Quit();
+    HandleLine(line);
+  }
+}
+
+}  // namespace
+
+int CommandUci(const char*) {
+  // The console prompt before the word ends its line: the dialogue starts on a
+  // line of its own. Start-up text still held is no part of the dialogue.
+  if (StartupOutputHeld()) DropStartupOutput();
+  else std::printf("\n");
+  // A UCI front end starts engines in its own folder, where the files of a
+  // normal start are not wanted.
+  RemoveUntouchedStartupFiles();
+  command_source = stdin;
+  UciLoop(true);
+}
+
+void RunUciFromCommandLine() {
+  StartupWithoutFiles();
+  UciLoop(false);
 }

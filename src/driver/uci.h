@@ -8,7 +8,3 @@
 [[noreturn]] int CommandUci(const char* word);
 // "marlix uci": the same without the log and game files of a normal start.
 [[noreturn]] void RunUciFromCommandLine();
-
-// While a UCI search runs: "stop", "ponderhit", "isready" and "quit" act at
-// once; anything else waits for the search to end.
-void UciSearchInput();

@@ -12,6 +12,7 @@
 #include "driver/commands.h"
 #include "driver/console_report.h"
 #include "driver/front_end_output.h"
+#include "driver/game_dialogue.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "driver/table_memory.h"
@@ -123,6 +124,8 @@ int Memory() {
   if (think_active || ponder_active) return COMMAND_REFUSED;
   if (!FitTablesWithin(static_cast<uint64_t>(megabytes) << 20))
     ProtocolLine("Error (not enough memory): memory %s", argument);
+  // A comment line: the front end keeps it in its log and acts on nothing.
+  ProtocolLine("# hash tables use %s", TableMegabytesText());
   return COMMAND_DONE;
 }
 
@@ -207,20 +210,14 @@ Xboard2Reporter xboard2_reporter;
 
 }  // namespace
 
-int CommandProtover() {
-  char argument[ARGUMENT_SIZE];
-  RestOfLine(argument, sizeof argument);
-  if (std::atoi(argument) < 2) {
-    ReleaseStartupOutput();
-    return COMMAND_DONE;
+namespace {
+
+void Xboard2Ping(const char* number) {
+  if (think_active && held_pong_count < kHeldPongs) {
+    std::snprintf(held_pongs[held_pong_count++], sizeof held_pongs[0], "%s", number);
+    return;
   }
-  xboard_protocol = 2;
-  DropStartupOutput();
-  TakeOverStandardOutput();
-  InstallReporter(&xboard2_reporter);
-  clock_given = false;
-  DeclareFeatures();
-  return COMMAND_DONE;
+  SendPong(number);
 }
 
 int Xboard2Command(const char* word) {
@@ -304,8 +301,6 @@ int Xboard2Command(const char* word) {
   return NOT_A_COMMAND;
 }
 
-bool ReadUserMove(char* token, size_t size) { return ReadToken(command_source, token, size) != 0; }
-
 void ReportNoMove(const char* token, bool was_user_move, bool drop_line) {
   if (Equal(token, "?") || Equal(token, ".")) return;  // a move-now or status request that came late
   if (was_user_move || LooksLikeMove(token)) {
@@ -315,8 +310,6 @@ void ReportNoMove(const char* token, bool was_user_move, bool drop_line) {
   ProtocolLine("Error (unknown command): %s", token);
   if (drop_line) DropRestOfLine();
 }
-
-void AnnounceXboard2Move(Move move) { ProtocolLine("move %s", ProtocolMoveText(move)); }
 
 void SendHeldPongs() {
   for (int i = 0; i < held_pong_count; i++) SendPong(held_pongs[i]);
@@ -345,16 +338,6 @@ bool ReportXboard2Result() {
   return true;
 }
 
-void Xboard2Ping(const char* number) {
-  if (think_active && held_pong_count < kHeldPongs) {
-    std::snprintf(held_pongs[held_pong_count++], sizeof held_pongs[0], "%s", number);
-    return;
-  }
-  SendPong(number);
-}
-
-void Xboard2Refused(const char* line) { ProtocolLine("Error (command not legal now): %s", line); }
-
 void Xboard2Status() {
   // The search that polls its input runs on the first worker.
   const Worker& w = MainWorker();
@@ -377,4 +360,62 @@ void Xboard2SearchLimits(bool starting) {
   }
 }
 
-void NoteFrontEndClock() { clock_given = true; }
+// Protocol 2's side of the game loop and of the input read during a search.
+class Xboard2Dialogue : public GameDialogue {
+ public:
+  int Command(const char* word) override { return Xboard2Command(word); }
+  bool IsMoveWord(const char* token) const override { return Equal(token, "usermove"); }
+  bool ReadNamedMove(char* token, size_t size) override { return ReadToken(command_source, token, size) != 0; }
+  bool NoMove(const char* token, bool named, bool drop_line) override {
+    ReportNoMove(token, named, drop_line);
+    return true;
+  }
+  bool AnnounceMove(Move move) override {
+    ProtocolLine("move %s", ProtocolMoveText(move));
+    return true;
+  }
+  void OwnSearchStarts() override { Xboard2SearchLimits(true); }
+  void OwnSearchEnds() override { Xboard2SearchLimits(false); }
+  bool ClaimResult() override { return ReportXboard2Result(); }
+  void TurnEnds() override { SendHeldPongs(); }
+  bool Announce(const char* text) override {
+    ProtocolLine("%s", text);
+    return true;
+  }
+  bool EndsWithItsInput() const override { return true; }
+  bool StripMoveWord(char* line) override {
+    if (std::strncmp(line, "usermove ", 9) != 0) return false;
+    std::memmove(line, line + 9, std::strlen(line + 9) + 1);
+    return true;
+  }
+  bool Status() override {
+    Xboard2Status();
+    return true;
+  }
+  bool Refused(const char* line) override {
+    ProtocolLine("Error (command not legal now): %s", line);
+    return true;
+  }
+};
+
+Xboard2Dialogue xboard2_dialogue;
+
+}  // namespace
+
+int CommandProtover() {
+  char argument[ARGUMENT_SIZE];
+  RestOfLine(argument, sizeof argument);
+  if (std::atoi(argument) < 2) {
+    ReleaseStartupOutput();
+    return COMMAND_DONE;
+  }
+  xboard_protocol = 2;
+  DropStartupOutput();
+  TakeOverStandardOutput();
+  xboard2_reporter.SetForm(xboard_mode, ics_mode);
+  InstallReporter(&xboard2_reporter);
+  InstallDialogue(&xboard2_dialogue);
+  clock_given = false;
+  DeclareFeatures();
+  return COMMAND_DONE;
+}

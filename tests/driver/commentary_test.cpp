@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "driver/console_report.h"
 #include "driver/globals.h"
 #include "search/report.h"
 
@@ -20,14 +21,15 @@ std::string Commentary(const Levels& levels, int type, int depth, int time, int 
                        const char* text) {
   kibitz_level = levels.kibitz;
   whisper_level = levels.whisper;
-  ics_mode = levels.ics;
+  TheConsoleReporter().SetForm(false, levels.ics != 0);
   post_mode = levels.post;
   channel_number = levels.channel;
   InstallReporter(&TheConsoleReporter());
   testing::internal::CaptureStdout();
   PrintCommentary(type, depth, time, value, nodes, flag, text);
   const std::string printed = testing::internal::GetCapturedStdout();
-  kibitz_level = whisper_level = ics_mode = post_mode = channel_number = 0;
+  kibitz_level = whisper_level = post_mode = channel_number = 0;
+  TheConsoleReporter().SetForm(false, false);
   return printed;
 }
 

@@ -98,7 +98,8 @@ TEST(ThreadSettings, ConsoleCommandAndProtocol2Cores) {
   EXPECT_EQ(text.find("search threads"), std::string::npos) << text;
   for (const char* bad : {"0", "257", "two", "3x"}) {
     text = d.Ask(std::string("threads ") + bad + "\n", "White(1): ");
-    EXPECT_NE(text.find(std::string("threads: ") + bad + " is not a thread count (1 to 256)."), std::string::npos)
+    EXPECT_NE(text.find(std::string("threads: ") + bad + " is not a thread count (1 to 256)."),
+              std::string::npos)
         << text;
   }
   EXPECT_NE(d.Ask("threads 3\n", "White(1): ").find("search threads set to 3.\n"), std::string::npos);
