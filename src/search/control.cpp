@@ -4,6 +4,7 @@
 #include "search/draw.h"
 #include "search/input_check.h"
 #include "search/node_checks.h"
+#include "search/style.h"
 #include "search/time_manager.h"
 #include "search/worker.h"
 
@@ -35,7 +36,7 @@ bool MainWorkerCheckStops(Worker& w, int ply) {
   SearchControl& control = *w.control;
   PollSearchInput(ply);
   HoldDrawValue();  // the commands just read may have changed it
-  control.time_stop += TimeUp(w, TIME_CHECK_INTERIOR) + NodeLimitReached(w);
+  control.time_stop += w.style->time_up(w, TIME_CHECK_INTERIOR) + NodeLimitReached(w);
   if (!control.time_stop) return false;
   w.search_aborted = 1;
   return true;

@@ -271,7 +271,8 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
     return w.last_search_score;
   }
 
-  const TimeBudget budget = AllocateTime(limits, search_kind, w.obvious_move);
+  const TimeBudget budget = style.allocate_time(limits, search_kind, w.obvious_move);
+  w.clock_notes = modern::ClockNotes{};
   control.target_time = budget.target;
   control.hard_time_limit = budget.hard_limit;
   const LineRecord& seed = limits.seed;
@@ -335,7 +336,7 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
       break;
     if (limits.depth && w.current_iteration >= limits.depth) break;
     if (control.time_stop || w.search_aborted) break;
-    if (control.own_move && SearchElapsed() >= static_cast<uint32_t>(control.target_time)) break;
+    if (control.own_move && style.iteration_ends_search(w, value)) break;
     if (w.consecutive_solved >= early_exit) break;
     w.current_iteration++;
   }

@@ -12,6 +12,7 @@
 #include "search/killers.h"
 #include "search/report.h"
 #include "search/search_state.h"
+#include "search/style.h"
 #include "search/time_manager.h"
 
 int CaptureKey(const BoardStateRecord& b, Move move, Side side) {
@@ -110,7 +111,7 @@ void StartRemaining(Worker& w, int ply) {
 int SelectRootMove(Worker& w, Side side) {
   SearchControl& control = *w.control;
   // The first worker keeps the clock; the others stop when it says so.
-  if (w.id == 0) control.time_stop += TimeUp(w, TIME_CHECK_ROOT);
+  if (w.id == 0) control.time_stop += w.style->time_up(w, TIME_CHECK_ROOT);
   if (w.id == 0 ? control.time_stop != 0 : control.stop.load(std::memory_order_relaxed)) {
     w.search_aborted = 1;
     return 0;

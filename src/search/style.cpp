@@ -5,6 +5,7 @@
 #include "eval/score.h"
 #include "search/alphabeta.h"
 #include "search/modern_search.h"
+#include "search/modern_time.h"
 #include "search/modern_tunables.h"
 #include "search/quiesce.h"
 #include "search/search_state.h"
@@ -44,10 +45,19 @@ int WidenedBound(int bound, int direction, int* delta) {
 bool MateAtTwiceItsLength(int value, int iteration) { return 2 * (MATE - value - 1) <= iteration; }
 
 constexpr SearchStyle kClassic{ClassicRootChild, NoReduction, NoOrdering,     NoNotes,
-                               kClassicWindow,   OpenedBound, AnyMateIsFinal, false};
-constexpr SearchStyle kModern{
-    ModernRootChild,           modern::RootReduction, ModernOrdering,       modern::NoteRootNodes,
-    modern::kAspirationWindow, WidenedBound,          MateAtTwiceItsLength, true};
+                               kClassicWindow,   OpenedBound, AnyMateIsFinal, false,
+                               AllocateTime,     TimeUp,      TargetSpent};
+constexpr SearchStyle kModern{ModernRootChild,
+                              modern::RootReduction,
+                              ModernOrdering,
+                              modern::NoteRootNodes,
+                              modern::kAspirationWindow,
+                              WidenedBound,
+                              MateAtTwiceItsLength,
+                              true,
+                              modern::AllocateTime,
+                              modern::TimeUp,
+                              modern::IterationEndsSearch};
 
 }  // namespace
 

@@ -1,11 +1,13 @@
-// The search styles: the default classic rules, or the modern pruning, reduction
-// and ordering rules. Evaluation, time control, output and commands are shared.
+// The search styles: the default classic rules, or the modern pruning, reduction,
+// ordering and clock rules. Evaluation, output and commands are shared.
 // A search takes its style's entry points once, when it starts.
 #pragma once
 
 #include <cstdint>
 
 #include "board/types.h"
+#include "search/limits.h"
+#include "search/time_manager.h"
 
 struct Worker;
 
@@ -35,6 +37,11 @@ struct SearchStyle {
   bool (*mate_is_final)(int value, int iteration);
   // Helpers search beside the first worker when threads are set.
   bool uses_threads;
+  // The clock: the budget of a search, the check inside it (1: stop now), and
+  // after an iteration of the program's own move whether the search ends there.
+  TimeBudget (*allocate_time)(const SearchLimits& limits, int search_kind, bool obvious);
+  int (*time_up)(Worker& w, int variant);
+  bool (*iteration_ends_search)(Worker& w, int value);
 };
 
 // The entry points of a style (STYLE_CLASSIC or STYLE_MODERN).

@@ -185,6 +185,8 @@ struct CheckPace {
 };
 CheckPace pace = {};
 
+}  // namespace
+
 void KeepChecksClose(Worker& w, int variant) {
   if (w.limits->analysis) return;
   const uint32_t now = ClockNow(use_elapsed_time);
@@ -202,6 +204,8 @@ void KeepChecksClose(Worker& w, int variant) {
   w.nodes_until_check = std::min(w.nodes_until_check, w.check_interval);
 }
 
+namespace {
+
 // A front end's clock is the one that counts, and it also charges the time a
 // move takes to reach it and to come back (xboard animates the move for some
 // 0.07 s before it reads the answer; more on a busy machine). The clock it sent
@@ -209,7 +213,11 @@ void KeepChecksClose(Worker& w, int variant) {
 // exactly what such a front end allows per move.
 constexpr int kFrontEndReserve = 30;
 
+}  // namespace
+
 int FrontEndDeadline(int own_clock) { return own_clock - std::min(kFrontEndReserve, own_clock / 2); }
+
+namespace {
 
 int StartedRootMoves(const Worker& w) {
   int started = 0;
@@ -218,6 +226,17 @@ int StartedRootMoves(const Worker& w) {
 }
 
 }  // namespace
+
+void ReportProgress(Worker& w, int elapsed) {
+  SearchControl& control = *w.control;
+  if (SearchNodes() > static_cast<uint64_t>(noise_nodes) &&
+      static_cast<uint32_t>(elapsed) > control.next_progress_time) {
+    Reporter().Progress(w.current_iteration, static_cast<uint32_t>(elapsed));
+    control.next_progress_time = (static_cast<uint32_t>(elapsed) / 1500) * 1500 + 1500;
+  }
+}
+
+bool TargetSpent(Worker& w, int) { return SearchElapsed() >= static_cast<uint32_t>(w.control->target_time); }
 
 int NodeLimitReached(Worker& w) {
   const uint64_t node_limit = w.limits->nodes;
@@ -245,11 +264,7 @@ int TimeUp(Worker& w, int variant) {
   KeepChecksClose(w, variant);
   if (w.current_iteration <= 2) return 0;
   const int elapsed = static_cast<int>(SearchElapsed());
-  if (SearchNodes() > static_cast<uint64_t>(noise_nodes) &&
-      static_cast<uint32_t>(elapsed) > control.next_progress_time) {
-    Reporter().Progress(w.current_iteration, static_cast<uint32_t>(elapsed));
-    control.next_progress_time = (static_cast<uint32_t>(elapsed) / 1500) * 1500 + 1500;
-  }
+  ReportProgress(w, elapsed);
   if (control.no_clock || limits.analysis) return 0;
   const int own_clock = control.clock.own;
   const int target_time = control.target_time;

@@ -20,6 +20,17 @@ int TimeUp(Worker& w, int variant);
 // At a check of the interior search: 1 when the node limit is reached; otherwise
 // the next check is brought forward to the node where it would be.
 int NodeLimitReached(Worker& w);
+// After an iteration of the program's own move: true when the search ends there
+// (the classic rule: the target is spent).
+bool TargetSpent(Worker& w, int value);
+
+// Parts the clock rules of both styles share. KeepChecksClose keeps the interior
+// checks about CheckGap apart; ReportProgress gives the reporter its progress
+// line; FrontEndDeadline is the elapsed time a front end's clock allows at most.
+void KeepChecksClose(Worker& w, int variant);
+void ReportProgress(Worker& w, int elapsed);
+int FrontEndDeadline(int own_clock);
+
 // Hundredths wanted between two clock checks of the search: a second for a long
 // target, down to a hundredth for the shortest (the autoplayer always a tenth).
 int CheckGap();

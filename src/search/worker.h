@@ -91,6 +91,14 @@ struct RootNotes {
   int keys[MAX_MOVES_PER_POSITION];
 };
 
+// What the modern clock remembers of the iterations so far.
+struct ClockNotes {
+  Move best;           // the best move of the last iteration
+  int stable;          // iterations in a row that ended with it
+  int previous_value;  // the last iteration's score
+  int iterations;      // iterations ended in this search
+};
+
 }  // namespace modern
 
 // Counters a search keeps for its reports, reset at the start of every search.
@@ -166,6 +174,7 @@ struct Worker {
   modern::Correction correction;
   int static_eval[PLY_ARRAY_SIZE];  // the modern style's corrected static values per ply
   modern::RootNotes root_notes;
+  modern::ClockNotes clock_notes;
 
   SearchCounters counters;
 
