@@ -12,6 +12,7 @@
 #include "book/book.h"
 #include "book/book_choice.h"
 #include "book/book_file.h"
+#include "book/polyglot_probe.h"
 #include "eval/evaluate.h"
 #include "eval/score.h"
 #include "platform/output.h"
@@ -116,7 +117,18 @@ int SearchAmong(const Move* list, int count, int side) {
 
 }  // namespace
 
+uint32_t BookRandomNumber() {
+  uint32_t r = LaggedRandom();
+  for (uint32_t k = (ClockNow(1) / 100) % 13; k > 0; k--) r = LaggedRandom();
+  return r;
+}
+
 int ProbeBook(int side) {
+  // A Polyglot book the user named answers before the program's own book.
+  if (const Move move = ProbePolyglotBook(side)) {
+    PlayBookMove(move);
+    return 1;
+  }
   if (moves_since_book > 3) return 0;
   const int index = BookCluster(BoardState.hash_key);
   const uint64_t parent = BoardState.hash_key;
@@ -238,9 +250,8 @@ int ProbeBook(int side) {
   }
 
   if (width <= 0) return 0;
-  uint32_t r = LaggedRandom();
-  for (uint32_t k = (ClockNow(1) / 100) % 13; k > 0; k--) r = LaggedRandom();
-  const BookCandidate& chosen = candidates[PickBookMove(candidates, width, book_select_mode, floor, r)];
+  const BookCandidate& chosen =
+      candidates[PickBookMove(candidates, width, book_select_mode, floor, BookRandomNumber())];
   char flags[32];
   BookFlagText(chosen.flags & book_accept_flags, flags);
   LogPrint(2, "               book   0.0s    %3d%%   ",
