@@ -6,6 +6,7 @@
 #include "book/polyglot_book.h"
 #include "book/polyglot_probe.h"
 #include "driver/commands.h"
+#include "driver/front_end_output.h"
 #include "driver/interpreter.h"
 #include "platform/output.h"
 
@@ -44,6 +45,9 @@ int CommandPolyglot(const char*) {
       PrintPolyglotState();
     } else {
       LogPrint(0, "polyglot book refused: %s.\n", problem.c_str());
+      // Protocol 2 shows the console's messages nowhere: the front end tells the user.
+      if (xboard_protocol >= 2 && ProtocolOwnsOutput())
+        ProtocolLine("tellusererror polyglot book refused: %s", problem.c_str());
       if (PolyglotBookOpen()) LogPrint(0, "polyglot book [%s] stays in use.\n", polyglot_book.path.c_str());
     }
   }

@@ -103,6 +103,26 @@ TEST(Xboard2, HandshakeAndAGameInTheProtocolsForms) {
   EXPECT_EQ(Finish(s.child), 0);
 }
 
+// A Polyglot book that cannot be used is told to the user, as protocol 2 tells
+// errors; a book named there plays its move.
+TEST(Xboard2, PolyglotBookRefusedOrPlayed) {
+  Session s;
+  ASSERT_GT(s.child.pid, 0);
+  size_t mark = 0;
+  const std::string book = s.folder + "/openings.bin";
+  WritePolyglotFile(book, {{0x823c9b50fd114196ULL, PolyglotMoveWord("g8f6"), 1, 0}});
+  ASSERT_TRUE(Send(s.child, "xboard\nprotover 2\npolyglot " + s.folder + "/none.bin\nping 1\n"));
+  ASSERT_TRUE(WaitFor(s.child, "pong 1\n", 5, mark));
+  EXPECT_NE(s.Since(&mark).find("tellusererror polyglot book refused: cannot read " + s.folder +
+                                "/none.bin: No such file or directory\npong 1\n"),
+            std::string::npos);
+  ASSERT_TRUE(Send(s.child, "polyglot " + book + "\nnew\nlevel 40 5 0\nusermove e2e4\nping 2\n"));
+  ASSERT_TRUE(WaitFor(s.child, "pong 2\n", 10, mark));
+  EXPECT_NE(s.Since(&mark).find("move g8f6\n"), std::string::npos);
+  ASSERT_TRUE(Send(s.child, "quit\n"));
+  EXPECT_EQ(Finish(s.child), 0);
+}
+
 // Each thinking line once; a fail high or low as the root move with "!" or "?".
 TEST(Xboard2, ThinkingLinesOnceAndBoundsMarked) {
   Session s;
