@@ -115,7 +115,9 @@ void BM_PolyglotProbe(benchmark::State& state) {
   if (state.range(1)) Position({});
   else Position({"a2a3", "h7h6", "h2h3", "a7a6"});
   int found = 0;
-  for (auto _ : state) found += ProbePolyglotBook(side_to_move) != 0;
+  for (auto _ : state)
+    found +=
+        ProbePolyglotBook(BoardState, ply_state[1], side_to_move, move_list_start[1], RootMoveCount()) != 0;
   ClosePolyglotBook();
   state.counters["entries"] = large ? static_cast<double>(kLargeEntries) : 180358;
   if ((found > 0) != (state.range(1) == 1)) state.SkipWithError("the book did not answer as expected");

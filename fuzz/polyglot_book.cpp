@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ListPolyglotEntries(side);
     ply_state[1] = ply_state[0];
     BuildRootMoves(side);
-    const Move move = ProbePolyglotBook(side);
+    const Move move = ProbePolyglotBook(BoardState, ply_state[1], side, move_list_start[1], RootMoveCount());
     if (!move) break;
     if (!IsRootMove(move)) {
       std::fprintf(stderr, "the Polyglot book chose %s, which is no legal move\n", FormatMove(move, side));

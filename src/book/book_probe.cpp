@@ -125,7 +125,8 @@ uint32_t BookRandomNumber() {
 
 int ProbeBook(int side) {
   // A Polyglot book the user named answers before the program's own book.
-  if (const Move move = ProbePolyglotBook(side)) {
+  if (const Move move =
+          ProbePolyglotBook(BoardState, ply_state[1], side, move_list_start[1], RootMoveCount())) {
     PlayBookMove(move);
     return 1;
   }

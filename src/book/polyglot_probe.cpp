@@ -27,13 +27,13 @@ int Percent(uint64_t part, uint64_t total) { return total ? static_cast<int>(par
 
 }  // namespace
 
-Move ProbePolyglotBook(Side side) {
+Move ProbePolyglotBook(const BoardStateRecord& board, const PlyState& state, Side side, const Move* root,
+                       int root_count) {
   if (!PolyglotBookOpen() || analysis_active || annotation_active || test_mode) return 0;
   // A root move named by the user ("search <move>", a forced move) is searched.
   if (search_only_move || forced_root_move) return 0;
-  const uint64_t key = PolyglotKey(BoardState, ply_state[1], side);
-  const int count = PolyglotCandidates(polyglot_book, key, move_list_start[1], RootMoveCount(), candidates,
-                                       POLYGLOT_MAX_ENTRIES);
+  const uint64_t key = PolyglotKey(board, state, side);
+  const int count = PolyglotCandidates(polyglot_book, key, root, root_count, candidates, POLYGLOT_MAX_ENTRIES);
   const uint32_t r = polyglot_best_move ? 0 : BookRandomNumber();
   const int chosen = PickPolyglotMove(candidates, count, polyglot_best_move, r);
   if (chosen < 0) return 0;

@@ -1,13 +1,17 @@
 // The Polyglot book at the root of a search, and its entries listed for a person.
 #pragma once
 
+#include "board/position.h"
 #include "board/types.h"
 
-// The move the Polyglot book plays for side at the root: one of the root moves
-// (the legal moves the search would search), chosen by weight, or 0 when no book
-// is open, it holds no playable move here, the search is not one for a move to
-// play (analysis, annotation, a test suite) or the user named the root move.
-Move ProbePolyglotBook(Side side);
+// The move the Polyglot book plays for side in the root position (board with
+// state), one of the count root moves (the legal moves the search would search),
+// chosen by weight; or 0 when no book is open, it holds no playable move here,
+// the search is not one for a move to play (analysis, annotation, a test suite)
+// or the user named the root move. The moves it prints are written from the
+// game position, which the root position is.
+Move ProbePolyglotBook(const BoardStateRecord& board, const PlyState& state, Side side, const Move* root,
+                       int count);
 
 // Prints the Polyglot book's entries for the game position, side to move: each
 // with the legal move it names, its weight, its share of the playable moves'
