@@ -32,12 +32,6 @@ long SizeOf(const char* name) {
   return size;
 }
 
-bool IsRootMove(Move move) {
-  for (const Move* m = move_list_start[1]; m < move_list_start[2]; m++)
-    if (*m == move) return true;
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -13,6 +13,7 @@
 #include "driver/game_record.h"
 #include "eval/masks.h"
 #include "platform/output.h"
+#include "search/search_state.h"
 
 void PrepareProgram() {
   static bool prepared = false;
@@ -59,4 +60,10 @@ void WriteScratchFile(const char* name, const std::string& bytes) {
     std::fprintf(stderr, "cannot write the scratch file %s\n", name);
     std::abort();
   }
+}
+
+bool IsRootMove(Move move) {
+  for (const Move* m = move_list_start[1]; m < move_list_start[2]; m++)
+    if (*m == move) return true;
+  return false;
 }

@@ -19,12 +19,6 @@ namespace {
 
 constexpr int kProbedPlies = 8;
 
-bool IsRootMove(Move move) {
-  for (const Move* m = move_list_start[1]; m < move_list_start[2]; m++)
-    if (*m == move) return true;
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
