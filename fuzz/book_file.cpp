@@ -35,12 +35,6 @@ long SizeOf(const char* name) {
   return size;
 }
 
-bool IsRootMove(const Worker& w, Move move) {
-  for (const Move* m = w.move_list_start[1]; m < w.move_list_start[2]; m++)
-    if (*m == move) return true;
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -13,6 +13,8 @@
 #include "driver/game_record.h"
 #include "eval/masks.h"
 #include "platform/output.h"
+#include "search/search_state.h"
+#include "search/worker.h"
 
 void PrepareProgram() {
   static bool prepared = false;
@@ -59,4 +61,10 @@ void WriteScratchFile(const char* name, const std::string& bytes) {
     std::fprintf(stderr, "cannot write the scratch file %s\n", name);
     std::abort();
   }
+}
+
+bool IsRootMove(const Worker& w, Move move) {
+  for (const Move* m = w.move_list_start[1]; m < w.move_list_start[2]; m++)
+    if (*m == move) return true;
+  return false;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "board/types.h"
+
 // Builds the tables and moves into the scratch folder on the first call.
 void PrepareProgram();
 // The input as text: at most limit bytes, cut at the first NUL.
@@ -22,3 +24,7 @@ std::string BookFileFromInput(const uint8_t* data, size_t size);
 
 // Writes bytes to the file name in the scratch folder, replacing it.
 void WriteScratchFile(const char* name, const std::string& bytes);
+
+// True when move is one of w's root list (ply 1) that BuildRootMoves made.
+struct Worker;
+bool IsRootMove(const Worker& w, Move move);

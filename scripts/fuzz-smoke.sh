@@ -2,7 +2,7 @@
 # A short run of one fuzzing target from a seed corpus made of the tests' data:
 #   scripts/fuzz-smoke.sh TARGET KIND [SECONDS]
 # KIND is position_text, move_text, pgn_reader, command_stream, book_file,
-# learn_import or position_file. Prints the fuzzer's figures; fails on any
+# learn_import, position_file or polyglot_book. Prints the fuzzer's figures; fails on any
 # finding (crash, sanitizer report, leak, timeout).
 set -euo pipefail
 target="$1"
@@ -38,6 +38,15 @@ case "$kind" in
   book_file | learn_import | position_file)
     # Books and learning files written by the program from the tests' games.
     "$(dirname "$target")/fuzz_seeds" "$kind" "$corpus" "$data/annotated_games.pgn" > /dev/null
+    ;;
+  polyglot_book)
+    # Entries for the standard position (e2e4, d2d4) and for the one after e4,
+    # and the head of Debian's gnuchess-book when it is installed.
+    printf '\x46\x3b\x96\x18\x16\x91\xfc\x9c\x03\x1c\x00\x03\x00\x00\x00\x00' > "$corpus/start"
+    printf '\x46\x3b\x96\x18\x16\x91\xfc\x9c\x02\xdb\x00\x01\x00\x00\x00\x07' >> "$corpus/start"
+    printf '\x82\x3c\x9b\x50\xfd\x11\x41\x96\x0f\xad\x00\x02\x00\x00\x00\x00' >> "$corpus/start"
+    book=/usr/share/games/gnuchess/book.bin
+    if [ -f "$book" ]; then head -c 4096 "$book" > "$corpus/gnuchess"; fi
     ;;
   *) echo "unknown kind $kind" >&2; exit 2 ;;
 esac

@@ -2,6 +2,8 @@
 // games, and books.bin, the short book whose moves and flags override it.
 #pragma once
 
+#include <cstdint>
+
 #include "book/book_flags.h"
 
 // Settings of the "book" commands.
@@ -20,3 +22,7 @@ extern int moves_since_book;
 int OpenBookFiles(const char* directory);
 // Closes both book files; the probe then finds nothing.
 void CloseBookFiles();
+
+// The random number a book draws its move with: the generator's next value, after
+// as many more as the clock's whole seconds modulo 13, so that games differ.
+uint32_t BookRandomNumber();

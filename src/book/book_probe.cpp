@@ -12,6 +12,7 @@
 #include "book/book.h"
 #include "book/book_choice.h"
 #include "book/book_file.h"
+#include "book/polyglot_probe.h"
 #include "eval/evaluate.h"
 #include "eval/score.h"
 #include "platform/output.h"
@@ -115,7 +116,18 @@ int SearchAmong(Worker& w, const SearchLimits& outer, const Move* list, int coun
 
 }  // namespace
 
+uint32_t BookRandomNumber() {
+  uint32_t r = LaggedRandom();
+  for (uint32_t k = (ClockNow(1) / 100) % 13; k > 0; k--) r = LaggedRandom();
+  return r;
+}
+
 int ProbeBook(Worker& w, Side side, const SearchLimits& limits) {
+  // A Polyglot book the user named answers before the program's own book.
+  if (const Move move = ProbePolyglotBook(w.pos, side, w.move_list_start[1], RootMoveCount(w), limits)) {
+    PlayBookMove(w, move);
+    return 1;
+  }
   if (moves_since_book > 3) return 0;
   Position& pos = w.pos;
   const int index = BookCluster(pos.hash_key);
@@ -237,9 +249,8 @@ int ProbeBook(Worker& w, Side side, const SearchLimits& limits) {
   }
 
   if (width <= 0) return 0;
-  uint32_t r = LaggedRandom();
-  for (uint32_t k = (ClockNow(1) / 100) % 13; k > 0; k--) r = LaggedRandom();
-  const BookCandidate& chosen = candidates[PickBookMove(candidates, width, book_select_mode, floor, r)];
+  const BookCandidate& chosen =
+      candidates[PickBookMove(candidates, width, book_select_mode, floor, BookRandomNumber())];
   char flags[32];
   BookFlagText(chosen.flags & book_accept_flags, flags);
   LogPrint(2, "               book   0.0s    %3d%%   ",

@@ -11,6 +11,7 @@
 #include "book/book.h"
 #include "book/book_file.h"
 #include "book/learn.h"
+#include "book/polyglot_book.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "driver/search_start.h"
@@ -169,6 +170,7 @@ uint64_t RunBench(int depth) {
     // The opening book would answer the opening positions without a search.
     const Pin<FILE*> book(book_file.file, nullptr);
     const Pin<FILE*> small_book(books_file.file, nullptr);
+    const Pin<int> polyglot(polyglot_book.descriptor, -1);
     // Learned positions would enter the searches through the transposition table.
     const Pin<FILE*> learned_positions(position_bin_file, nullptr);
     const Pin<int> increment(clock_increment, 0);

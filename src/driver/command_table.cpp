@@ -71,6 +71,8 @@ constexpr CommandRow kCommands[] = {
     {{"perf", nullptr}, PREFIX, true, CommandPerf},
     {{"perft", nullptr}, PREFIX, true, CommandPerft},
     {{"pgn", nullptr}, PREFIX, false, CommandPgn},
+    // Whole word only: no abbreviation of the older commands changes meaning.
+    {{"polyglot", nullptr}, EXACT, true, CommandPolyglot},
     {{"ponder", nullptr}, PREFIX, true, CommandPonder},
     {{"post", nullptr}, EXACT, false, CommandPost},
     {{"nopost", nullptr}, EXACT, false, CommandNoPost},

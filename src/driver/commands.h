@@ -48,6 +48,8 @@ int CommandSavepos(const char* word);
 
 // The opening book: "book" and "books" with their subcommands.
 int CommandBook(const char* word);
+// A Polyglot opening book: "polyglot <file>", "off", "show", "best", "random".
+int CommandPolyglot(const char* word);
 
 // Commands whose work arrives with later parts of the program.
 int CommandNotAvailable(const char* word);

@@ -61,6 +61,7 @@ constexpr Summary kSummaries[] = {
     {"perf", "times the move generator."},
     {"perft n", "counts the moves of the tree of depth n."},
     {"pgn tag value", "sets a PGN tag [help pgn for details]."},
+    {"polyglot <file>|off|show", "Polyglot book [help polyglot for details]."},
     {"ponder on|off", "toggle pondering off/on."},
     {"ponder move", "ponder \"move\" as the opponent's reply."},
     {"read [filename]", "read moves in [from <filename>]."},
@@ -207,6 +208,19 @@ constexpr const char* kPgnHelp[] = {
     "",
 };
 
+constexpr const char* kPolyglotHelp[] = {
+    "polyglot <file>\n",
+    "names a Polyglot opening book, the format most front ends and book tools\n",
+    "use.  it is asked before book.bin, and a move it holds for the position is\n",
+    "played at once.  the rest of the line is the file name, of any length.\n",
+    "polyglot off closes it; polyglot alone tells which book is open.\n",
+    "polyglot show lists its entries for the position on the board: the move,\n",
+    "the entry as the book writes it, its weight, its share and its learn value.\n",
+    "polyglot best plays the heaviest move; polyglot random (the default) draws\n",
+    "the move in proportion to the weights.\n",
+    "",
+};
+
 constexpr const char* kSetboardHelp[] = {
     "setboard <fen>\n",
     "sets the position from a FEN-like text: the ranks from 8 to 1 separated by\n",
@@ -258,9 +272,10 @@ constexpr const char* kVerboseHelp[] = {
 };
 
 constexpr Explanation kExplanations[] = {
-    {"analyze", kAnalyzeHelp}, {"annotate", kAnnotateHelp}, {"book", kBookHelp},         {"edit", kEditHelp},
-    {"list", kListHelp},       {"pgn", kPgnHelp},           {"setboard", kSetboardHelp}, {"test", kTestHelp},
-    {"time", kTimeHelp},       {"verbose", kVerboseHelp},
+    {"analyze", kAnalyzeHelp},   {"annotate", kAnnotateHelp}, {"book", kBookHelp},
+    {"edit", kEditHelp},         {"list", kListHelp},         {"pgn", kPgnHelp},
+    {"polyglot", kPolyglotHelp}, {"setboard", kSetboardHelp}, {"test", kTestHelp},
+    {"time", kTimeHelp},         {"verbose", kVerboseHelp},
 };
 
 }  // namespace

@@ -124,6 +124,25 @@ void RestOfLine(char* destination, size_t size) {
   std::snprintf(destination, size, "%s%s%s", inline_text, inline_text[0] && line[0] ? " " : "", line);
 }
 
+std::string LineArgument() {
+  std::string text;
+  char part[ARGUMENT_SIZE];
+  if (current_parts && current_parts->has_equals) {
+    text = current_parts->after_equals;
+    current_parts->has_equals = current_parts->has_slash = false;
+  } else if (TakeInline(part, sizeof part)) {
+    text = part;
+  }
+  std::string line;
+  for (int c = ReadChar(command_source); c != EOF && c != '\n'; c = ReadChar(command_source))
+    line += static_cast<char>(c);
+  if (!text.empty() && !line.empty()) text += ' ';
+  text += line;
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
 int ExecuteCommand(const char* token) {
   if (!token || !token[0]) return NOT_A_COMMAND;
   // Before anything else, the EPD glue's commands (exact names only).

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // Results of ExecuteCommand.
 constexpr int NOT_A_COMMAND = 0;
@@ -48,3 +49,7 @@ int NumberArgument();
 // The rest of the current input line (end of line removed); the inline parts
 // of the command, when it had them, come first.
 void RestOfLine(char* destination, size_t size);
+// The rest of the current input line, of any length, with the blanks at either
+// end removed; the command's inline part, when it had one, comes first. For
+// arguments such as file names that no buffer may cut.
+std::string LineArgument();

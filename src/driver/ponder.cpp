@@ -5,6 +5,7 @@
 
 #include "board/attacks.h"
 #include "board/game.h"
+#include "board/legal_moves.h"
 #include "board/make_move.h"
 #include "board/notation_out.h"
 #include "board/repetition.h"
@@ -63,13 +64,7 @@ void PuzzleOverReply(Side side) {
 
 // The opponent's legal moves, captures first, for matching typed input.
 void BuildPonderMoves(Side side) {
-  Move generated[MAX_MOVES_PER_POSITION];
-  Move* end = GenCaptures(BoardState, 0, side, generated);
-  end = GenQuietMoves(BoardState, 0, side, end);
-  ponder_move_count = 0;
-  for (Move* m = generated; m < end; m++) {
-    if (LegalAtRoot(*m, side)) ponder_moves[ponder_move_count++] = *m;
-  }
+  ponder_move_count = GenLegalMoves(BoardState, 0, side, ponder_moves);
   ponder_side = side;
 }
 
@@ -81,13 +76,7 @@ int Occurrences(int list, uint64_t key) {
 
 }  // namespace
 
-bool LegalAtRoot(Move move, Side side) {
-  if (!move || !IsMoveValid(BoardState, 0, side, move)) return false;
-  DoMove(BoardState, 0, move, side);
-  const bool legal = !InCheck(BoardState, side);
-  UndoMove(BoardState, 0, move, side);
-  return legal;
-}
+bool LegalAtRoot(Move move, Side side) { return IsLegalMove(BoardState, 0, side, move); }
 
 int RunPonder(Side side) {
   ponder_completed = 0;

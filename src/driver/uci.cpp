@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include <strings.h>
 
@@ -14,6 +15,7 @@
 #include "board/notation_in.h"
 #include "board/position.h"
 #include "book/book.h"
+#include "book/polyglot_book.h"
 #include "driver/bench.h"
 #include "driver/commands.h"
 #include "driver/console_report.h"
@@ -53,6 +55,7 @@ int move_overhead_ms = kDefaultOverheadMs;
 bool write_logs = false;
 bool own_book = false;
 char book_path[MAX_PATH_LENGTH + 1] = ".";
+std::string polyglot_file;  // the BookFile option: a Polyglot book, "" for none
 
 // The search that "go" started.
 struct GoState {
@@ -97,15 +100,22 @@ void Identify() {
   ProtocolLine("option name Log type check default false");
   ProtocolLine("option name OwnBook type check default false");
   ProtocolLine("option name Book Path type string default %s", book_path);
+  ProtocolLine("option name BookFile type string default <empty>");
+  ProtocolLine("option name Best Book Move type check default false");
   ProtocolLine("option name Style type combo default %s var %s var %s", SearchStyleName(search_style),
                SearchStyleName(STYLE_CLASSIC), SearchStyleName(STYLE_MODERN));
   ProtocolLine("uciok");
 }
 
-// The book plays the first moves only when the front end asks for it.
+// The book plays the first moves only when the front end asks for it; a
+// Polyglot book named by BookFile answers before book.bin.
 void UseOwnBook() {
   CloseBookFiles();
+  ClosePolyglotBook();
   if (own_book && !OpenBookFiles(book_path)) ProtocolLine("info string no book.bin in %s", book_path);
+  std::string problem;
+  if (own_book && !polyglot_file.empty() && !OpenPolyglotBook(polyglot_file, &problem))
+    ProtocolLine("info string BookFile refused: %s", problem.c_str());
 }
 
 void SetOption(char* rest) {
@@ -118,6 +128,10 @@ void SetOption(char* rest) {
     *value = '\0';
     value += 7;
     while (*value == ' ') value++;
+  } else if (const size_t length = std::strlen(rest); length >= 6 && Equal(rest + length - 6, " value")) {
+    // "value" ending the line: an empty string.
+    rest[length - 6] = '\0';
+    value = rest + length;
   }
   std::snprintf(name, sizeof name, "%s", rest);
   for (char* end = name + std::strlen(name); end > name && end[-1] == ' ';) *--end = '\0';
@@ -143,6 +157,11 @@ void SetOption(char* rest) {
   } else if (is("Book Path") && value) {
     std::snprintf(book_path, sizeof book_path, "%s", value);
     UseOwnBook();
+  } else if (is("BookFile")) {
+    polyglot_file = value && !Equal(value, "<empty>") ? value : "";
+    UseOwnBook();
+  } else if (is("Best Book Move") && value) {
+    polyglot_best_move = strcasecmp(value, "true") == 0;
   } else if (is("Style") && value) {
     const int style = SearchStyleFromName(value);
     if (style < 0) ProtocolLine("info string %s is not a search style (classic or modern)", value);

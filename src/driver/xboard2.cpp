@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "board/attacks.h"
+#include "board/legal_moves.h"
 #include "board/movegen.h"
 #include "board/repetition.h"
 #include "driver/commands.h"
@@ -71,10 +72,7 @@ bool LooksLikeMove(const char* token) {
 
 int LegalMoveCount(Side side) {
   Move moves[MAX_MOVES_PER_POSITION];
-  Move* end = GenQuietMoves(BoardState, 0, side, GenCaptures(BoardState, 0, side, moves));
-  int count = 0;
-  for (Move* m = moves; m < end; m++) count += LegalAtRoot(*m, side) ? 1 : 0;
-  return count;
+  return GenLegalMoves(BoardState, 0, side, moves);
 }
 
 // Neither side can mate: bare kings, a single minor piece, or bishops that all

@@ -35,7 +35,9 @@ constexpr int kStablePercent = 55;
 constexpr int kStableStepPercent = 10;
 constexpr int kMostDropPercent = 170;  // a fall of a pawn or more
 
-int64_t ClampTime(int64_t value, int64_t low, int64_t high) { return std::clamp(value, low, std::max(low, high)); }
+int64_t ClampTime(int64_t value, int64_t low, int64_t high) {
+  return std::clamp(value, low, std::max(low, high));
+}
 
 }  // namespace
 
@@ -50,13 +52,12 @@ TimeBudget AllocateTime(const SearchLimits& limits, int search_kind, bool) {
   // second (a quarter of a shorter clock) kept for the move's way to the front end.
   const int64_t own = std::max(clock.own - operator_time, 0);
   const int64_t usable = std::max<int64_t>(1, own - std::min<int64_t>(kReserve, own / 4));
-  const int64_t moves = clock.sudden_death_mode == 1
-                            ? MovesToGo(limits.move_number)
-                            : std::max(clock.moves_to_control, 1) + 2;
+  const int64_t moves =
+      clock.sudden_death_mode == 1 ? MovesToGo(limits.move_number) : std::max(clock.moves_to_control, 1) + 2;
   int64_t soft = usable / moves + static_cast<int64_t>(clock.increment) * kIncrementPercent / 100;
   if (time_usage != 0) soft = soft * (100 + static_cast<int64_t>(time_usage)) / 100;
-  const int64_t hard = ClampTime(std::min<int64_t>(soft * kHardTimesSoft, usable * kHardClockPercent / 100), 1,
-                                 usable - 1);
+  const int64_t hard =
+      ClampTime(std::min<int64_t>(soft * kHardTimesSoft, usable * kHardClockPercent / 100), 1, usable - 1);
   soft = ClampTime(soft, 1, hard);
   if (search_kind == SEARCH_PONDER_MOVE || search_kind == SEARCH_BOOK) {
     // The short searches that pick a move to ponder, or a book move.

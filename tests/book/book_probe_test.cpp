@@ -10,6 +10,8 @@
 #include "book/book.h"
 #include "book/book_file.h"
 #include "book/book_test_support.h"
+#include "book/polyglot_book.h"
+#include "book/polyglot_test_support.h"
 #include "driver/search_start.h"
 #include "search/search_fixture.h"
 
@@ -27,6 +29,9 @@ class BookProbeTest : public SearchTest {
   }
   void TearDown() override {
     CloseBookFiles();
+    ClosePolyglotBook();
+    polyglot_best_move = false;
+    analysis_active = 0;
     book_select_mode = 2;
     book_accept_flags = BOOK_FLAGS_ALL & ~(BOOK_FLAG_NEVER | BOOK_FLAG_RARELY);
     book_reject_flags = BOOK_FLAG_NEVER | BOOK_FLAG_RARELY;
@@ -197,6 +202,44 @@ TEST_F(BookProbeTest, DamagedBooksGiveAMessageAndNoMove) {
     EXPECT_NE(output.find(c.message), std::string::npos) << c.name << ": " << output;
     CloseBookFiles();
   }
+}
+
+// A Polyglot book the user names is asked first, at every move; where it holds
+// nothing playable the program's own book answers.
+TEST_F(BookProbeTest, NamedPolyglotBookAnswersBeforeTheOwnBook) {
+  Books(Games("1. d4 d5 2. c4", 3));
+  const uint64_t start = 0x463b96181691fc9cULL;
+  WritePolyglotFile(folder_.File("polyglot.bin"), {{start, PolyglotMoveWord("e2e4"), 5, 0},
+                                                   {start, PolyglotMoveWord("e2e5"), 50, 0},
+                                                   {start, PolyglotMoveWord("g1f3"), 0, 0}});
+  std::string problem;
+  ASSERT_TRUE(OpenPolyglotBook(folder_.File("polyglot.bin"), &problem)) << problem;
+  verbose_level = 2;
+  Play({});
+  // e2e5 is heavier but no legal move, g1f3 has no weight: e4 is all there is.
+  for (const bool best : {true, false}) {
+    polyglot_best_move = best;
+    EXPECT_EQ(BookMove(), "e4");
+    EXPECT_EQ(SearchNodes(), 0u);
+  }
+  EXPECT_NE(output_.find("               polyglot book moves {e4 100%}\n"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("               book   0.0s    100%    e4\n"), std::string::npos) << output_;
+  moves_since_book = 4;
+  EXPECT_EQ(BookMove(), "e4");  // not bound to the own book's three moves
+  moves_since_book = 0;
+  Play({"d4", "d5"});
+  EXPECT_EQ(BookMove(), "c4");  // nothing here in the Polyglot book
+  // The analysis loop, and a root move the user named, are not answered from the
+  // Polyglot book.
+  Play({});
+  analysis_active = 1;
+  EXPECT_EQ(BookMove(), "d4");
+  analysis_active = 0;
+  forced_root_move = ParseMove("Nf3", side_to_move, 1);
+  EXPECT_EQ(BookMove(), "d4");
+  forced_root_move = 0;
+  ClosePolyglotBook();
+  EXPECT_EQ(BookMove(), "d4");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "book/polyglot_test_support.h"
 #include "driver/transcript_support.h"
 
 namespace {
@@ -98,6 +99,26 @@ TEST(Xboard2, HandshakeAndAGameInTheProtocolsForms) {
   ASSERT_TRUE(Send(s.child, "result 1/2-1/2 {Stalemate}\nping 9\n"));
   ASSERT_TRUE(WaitFor(s.child, "pong 9\n", 5, mark));
   EXPECT_EQ(s.Since(&mark), "pong 9\n");
+  ASSERT_TRUE(Send(s.child, "quit\n"));
+  EXPECT_EQ(Finish(s.child), 0);
+}
+
+// A Polyglot book that cannot be used is told to the user, as protocol 2 tells
+// errors; a book named there plays its move.
+TEST(Xboard2, PolyglotBookRefusedOrPlayed) {
+  Session s;
+  ASSERT_GT(s.child.pid, 0);
+  size_t mark = 0;
+  const std::string book = s.folder + "/openings.bin";
+  WritePolyglotFile(book, {{0x823c9b50fd114196ULL, PolyglotMoveWord("g8f6"), 1, 0}});
+  ASSERT_TRUE(Send(s.child, "xboard\nprotover 2\npolyglot " + s.folder + "/none.bin\nping 1\n"));
+  ASSERT_TRUE(WaitFor(s.child, "pong 1\n", 5, mark));
+  EXPECT_NE(s.Since(&mark).find("tellusererror polyglot book refused: cannot read " + s.folder +
+                                "/none.bin: No such file or directory\npong 1\n"),
+            std::string::npos);
+  ASSERT_TRUE(Send(s.child, "polyglot " + book + "\nnew\nlevel 40 5 0\nusermove e2e4\nping 2\n"));
+  ASSERT_TRUE(WaitFor(s.child, "pong 2\n", 10, mark));
+  EXPECT_NE(s.Since(&mark).find("move g8f6\n"), std::string::npos);
   ASSERT_TRUE(Send(s.child, "quit\n"));
   EXPECT_EQ(Finish(s.child), 0);
 }
@@ -315,6 +336,45 @@ TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
   EXPECT_EQ(Finish(s.child), 0);
   // A front end starts engines in its own folder: nothing is written there.
   EXPECT_TRUE(std::filesystem::is_empty(s.folder));
+}
+
+// BookFile names a Polyglot book, asked while OwnBook is on: its move comes at
+// once. A file that cannot be read is refused with a word, an empty value names none.
+TEST(Uci, PolyglotBookFileWhileOwnBookIsOn) {
+  Session s("uci");
+  ASSERT_GT(s.child.pid, 0);
+  size_t mark = 0;
+  const std::string book = s.folder + "/openings.bin";
+  WritePolyglotFile(book, {{0x463b96181691fc9cULL, PolyglotMoveWord("g1f3"), 1, 0}});
+  ASSERT_TRUE(Send(s.child, "uci\n"));
+  ASSERT_TRUE(WaitFor(s.child, "uciok\n", 5));
+  std::string text = s.Since(&mark);
+  for (const char* option :
+       {"option name OwnBook type check default false\n", "option name BookFile type string default <empty>\n",
+        "option name Best Book Move type check default false\n"})
+    EXPECT_NE(text.find(option), std::string::npos) << option;
+  const std::string searched = "info depth 2 ";
+  ASSERT_TRUE(Send(s.child, "setoption name BookFile value " + book + "\nposition startpos\ngo depth 2\n"));
+  ASSERT_TRUE(WaitFor(s.child, "bestmove", 10, mark));
+  EXPECT_NE(s.Since(&mark).find(searched), std::string::npos) << "OwnBook off: the book is not asked";
+  ASSERT_TRUE(Send(s.child, "setoption name OwnBook value true\nposition startpos\ngo depth 2\n"));
+  ASSERT_TRUE(WaitFor(s.child, "bestmove g1f3\n", 10, mark));
+  EXPECT_EQ(s.Since(&mark).find(searched), std::string::npos);
+  ASSERT_TRUE(Send(s.child, "setoption name BookFile value " + s.folder + "/none.bin\nisready\n"));
+  ASSERT_TRUE(WaitFor(s.child, "readyok\n", 5, mark));
+  text = s.Since(&mark);
+  EXPECT_NE(text.find("info string BookFile refused: cannot read " + s.folder +
+                      "/none.bin: No such file or directory\n"),
+            std::string::npos)
+      << text;
+  ASSERT_TRUE(Send(s.child, "setoption name BookFile value " + book +
+                                "\nsetoption name BookFile value\nposition startpos\ngo depth 2\n"));
+  ASSERT_TRUE(WaitFor(s.child, "bestmove", 10, mark));
+  text = s.Since(&mark);
+  EXPECT_NE(text.find(searched), std::string::npos) << text;
+  EXPECT_EQ(text.find("no such option"), std::string::npos) << text;
+  ASSERT_TRUE(Send(s.child, "quit\n"));
+  EXPECT_EQ(Finish(s.child), 0);
 }
 
 // "uci" typed into a plain start: the files start-up made are removed when

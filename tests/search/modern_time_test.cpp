@@ -31,14 +31,15 @@ TEST(ModernClock, LimitsStayInsideTheClockAndGrowAsTheGameGoesOn) {
     int own, increment, move_number;
     int soft, hard;  // hundredths
   } cases[] = {
-      {1000, 10, 1, 49, 245},    // 10 s + 0.1 s at the start: 990/24 + 8
-      {1000, 10, 60, 173, 396},  // the same clock later: six moves to go
-      {100, 10, 60, 23, 36},     // a second left: a tenth kept back
-      {8, 10, 60, 2, 2},         // nearly out: the reserve and the hard share bound both
+      {1000, 10, 1, 49, 245},       // 10 s + 0.1 s at the start: 990/24 + 8
+      {1000, 10, 60, 173, 396},     // the same clock later: six moves to go
+      {100, 10, 60, 23, 36},        // a second left: a tenth kept back
+      {8, 10, 60, 2, 2},            // nearly out: the reserve and the hard share bound both
       {60000, 60, 5, 2656, 13280},  // a minute + 0.6 s: 59990/23 + 48
   };
   for (const Case& c : cases) {
-    const TimeBudget b = modern::AllocateTime(SuddenDeath(c.own, c.increment, c.move_number), SEARCH_NORMAL, false);
+    const TimeBudget b =
+        modern::AllocateTime(SuddenDeath(c.own, c.increment, c.move_number), SEARCH_NORMAL, false);
     EXPECT_EQ(b.target, c.soft) << c.own << " " << c.move_number;
     EXPECT_EQ(b.hard_limit, c.hard) << c.own << " " << c.move_number;
     EXPECT_LE(b.target, b.hard_limit);
@@ -81,8 +82,8 @@ TEST(ModernClock, IterationsEndByStabilityAndTheScoresFall) {
   EXPECT_TRUE(at(131, a, 0));   // standing once: 120 %
   w->clock_notes = modern::ClockNotes{};
   for (int i = 0; i < 8; i++) at(10, a, 0);
-  EXPECT_TRUE(at(56, a, 0));   // long stable: 55 %
-  EXPECT_FALSE(at(56, b, 0));  // a new best move: 130 % again
+  EXPECT_TRUE(at(56, a, 0));        // long stable: 55 %
+  EXPECT_FALSE(at(56, b, 0));       // a new best move: 130 % again
   EXPECT_FALSE(at(200, b, -1000));  // standing, but a pawn lost: 120 % x 170 %
   // However far the soft limit stretches, the hard limit ends the search.
   control.target_time = 1000;
