@@ -39,7 +39,7 @@ void CloseBookFile(BookFile& book) {
   // Learning writes clusters back in place and reports a failure at once; the
   // close is checked as well.
   std::clearerr(book.file);
-  CloseWrittenFile(book.file, book.path, WRITTEN_KEEP);
+  CloseKeptFile(book.file, book.path);
   book.file = nullptr;
 }
 

@@ -88,7 +88,7 @@ void CloseLearningFile(FILE** file, const char* name) {
   std::clearerr(*file);
   char path[sizeof learning_directory + 32];
   std::snprintf(path, sizeof path, "%s/%s", learning_directory, name);
-  CloseWrittenFile(*file, path, WRITTEN_KEEP);
+  CloseKeptFile(*file, path);
   *file = nullptr;
 }
 

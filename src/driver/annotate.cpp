@@ -328,7 +328,8 @@ void AnnotateGame() {
   ExecuteCommandFormatted("read=%s", name);
   char output_name[ARGUMENT_SIZE + 8];
   std::snprintf(output_name, sizeof output_name, "%s.can", name);
-  FILE* out = std::fopen(output_name, "w");
+  ReplacedFile file;
+  FILE* out = BeginReplacement(file, output_name);
   if (!out) {
     LogPrint(0, "unable to open %s for output\n", output_name);
     std::fclose(game);
@@ -338,8 +339,7 @@ void AnnotateGame() {
   if (!AskSettings(&settings)) {
     LogPrint(0, "annotate: nothing annotated\n");
     std::fclose(game);
-    std::fclose(out);
-    std::remove(output_name);
+    AbandonReplacement(file);
     return;
   }
   const int saved_fixed_draw_score = fixed_draw_score;
@@ -354,7 +354,7 @@ void AnnotateGame() {
   Replay(game, out, settings);
   std::fprintf(out, "\n");
   std::fclose(game);
-  CloseWrittenFile(out, output_name);
+  CloseWrittenFile(file, output_name);
   fixed_move_time = 0;
   fixed_draw_score = saved_fixed_draw_score;
   annotation_active = 0;

@@ -139,10 +139,11 @@ int CommandRead(const char* word) {
 int CommandSavegame(const char* word) {
   char name[ARGUMENT_SIZE];
   FILE* out = stdout;
+  ReplacedFile file;
   // The autoplayer's SR always names its file; savegame's name is optional.
   const bool named = word[0] == 'S' ? NextArgument(name, sizeof name) : OptionalArgument(name, sizeof name);
   if (named && name[0]) {
-    out = OpenWrittenFile(name);
+    out = OpenWrittenFile(file, name);
     if (!out) return COMMAND_DONE;
   }
   const std::time_t now = std::time(nullptr);
@@ -178,7 +179,7 @@ int CommandSavegame(const char* word) {
   }
   std::strncat(line, PgnResult(result), sizeof line - std::strlen(line) - 1);
   std::fprintf(out, "%s\n", line);
-  if (out != stdout && !CloseWrittenFile(out, name)) return COMMAND_DONE;
+  if (out != stdout && !CloseWrittenFile(file, name)) return COMMAND_DONE;
   std::printf("PGN save complete.\n");
   return COMMAND_DONE;
 }
@@ -208,11 +209,12 @@ int CommandSavepos(const char*) {
     std::printf("setboard %s\n", fen);
     return COMMAND_DONE;
   }
-  FILE* out = OpenWrittenFile(name);
+  ReplacedFile file;
+  FILE* out = OpenWrittenFile(file, name);
   if (!out) return COMMAND_DONE;
   std::fprintf(out, "setboard %s\n", fen);
   std::fprintf(out, "exit\n");
-  if (CloseWrittenFile(out, name)) std::printf("FEN save complete.\n");
+  if (CloseWrittenFile(file, name)) std::printf("FEN save complete.\n");
   return COMMAND_DONE;
 }
 
@@ -325,8 +327,9 @@ int CommandLog(const char*) {
   long lines = 0;
   while (std::fgets(line, sizeof line, log)) lines++;
   FILE* out = stdout;
+  ReplacedFile file;
   if (name[0]) {
-    out = OpenWrittenFile(name);
+    out = OpenWrittenFile(file, name);
     if (!out) {
       std::fclose(log);
       return COMMAND_DONE;
@@ -337,7 +340,7 @@ int CommandLog(const char*) {
     if (i >= lines - wanted) std::fputs(line, out);
   }
   std::fclose(log);
-  if (out != stdout) CloseWrittenFile(out, name);
+  if (out != stdout) CloseWrittenFile(file, name);
   return COMMAND_DONE;
 }
 

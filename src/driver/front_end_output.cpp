@@ -13,6 +13,8 @@
 
 #include "board/notation_out.h"
 #include "driver/interpreter.h"
+#include "platform/output.h"
+#include "platform/problem.h"
 
 namespace {
 
@@ -142,4 +144,9 @@ const char* ProtocolMoveText(Move move) {
 void EndForFrontEnd() {
   ExecuteCommand("end");
   std::_Exit(0);  // "end" exits; this only satisfies the declaration
+}
+
+void SendProblemToFrontEnd(const char* line) {
+  if (uci_mode) ProtocolLine("info string %s", line);
+  else ProtocolLine("tellusererror %s", line);
 }

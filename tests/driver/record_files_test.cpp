@@ -85,8 +85,9 @@ TEST(RecordFiles, TheGameGoesOnWhenItsRecordCannotBeWritten) {
   }
 }
 
-// A write that fails is never reported as a save; a partial file is removed.
-TEST(RecordFiles, FailedWritesAreReportedAndLeaveNoPartialFile) {
+// A write that fails is never reported as a save, and it leaves the file it
+// was to replace as it was (or none, where there was none).
+TEST(RecordFiles, FailedWritesAreReportedAndLeaveTheOldFile) {
   const std::string saves = "savegame /dev/full\nsavepos /dev/full\nlog 5 /dev/full\n";
   {
     const std::string folder = FreshFolder();
@@ -100,14 +101,21 @@ TEST(RecordFiles, FailedWritesAreReportedAndLeaveNoPartialFile) {
   }
   {
     const std::string folder = FreshFolder();
-    const RunResult run = RunOnFullDisk(folder, "xboard\nforce\ne2e4\nsavegame g.pgn\nsavepos p.pos\nquit\n");
-    EXPECT_NE(run.output.find("unable to write g.pgn; the incomplete file was removed."), std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("unable to write p.pos; the incomplete file was removed."), std::string::npos)
-        << run.output;
+    const std::string old_game = "[Event \"kept\"]\n\n1. d4 *\n";
+    WriteWholeFile(folder + "/g.pgn", old_game);
+    const RunResult run =
+        RunOnFullDisk(folder, "xboard\nforce\ne2e4\nsavegame g.pgn\nsavepos p.pos\nquit\n");
+    for (const char* name : {"g.pgn", "p.pos"})
+      EXPECT_NE(run.output.find(std::string("unable to write ") + name + "; it is left as it was."),
+                std::string::npos)
+          << name << "\n"
+          << run.output;
     EXPECT_EQ(run.output.find("save complete."), std::string::npos) << run.output;
-    EXPECT_FALSE(std::filesystem::exists(folder + "/g.pgn"));
+    EXPECT_EQ(ReadWholeFile(folder + "/g.pgn"), old_game);
     EXPECT_FALSE(std::filesystem::exists(folder + "/p.pos"));
+    // No temporary file is left beside them.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_EQ(entry.path().filename().string().find(".marlix-"), std::string::npos) << entry.path();
     std::filesystem::remove_all(folder);
   }
 }
@@ -143,15 +151,17 @@ TEST(RecordFiles, FailedStandardOutputEndsWithStatusOne) {
   }
 }
 
-// The EPD file commands write record by record: a failed write is reported,
-// the output keeps the records written whole, and the program goes on; a game
-// appended to a PGN file that cannot take it leaves the games before it.
-TEST(RecordFiles, EpdWritersKeepTheirWholeRecords) {
+// The EPD file commands write their output beside it and put it in place at
+// the end: a failed write is reported and leaves the old output, and the
+// program goes on; a game appended to a PGN file that cannot take it leaves
+// the games before it.
+TEST(RecordFiles, EpdWritersLeaveTheOldFileOnAFailedWrite) {
   const std::string folder = FreshFolder();
   std::string records;
   for (int i = 1; i <= 40; i++)
     records += "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 id \"r" + std::to_string(i) + "\";\n";
   WriteWholeFile(folder + "/in.epd", records);
+  WriteWholeFile(folder + "/out.epd", "old\n");
   const std::string games = std::string(450, ';') + "\n";
   WriteWholeFile(folder + "/games.pgn", games);
   std::filesystem::create_directory(folder + "/taken");
@@ -162,25 +172,21 @@ TEST(RecordFiles, EpdWritersKeepTheirWholeRecords) {
                                       1);
   EXPECT_EQ(run.status, 0) << run.output;
   for (const char* message : {"unable to write /dev/full.\nEG fault: a problem occurred during epdpfdn",
-                              "unable to write out.epd.\nEG fault: a problem occurred during epdpfdn",
+                              "unable to write out.epd; it is left as it was.\nEG fault: a problem occurred during "
+                              "epdpfdn",
                               "Can't open taken for writing\nEG fault: a problem occurred during epdbfix",
                               "unable to write games.pgn.\nEG fault: a problem occurred during epdapgn",
                               "unable to write /dev/full.\nEG fault: a problem occurred during epdspgn"})
     EXPECT_NE(run.output.find(message), std::string::npos) << message << "\n" << run.output;
   EXPECT_NE(run.output.find("  1  e4"), std::string::npos) << run.output;
-  // Within the limit of 512 bytes, in order, and no record cut short.
-  const std::string out = ReadWholeFile(folder + "/out.epd");
-  ASSERT_FALSE(out.empty());
-  EXPECT_LE(out.size(), 512u);
-  EXPECT_EQ(out.back(), '\n');
-  size_t lines = 0;
-  for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
-    const std::string tail = "id \"r" + std::to_string(++lines) + "\";";
-    EXPECT_EQ(out.compare(end - tail.size(), tail.size(), tail), 0) << out;
-  }
-  EXPECT_GE(lines, 5u) << out;
-  EXPECT_LT(lines, 40u) << out;
+  EXPECT_EQ(ReadWholeFile(folder + "/out.epd"), "old\n");
   EXPECT_EQ(ReadWholeFile(folder + "/games.pgn"), games);
+  // A record that does not decode stops the command with the records before it written.
+  WriteWholeFile(folder + "/mixed.epd", records.substr(0, records.find('\n') + 1) + "not a record\n" + records);
+  const RunResult stopped = RunOn(folder, "epdpfdn mixed.epd out.epd\nquit\n");
+  const std::string out = ReadWholeFile(folder + "/out.epd");
+  EXPECT_EQ(Count(out, "\n"), 1u) << out;
+  EXPECT_NE(out.find("id \"r1\";"), std::string::npos) << out;
   std::filesystem::remove_all(folder);
 }
 
