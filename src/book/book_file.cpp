@@ -1,5 +1,6 @@
 #include "book/book_file.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "book/book.h"
@@ -7,8 +8,8 @@
 #include "platform/text.h"
 #include "platform/written_file.h"
 
-BookFile book_file = {nullptr, ""};
-BookFile books_file = {nullptr, ""};
+BookFile book_file = {nullptr, "", false};
+BookFile books_file = {nullptr, "", false};
 
 namespace {
 
@@ -26,6 +27,7 @@ int OpenBookFile(BookFile& book, const char* path, const char* mode) {
   CopyText(book.path, sizeof book.path, path);
   book.file = std::fopen(path, mode);
   if (!book.file) return 0;
+  book.writable = std::strchr(mode, '+') || mode[0] == 'w';
   if (FileSize(book.file) < BOOK_CLUSTER_START) {
     LogPrint(0, "book file [%s] is too short to hold its index; not used.\n", path);
     CloseBookFile(book);
@@ -94,7 +96,10 @@ int WriteBookCluster(BookFile& book, long offset, const BookRecord* records, int
 int OpenBookFiles(const char* directory) {
   char path[sizeof book_file.path];
   std::snprintf(path, sizeof path, "%s/book.bin", directory);
-  if (!OpenBookFile(book_file, path, "rb+"))
+  // A book the user may not change (an installed one) is read all the same;
+  // learning then leaves it alone.
+  if (!OpenBookFile(book_file, path, "rb+") &&
+      !((errno == EACCES || errno == EROFS) && OpenBookFile(book_file, path, "rb")))
     LogPrint(0, "unable to open book file [%s/book.bin].\n", directory);
   std::snprintf(path, sizeof path, "%s/books.bin", directory);
   if (!OpenBookFile(books_file, path, "rb"))

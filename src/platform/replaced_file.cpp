@@ -2,9 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,7 +59,9 @@ long OwnerOf(const std::string& name, const char* mark) {
   return pid;
 }
 
-bool ProcessGone(long pid) { return pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+bool ProcessGone(long pid) {
+  return pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
 
 // True when nobody holds the lock of path (the run that made it has ended).
 bool Unlocked(const std::string& path) {
@@ -90,7 +92,9 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-bool SyncToDisk(FILE* stream) { return std::fflush(stream) == 0 && !std::ferror(stream) && fsync(fileno(stream)) == 0; }
+bool SyncToDisk(FILE* stream) {
+  return std::fflush(stream) == 0 && !std::ferror(stream) && fsync(fileno(stream)) == 0;
+}
 
 void SyncFolderOf(const std::string& path) {
   const int descriptor = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

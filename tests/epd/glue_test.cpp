@@ -133,7 +133,8 @@ TEST(EpdCert, ValuesFromTablebaseFilesOfTheDirectory) {
   EXPECT_NE(cut.output.find(damaged + "11 tablebase file(s) found in the " + folder + " directory."),
             std::string::npos)
       << cut.output;
-  EXPECT_NE(cut.output.find(damaged + "No certain evaluation is available.\n"), std::string::npos) << cut.output;
+  EXPECT_NE(cut.output.find(damaged + "No certain evaluation is available.\n"), std::string::npos)
+      << cut.output;
   EXPECT_NE(cut.output.find(located + "Black can be mated in " + std::to_string(n_loss)), std::string::npos)
       << cut.output;
   std::filesystem::remove_all(folder);
