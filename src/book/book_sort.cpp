@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/replaced_file.h"
 #include "platform/text.h"
 
@@ -110,7 +111,7 @@ bool OpenRuns(const BookSort& sort, int first, int last, RunMerger& merger) {
     auto reader = std::make_unique<RunReader>();
     reader->file = std::fopen(name, "rb");
     if (!reader->file) {
-      LogPrint(0, "unable to open sort.%d file, may be too many files open.\n", run);
+      LogProblem("unable to open sort.%d file, may be too many files open.\n", run);
       return false;
     }
     merger.runs.push_back(std::move(reader));
@@ -205,7 +206,7 @@ bool MergeIntoRun(const BookSort& sort, int first, int last, int into) {
   RunName(sort, into, name, sizeof name);
   FILE* out = std::fopen(name, "wb");
   if (!out) {
-    LogPrint(0, "ERROR.  unable to open sort output file\n");
+    LogProblem("ERROR.  unable to open sort output file\n");
     return false;
   }
   BookRecord record;
@@ -216,7 +217,7 @@ bool MergeIntoRun(const BookSort& sort, int first, int last, int into) {
     ok = std::fwrite(bytes, BOOK_RECORD_BYTES, 1, out) == 1;
   }
   ok = std::fclose(out) == 0 && ok;
-  if (!ok) LogPrint(0, "ERROR.  unable to write sort output file\n");
+  if (!ok) LogProblem("ERROR.  unable to write sort output file\n");
   for (int run = first; run <= last; run++) {
     RunName(sort, run, name, sizeof name);
     std::remove(name);
@@ -239,7 +240,7 @@ int BookSortBegin(BookSort& sort, const char* target) {
     LogPrint(0, "removed %s, left behind by a run that was stopped.\n", left.c_str());
   const std::string made = MakePrivateFolder(target, &sort.folder_lock);
   if (made.empty() || made.size() >= sizeof sort.folder) {
-    LogPrint(0, "ERROR.  unable to create a temporary folder in %s\n", folder.c_str());
+    LogProblem("ERROR.  unable to create a temporary folder in %s\n", folder.c_str());
     if (!made.empty()) rmdir(made.c_str());
     if (sort.folder_lock >= 0) close(sort.folder_lock);
     sort.folder_lock = -1;
@@ -250,7 +251,7 @@ int BookSortBegin(BookSort& sort, const char* target) {
   std::snprintf(name, sizeof name, "%s/scratch", sort.folder);
   sort.scratch = std::fopen(name, "wb+");
   if (!sort.scratch) {
-    LogPrint(0, "ERROR.  unable to open sort scratch file\n");
+    LogProblem("ERROR.  unable to open sort scratch file\n");
     BookSortEnd(sort);
     return 0;
   }
@@ -268,7 +269,7 @@ int BookSortFinish(BookSort& sort, const char* target, BookBuildFigures* figures
   figures->unique_positions = 0;
   figures->longest_cluster = 0;
   if (!sort.scratch || !FlushScratch(sort) || std::fflush(sort.scratch)) {
-    LogPrint(0, "ERROR.  unable to write sort scratch file; book not built.\n");
+    LogProblem("ERROR.  unable to write sort scratch file; book not built.\n");
     return 0;
   }
   std::printf("\nsorting %lld moves (%dK/dot) ", static_cast<long long>(sort.records), BOOK_SORT_RUN / 1000);
@@ -291,12 +292,12 @@ int BookSortFinish(BookSort& sort, const char* target, BookBuildFigures* figures
     RunName(sort, ++runs, name, sizeof name);
     FILE* out = std::fopen(name, "wb");
     if (!out) {
-      LogPrint(0, "ERROR.  unable to open sort output file\n");
+      LogProblem("ERROR.  unable to open sort output file\n");
       return 0;
     }
     const bool written = WriteRecords(out, run.data(), count);
     if (std::fclose(out) != 0 || !written) {
-      LogPrint(0, "ERROR.  unable to write sort output file\n");
+      LogProblem("ERROR.  unable to write sort output file\n");
       return 0;
     }
     Progress(".");
@@ -323,7 +324,7 @@ int BookSortFinish(BookSort& sort, const char* target, BookBuildFigures* figures
   ReplacedFile replaced;
   FILE* out = BeginReplacement(replaced, target);
   if (!out) {
-    LogPrint(0, "ERROR.  unable to create a new book file beside %s; book not built.\n", target);
+    LogProblem("ERROR.  unable to create a new book file beside %s; book not built.\n", target);
     return 0;
   }
 
@@ -348,11 +349,11 @@ int BookSortFinish(BookSort& sort, const char* target, BookBuildFigures* figures
   ok = ok && writer->Finish();
   if (!ok) {
     AbandonReplacement(replaced);
-    LogPrint(0, "ERROR.  unable to write the new book; %s is left as it was.\n", target);
+    LogProblem("ERROR.  unable to write the new book; %s is left as it was.\n", target);
     return 0;
   }
   if (!FinishReplacement(replaced)) {
-    LogPrint(0, "ERROR.  unable to replace %s with the new book; book not built.\n", target);
+    LogProblem("ERROR.  unable to replace %s with the new book; book not built.\n", target);
     return 0;
   }
   figures->unique_positions = writer->unique_positions;

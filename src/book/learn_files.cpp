@@ -54,7 +54,7 @@ void OpenLearningFiles(const char* directory) {
   learning_directory = directory;
   // Read too: an update that a stopped run left is checked against it.
   book_learn_file = OpenIn(directory, "book.lrn", "a+");
-  if (!book_learn_file) LogPrint(0, "unable to open book learning file [%s/book.lrn].\n", directory);
+  if (!book_learn_file) LogProblem("unable to open book learning file [%s/book.lrn].\n", directory);
   if (book_file.file && book_file.writable) Recover(BookLearnTarget(), book_file.path);
   if (learning_mode & LEARN_POSITION) OpenPositionLearningFiles();
 }

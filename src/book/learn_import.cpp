@@ -32,7 +32,7 @@ namespace {
 bool ReadLines(const char* file_name, std::vector<std::string>* lines) {
   FILE* file = std::fopen(file_name, "r");
   if (!file) {
-    LogPrint(0, "unable to open %s for input\n", file_name);
+    LogProblem("unable to open %s for input\n", file_name);
     return false;
   }
   std::string line;
@@ -164,7 +164,7 @@ void ClearBookLearning() {
       continue;
     for (int r = 0; r < count; r++) records[r].book_learn = BOOK_LEARN_ZERO;
     if (!WriteBookCluster(book_file, offset, records, count)) {
-      LogPrint(0, "unable to write book file [%s]; its learning is not cleared.\n", book_file.path);
+      LogProblem("unable to write book file [%s]; its learning is not cleared.\n", book_file.path);
       return;
     }
   }
@@ -181,7 +181,7 @@ void ClearBookLearnFile() {
 void ImportLearning(const char* file_name, bool clear) {
   FILE* file = std::fopen(file_name, "r");
   if (!file) {
-    LogPrint(0, "unable to open %s for input\n", file_name);
+    LogProblem("unable to open %s for input\n", file_name);
     return;
   }
   char word[16] = "";
@@ -228,7 +228,7 @@ void ImportPositions(const char* file_name, bool clear) {
         position = line.substr(8);
       } else {
         // The record is read on: the position text follows the word that stands there.
-        LogPrint(0, "ERROR.  missing setboard command in file.\n");
+        LogProblem("ERROR.  missing setboard command in file.\n");
         const size_t word_end = line.find_first_of(" \t", line.find_first_not_of(" \t"));
         position = word_end == std::string::npos ? std::string() : line.substr(word_end);
         if (position.empty()) Skipped(file_name, number, "no position after the word");
@@ -332,7 +332,7 @@ void ImportBookLines(const char* file_name, bool clear) {
   std::vector<std::string> lines;
   if (!ReadLines(file_name, &lines)) return;
   if (!book_file.file) {
-    LogPrint(0, "no book file is open; no learned lines imported.\n");
+    LogProblem("no book file is open; no learned lines imported.\n");
     return;
   }
   ImportProgress progress;

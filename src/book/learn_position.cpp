@@ -9,6 +9,7 @@
 #include "book/learn_book.h"
 #include "eval/score.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/written_file.h"
 #include "search/learn_hook.h"
 #include "search/search_state.h"
@@ -57,8 +58,8 @@ bool ReadPositionHeader(FILE* file, PositionHeader* header) {
   }
   if (!fault) return true;
   if (reported_file != file) {
-    LogPrint(0, "position learning file [%s/position.bin] is damaged (%s); its positions are not used.\n",
-             LearningDirectory(), fault);
+    LogProblem("position learning file [%s/position.bin] is damaged (%s); its positions are not used.\n",
+               LearningDirectory(), fault);
     reported_file = file;
   }
   return false;
@@ -91,7 +92,7 @@ int StorePositionEntry(FILE* file, uint64_t data, uint64_t key, bool flush) {
       WriteAt(file, POSITION_HEADER_BYTES + POSITION_ENTRY_BYTES * header.last_slot, entry, sizeof entry) &&
       WriteAt(file, 0, head, sizeof head) && (!flush || std::fflush(file) == 0);
   if (ok) reported_file = nullptr;
-  else LogPrint(0, "unable to write position learning file [%s/position.bin].\n", LearningDirectory());
+  else LogProblem("unable to write position learning file [%s/position.bin].\n", LearningDirectory());
   return ok;
 }
 
@@ -156,7 +157,7 @@ void AppendPositionRecord(Side side, int value, int move, int depth) {
   const bool ok = std::fputs(record.c_str(), f) >= 0 && std::fflush(f) == 0;
   if (!ok) {
     DropPartialRecord(f, start);
-    LogPrint(0, "unable to write position learning file [%s/position.lrn].\n", LearningDirectory());
+    LogProblem("unable to write position learning file [%s/position.lrn].\n", LearningDirectory());
   }
 }
 

@@ -21,6 +21,7 @@
 #include "eval/score.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/time_text.h"
 #include "platform/written_file.h"
 #include "search/iterate.h"
@@ -322,7 +323,7 @@ void AnnotateGame() {
   NextArgument(name, sizeof name);
   FILE* game = name[0] ? std::fopen(name, "r") : nullptr;
   if (!game) {
-    LogPrint(0, "unable to open %s for input\n", name);
+    LogProblem("unable to open %s for input\n", name);
     return;
   }
   ExecuteCommandFormatted("read=%s", name);
@@ -331,7 +332,7 @@ void AnnotateGame() {
   ReplacedFile file;
   FILE* out = BeginReplacement(file, output_name);
   if (!out) {
-    LogPrint(0, "unable to open %s for output\n", output_name);
+    LogProblem("unable to open %s for output\n", output_name);
     std::fclose(game);
     return;
   }

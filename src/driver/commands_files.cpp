@@ -24,6 +24,7 @@
 #include "eval/phase.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/text.h"
 #include "platform/written_file.h"
 
@@ -86,7 +87,7 @@ void ReadMoves(FILE* stream, bool from_file, bool may_set_up) {
     may_set_up = false;
     const Move move = ParseMove(text, side_to_move, 1);
     if (!move) {
-      if (!from_file) std::printf("illegal move.\n");
+      if (!from_file) ReportProblem("illegal move.\n");
       continue;
     }
     if (from_file) std::printf("%s ", FormatMove(move, side_to_move));
@@ -109,7 +110,7 @@ int CommandRead(const char* word) {
   if (from_file) {
     stream = std::fopen(name, "r");
     if (!stream) {
-      std::printf("file %s does not exist.\n", name);
+      ReportProblem("file %s does not exist.\n", name);
       return COMMAND_DONE;
     }
   } else {
@@ -278,7 +279,7 @@ int CommandInput(const char*) {
   if (command_source != stdin) std::fclose(command_source);
   command_source = stdin;
   if (!file) {
-    std::printf("file does not exist.\n");
+    ReportProblem("file does not exist.\n");
     return COMMAND_DONE;
   }
   command_source = file;
@@ -314,13 +315,13 @@ int CommandLog(const char*) {
   char name[ARGUMENT_SIZE];
   PeekArgument(name, sizeof name);
   if (!argument[0] || *end || wanted < 0) {
-    LogPrint(0, "usage: log on, log off or log <n> [file]\n");
+    LogProblem("usage: log on, log off or log <n> [file]\n");
     return COMMAND_DONE;
   }
   if (log_stream) std::fflush(log_stream);
   FILE* log = std::fopen(log_filename, "r");
   if (!log) {
-    std::printf("unable to open %s for read.\n", log_filename);
+    ReportProblem("unable to open %s for read.\n", log_filename);
     return COMMAND_DONE;
   }
   char line[128];
@@ -348,11 +349,11 @@ int CommandPath(const char* word) {
   char directory[ARGUMENT_SIZE];
   NextArgument(directory, sizeof directory);
   if (startup_files_opened) {
-    LogPrint(0, "ERROR -- this must be used on command line only\n");
+    LogProblem("ERROR -- this must be used on command line only\n");
     return COMMAND_DONE;
   }
   if (std::strlen(directory) > static_cast<size_t>(MAX_PATH_LENGTH) || !directory[0]) {
-    LogPrint(0, "ERROR -- a directory must have 1 to %d characters\n", MAX_PATH_LENGTH);
+    LogProblem("ERROR -- a directory must have 1 to %d characters\n", MAX_PATH_LENGTH);
     return COMMAND_DONE;
   }
   char* target = std::strstr(word, "bookpath")  ? book_directory

@@ -29,6 +29,7 @@
 #include "eval/masks.h"
 #include "eval/pawns.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/signals.h"
 #include "search/statistics.h"
 #include "search/style.h"
@@ -199,7 +200,7 @@ void AllocateHashTables() {
   const bool tables = SetTransTableEntries(DEFAULT_TRANS_TABLE_ENTRIES);
   const bool pawns = tables && ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES);
   if (tables && pawns) return;
-  if (!tables) LogPrint(0, "malloc() failed, not enough memory.\n");
+  if (!tables) LogProblem("malloc() failed, not enough memory.\n");
   SetTransTableEntries(0);
   ResizePawnHashTable(0);
 }

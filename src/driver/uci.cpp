@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include <strings.h>
 
@@ -15,6 +16,7 @@
 #include "board/position.h"
 #include "book/book.h"
 #include "driver/bench.h"
+#include "driver/clock_text.h"
 #include "driver/commands.h"
 #include "driver/front_end_output.h"
 #include "driver/game_record.h"
@@ -57,10 +59,9 @@ struct GoState {
   bool reported;        // an info line of this search was sent
 };
 GoState go = {};
-// A position line carries the whole game: up to a few thousand characters.
-constexpr size_t kLineSize = 16384;
-// A line that arrived during a search and waits for it to end.
-char deferred_line[kLineSize] = "";
+// A line that arrived during a search and waits for it to end. Lines are read
+// whole, however long: a position line carries the whole game.
+std::string deferred_line;
 
 bool Equal(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
@@ -280,7 +281,9 @@ void Go(char* rest) {
   const int kept_depth = fixed_depth;
   const int kept_time = fixed_move_time;
   // Milliseconds become the clock's hundredths here, once.
-  auto hundredths = [](long ms) { return static_cast<int>(std::clamp<long>(ms, 0, 1L << 30) / 10); };
+  auto hundredths = [](long ms) {
+    return static_cast<int>(std::clamp<long>(ms, 0, 10L * MOST_CLOCK_HUNDREDTHS) / 10);
+  };
   if (clock) {
     // Both clocks lose the overhead, so that equal clocks still compare equal
     // (a clock behind the other's shortens the move).
@@ -332,11 +335,10 @@ void Go(char* rest) {
   if (go.waits_for_stop && !go.stopped) WaitForStop();
   ReportBestMove(side);
   go = {};
-  if (deferred_line[0]) {
-    static char line[kLineSize];
-    std::snprintf(line, sizeof line, "%s", deferred_line);
-    deferred_line[0] = '\0';
-    HandleLine(line);
+  if (!deferred_line.empty()) {
+    std::string line;
+    line.swap(deferred_line);
+    HandleLine(line.data());
   }
 }
 
@@ -372,12 +374,11 @@ void HandleLine(char* line) {
 }
 
 void WaitForStop() {
-  static char line[kLineSize];
+  std::string line;
   while (!go.stopped) {
-    if (!ReadLine(command_source, line, sizeof line)) EndForFrontEnd();
-    char* rest = line;
-    static char copy[kLineSize];
-    std::snprintf(copy, sizeof copy, "%s", line);
+    if (!ReadWholeLine(command_source, &line)) EndForFrontEnd();
+    const std::string copy = line;
+    char* rest = line.data();
     const char* word = NextWord(&rest);
     if (!word) continue;
     if (Equal(word, "stop") || Equal(word, "ponderhit")) go.stopped = true;
@@ -386,7 +387,7 @@ void WaitForStop() {
     else if (Equal(word, "debug") || Equal(word, "register")) continue;
     else {
       // A front end that starts anything else ends the search it began.
-      std::snprintf(deferred_line, sizeof deferred_line, "%s", copy);
+      deferred_line = copy;
       go.stopped = true;
     }
   }
@@ -408,10 +409,10 @@ void WaitForStop() {
     FitTablesWithin(static_cast<uint64_t>(kLeastHashMb) << 20);
   SetUpPosition(kStartFen);
   if (identify) Identify();
-  static char line[kLineSize];
+  std::string line;
   for (;;) {
-    if (!ReadLine(command_source, line, sizeof line)) Quit();
-    HandleLine(line);
+    if (!ReadWholeLine(command_source, &line)) Quit();
+    HandleLine(line.data());
   }
 }
 
@@ -435,12 +436,11 @@ void RunUciFromCommandLine() {
 }
 
 void UciSearchInput() {
-  static char line[kLineSize];
+  static std::string line;
   while (InputPending(command_source)) {
-    if (!ReadLine(command_source, line, sizeof line)) EndForFrontEnd();
-    static char copy[kLineSize];
-    std::snprintf(copy, sizeof copy, "%s", line);
-    char* rest = line;
+    if (!ReadWholeLine(command_source, &line)) EndForFrontEnd();
+    const std::string copy = line;
+    char* rest = line.data();
     const char* word = NextWord(&rest);
     if (!word) continue;
     if (Equal(word, "isready")) {
@@ -462,7 +462,7 @@ void UciSearchInput() {
     } else if (Equal(word, "debug") || Equal(word, "register")) {
       continue;
     } else {
-      std::snprintf(deferred_line, sizeof deferred_line, "%s", copy);
+      deferred_line = copy;
       go.stopped = true;
       search_aborted = 1;
       return;

@@ -27,8 +27,10 @@ bool HeaderMatches(std::FILE* file, const EPDClassLayout& layout, int colour) {
 
 bool EPDWriteTablebase(const std::string& path, const EPDClassLayout& layout, int colour,
                        const std::vector<int16_t>& values) {
-  std::vector<unsigned char> bytes(EPD_TB_HEADER_BYTES + values.size() * 2);
-  FillHeader(bytes.data(), layout, colour);
+  unsigned char header[EPD_TB_HEADER_BYTES];
+  FillHeader(header, layout, colour);
+  std::vector<unsigned char> bytes(header, header + EPD_TB_HEADER_BYTES);
+  bytes.resize(EPD_TB_HEADER_BYTES + values.size() * 2);
   for (size_t i = 0; i < values.size(); i++) {
     const uint16_t v = static_cast<uint16_t>(values[i]);
     bytes[EPD_TB_HEADER_BYTES + 2 * i] = static_cast<unsigned char>(v);

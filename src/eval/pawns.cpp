@@ -11,6 +11,7 @@
 #include "eval/square_tables.h"
 #include "platform/memory.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 
 PawnResult pawn_result;
 int pawn_result_valid = 0;
@@ -240,7 +241,7 @@ int ResizePawnHashTable(size_t bytes) {
   void* memory =
       FitsInMemory(entries * sizeof(PawnHashEntry)) ? std::calloc(entries, sizeof(PawnHashEntry)) : nullptr;
   if (!memory) {
-    LogPrint(0, "malloc() failed, not enough memory.\n");
+    LogProblem("malloc() failed, not enough memory.\n");
     return 0;
   }
   pawn_hash_table = static_cast<PawnHashEntry*>(memory);
