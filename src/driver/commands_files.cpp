@@ -361,5 +361,7 @@ int CommandPath(const char* word) {
                  : std::strstr(word, "tbpath")  ? tablebase_directory
                                                 : nullptr;
   if (target) std::strcpy(target, directory);
+  if (target == book_directory) book_directory_given = 1;
+  if (target == tablebase_directory) tablebase_directory_given = 1;
   return COMMAND_DONE;
 }

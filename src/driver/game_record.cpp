@@ -14,8 +14,8 @@
 #include "platform/problem.h"
 
 int log_number = 1;
-char log_filename[64];
-char history_filename[64];
+char log_filename[MAX_PATH_LENGTH + 16];
+char history_filename[MAX_PATH_LENGTH + 16];
 FILE* game_record_file = nullptr;
 int startup_files_opened = 0;
 int game_first_move = 1;

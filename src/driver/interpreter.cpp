@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "driver/command_table.h"
 #include "driver/globals.h"
@@ -149,12 +150,16 @@ int ExecuteCommand(const char* token) {
 }
 
 int ExecuteCommandFormatted(const char* format, ...) {
-  char text[ARGUMENT_SIZE];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
   va_end(args);
-  return ExecuteCommand(text);
+  return ExecuteCommand(text.c_str());
 }
 
 int ClampedNumber(const char* text) {

@@ -17,6 +17,7 @@
 #include "driver/bench.h"
 #include "driver/clock_text.h"
 #include "driver/commands.h"
+#include "driver/data_folder.h"
 #include "driver/front_end_output.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
@@ -282,6 +283,7 @@ void ProgramEntry(int argc, char** argv) {
   const int first = continue_mode ? 2 : 1;
   const QuietInput quiet = OpenQuietInput();
   FirstPass(argc, argv, first);
+  UseDataFolderWhereNeeded();
   StartupInit(continue_mode);
   LogPrint(1, "\nMarlix v%s\n\n", kVersion);
   // The greetings answer a mode set before start-up; the commands of the

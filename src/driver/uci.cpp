@@ -18,6 +18,7 @@
 #include "driver/bench.h"
 #include "driver/clock_text.h"
 #include "driver/commands.h"
+#include "driver/data_folder.h"
 #include "driver/front_end_output.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
@@ -49,7 +50,9 @@ constexpr long kNearlyOutOfTimeMs = 100;
 int move_overhead_ms = kDefaultOverheadMs;
 bool write_logs = false;
 bool own_book = false;
-char book_path[MAX_PATH_LENGTH + 1] = ".";
+// The folder of the book files; empty until the dialogue starts with the
+// program's book folder.
+char book_path[MAX_PATH_LENGTH + 1] = "";
 
 // The search that "go" started.
 struct GoState {
@@ -136,6 +139,12 @@ void SetOption(char* rest) {
     own_book = strcasecmp(value, "true") == 0;
     UseOwnBook();
   } else if (is("Book Path") && value) {
+    // A name cut short would be another folder: one too long is refused.
+    if (std::strlen(value) > static_cast<size_t>(MAX_PATH_LENGTH) || !value[0]) {
+      ProtocolLine("info string Book Path must have 1 to %d characters; it stays %s", MAX_PATH_LENGTH,
+                   book_path);
+      return;
+    }
     std::snprintf(book_path, sizeof book_path, "%s", value);
     UseOwnBook();
   } else if (is("Style") && value) {
@@ -404,6 +413,7 @@ void WaitForStop() {
   // Every iteration and every new best move is reported, however small the search.
   noise_nodes = 0;
   TakeOverStandardOutput();
+  if (!book_path[0]) std::snprintf(book_path, sizeof book_path, "%s", book_directory);
   UseOwnBook();
   if (!FitTablesWithin(static_cast<uint64_t>(kDefaultHashMb) << 20))
     FitTablesWithin(static_cast<uint64_t>(kLeastHashMb) << 20);
@@ -431,6 +441,7 @@ int CommandUci(const char*) {
 }
 
 void RunUciFromCommandLine() {
+  UseDataFolderWhereNeeded();
   StartupWithoutFiles();
   UciLoop(false);
 }

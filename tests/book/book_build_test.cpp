@@ -215,7 +215,7 @@ TEST(BookBuild, FailedBuildKeepsTheOldBookAndLeavesNoTemporaryFiles) {
             (std::set<std::string>{"book.bin", "games.pgn", "sort.1"}));
   EXPECT_EQ(folder.Read("sort.1"), "the user's own file");
 
-  BookFile slot = {nullptr, ""};
+  BookFile slot = {nullptr, "", false};
   testing::internal::CaptureStdout();
   EXPECT_FALSE(
       BuildBookFromFile(slot, folder.File("book.bin").c_str(), folder.File("missing.pgn").c_str(), 256));
