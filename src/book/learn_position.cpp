@@ -76,21 +76,37 @@ int WriteEmptyPositionFile(FILE* file) {
   return WriteAt(file, 0, bytes, sizeof bytes) && std::fflush(file) == 0;
 }
 
-int StorePositionEntry(FILE* file, uint64_t data, uint64_t key, bool flush) {
-  if (!file) return 0;
+namespace {
+
+// The next entry of the ring in file and the header that counts it: the bytes
+// of both and the entry's offset.
+struct NextEntry {
+  long offset;
+  unsigned char entry[POSITION_ENTRY_BYTES];
+  unsigned char head[POSITION_HEADER_BYTES];
+};
+
+NextEntry NextEntryOf(FILE* file, uint64_t data, uint64_t key) {
   PositionHeader header;
   ReadPositionHeader(file, &header);
   if (header.entry_count < POSITION_RING_SLOTS) header.entry_count++;
   header.last_slot = header.last_slot + 1 == POSITION_RING_SLOTS ? 0 : header.last_slot + 1;
-  unsigned char entry[POSITION_ENTRY_BYTES];
-  PutLittle64(entry, data);
-  PutLittle64(entry + 8, key);
-  unsigned char head[POSITION_HEADER_BYTES];
-  PutLittle32(head, static_cast<uint32_t>(header.entry_count));
-  PutLittle32(head + 4, static_cast<uint32_t>(header.last_slot));
-  const bool ok =
-      WriteAt(file, POSITION_HEADER_BYTES + POSITION_ENTRY_BYTES * header.last_slot, entry, sizeof entry) &&
-      WriteAt(file, 0, head, sizeof head) && (!flush || std::fflush(file) == 0);
+  NextEntry next{};
+  next.offset = POSITION_HEADER_BYTES + POSITION_ENTRY_BYTES * header.last_slot;
+  PutLittle64(next.entry, data);
+  PutLittle64(next.entry + 8, key);
+  PutLittle32(next.head, static_cast<uint32_t>(header.entry_count));
+  PutLittle32(next.head + 4, static_cast<uint32_t>(header.last_slot));
+  return next;
+}
+
+}  // namespace
+
+int StorePositionEntry(FILE* file, uint64_t data, uint64_t key, bool flush) {
+  if (!file) return 0;
+  const NextEntry next = NextEntryOf(file, data, key);
+  const bool ok = WriteAt(file, next.offset, next.entry, sizeof next.entry) &&
+                  WriteAt(file, 0, next.head, sizeof next.head) && (!flush || std::fflush(file) == 0);
   if (ok) reported_file = nullptr;
   else LogProblem("unable to write position learning file [%s/position.bin].\n", LearningDirectory());
   return ok;
@@ -165,19 +181,10 @@ bool LearnPosition(Side side, int value, int move, int depth, uint64_t data, con
   LearnUpdate update;
   if (position_lrn_file) update.journal_text = PositionRecordText(side, value, move, depth);
   if (position_bin_file) {
-    PositionHeader header;
-    ReadPositionHeader(position_bin_file, &header);
-    if (header.entry_count < POSITION_RING_SLOTS) header.entry_count++;
-    header.last_slot = header.last_slot + 1 == POSITION_RING_SLOTS ? 0 : header.last_slot + 1;
-    unsigned char entry[POSITION_ENTRY_BYTES];
-    PutLittle64(entry, data);
-    PutLittle64(entry + 8, BoardState.hash_key);
-    unsigned char head[POSITION_HEADER_BYTES];
-    PutLittle32(head, static_cast<uint32_t>(header.entry_count));
-    PutLittle32(head + 4, static_cast<uint32_t>(header.last_slot));
+    const NextEntry next = NextEntryOf(position_bin_file, data, BoardState.hash_key);
     // The entry before the header, so that the header never names an entry not written.
-    update.Put(POSITION_HEADER_BYTES + POSITION_ENTRY_BYTES * header.last_slot, entry, sizeof entry);
-    update.Put(0, head, sizeof head);
+    update.Put(next.offset, next.entry, sizeof next.entry);
+    update.Put(0, next.head, sizeof next.head);
   }
   if (progress) {
     update.progress_path = progress->path;

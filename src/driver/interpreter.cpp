@@ -8,6 +8,7 @@
 #include "driver/command_table.h"
 #include "driver/globals.h"
 #include "epd/glue.h"
+#include "platform/formatted.h"
 #include "platform/input.h"
 
 int epd_hook_enabled = 0;
@@ -152,12 +153,7 @@ int ExecuteCommand(const char* token) {
 int ExecuteCommandFormatted(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  const std::string text = FormattedText(format, args);
   va_end(args);
   return ExecuteCommand(text.c_str());
 }

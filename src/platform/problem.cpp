@@ -4,19 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/formatted.h"
 #include "platform/output.h"
 
 namespace {
-
-std::string Formatted(const char* format, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
-  return text;
-}
 
 void SendLines(const std::string& text) {
   size_t start = 0;
@@ -36,7 +27,7 @@ bool FrontEndDialogue() { return uci_mode || xboard_protocol >= 2; }
 void ReportProblem(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string text = Formatted(format, args);
+  const std::string text = FormattedText(format, args);
   va_end(args);
   if (FrontEndDialogue()) {
     SendLines(text);
@@ -49,7 +40,7 @@ void ReportProblem(const char* format, ...) {
 void LogProblem(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string text = Formatted(format, args);
+  const std::string text = FormattedText(format, args);
   va_end(args);
   LogPrint(0, "%s", text.c_str());
   if (FrontEndDialogue()) SendLines(text);

@@ -119,7 +119,15 @@ FILE* BeginReplacement(ReplacedFile& file, const char* target) {
   }
   std::string name = TemporaryPattern(file.target);
   const int descriptor = mkostemp(name.data(), O_CLOEXEC);
-  if (descriptor < 0) return nullptr;
+  if (descriptor < 0) {
+    // A folder that takes no new file may still hold a file the user may
+    // change: that file is written in place, as nothing else can be done.
+    if (errno == EACCES && exists && access(file.target.c_str(), W_OK) == 0) {
+      file.stream = std::fopen(file.target.c_str(), "wb");
+      return file.stream;
+    }
+    return nullptr;
+  }
   // Locked while this run writes it: a later run's clean-up leaves it alone.
   flock(descriptor, LOCK_EX | LOCK_NB);
   // The new file gets the old one's permissions, or those of a new file.

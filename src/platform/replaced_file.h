@@ -23,7 +23,8 @@ struct ReplacedFile {
 
 // Opens a temporary file beside target for writing (binary, as "wb+" opens it).
 // A target that exists and is no regular file (a terminal, a pipe, a device
-// such as /dev/null) is opened directly instead. Returns the stream, or nullptr
+// such as /dev/null) is opened directly instead, and so is a file the user may
+// change in a folder that takes no new file. Returns the stream, or nullptr
 // when it cannot be had (errno tells why).
 FILE* BeginReplacement(ReplacedFile& file, const char* target);
 // Flushes the stream to the disk, closes it and renames the temporary file over
