@@ -185,8 +185,9 @@ void LearnUpdate::Put(long offset, const unsigned char* bytes, size_t size) {
 }
 
 LearnCommit CommitLearnUpdate(const LearnTarget& target, const LearnUpdate& update) {
-  // An update this run could not finish goes first: the next would take its file.
-  RecoverLearnUpdate(target);
+  // An update this run could not finish goes first: the next would take its
+  // file. While it cannot be finished, nothing else is learned.
+  if (access(target.redo_path.c_str(), F_OK) == 0 && !RecoverLearnUpdate(target)) return LEARN_NOT_STARTED;
   const long journal_size = target.journal ? SizeOf(target.journal) : -1;
   if (target.journal && journal_size < 0) return LEARN_JOURNAL_FAILED;
   const std::string redo = RedoText(update, journal_size);

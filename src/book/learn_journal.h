@@ -36,7 +36,7 @@ struct LearnTarget {
 
 enum LearnCommit {
   LEARN_COMMITTED,       // journal and binary hold the update
-  LEARN_NOT_STARTED,     // the redo file could not be written: nothing changed
+  LEARN_NOT_STARTED,     // the redo file could not be written (or an earlier one finished): nothing changed
   LEARN_JOURNAL_FAILED,  // the journal could not take the record: nothing changed
   LEARN_BINARY_FAILED,   // the binary could not be written: the redo file is kept for the next start
 };

@@ -142,6 +142,10 @@ const char* ProtocolMoveText(Move move) {
 }
 
 void EndForFrontEnd() {
+  // A failure said while the files close must not start the ending again.
+  static bool ending = false;
+  if (ending) std::_Exit(0);
+  ending = true;
   ExecuteCommand("end");
   std::_Exit(0);  // "end" exits; this only satisfies the declaration
 }
