@@ -142,7 +142,7 @@ void BM_BuildBook(benchmark::State& state) {
     int built = 0;
     {
       QuietOutput quiet;
-      BookFile slot = {nullptr, ""};
+      BookFile slot = {nullptr, "", false};
       built = BuildBookFromFile(slot, target.c_str(), kGameFile, BOOK_DEFAULT_MAXPLY);
       CloseBookFile(slot);
     }

@@ -32,7 +32,7 @@ std::string ReadScratchFile(const char* name) {
 const std::string& TestBook() {
   static std::string book;
   if (book.empty()) {
-    BookFile slot = {nullptr, ""};
+    BookFile slot = {nullptr, "", false};
     if (!BuildBookFromFile(slot, "book.bin", MARLIX_TEST_DATA "/annotated_games.pgn", BOOK_DEFAULT_MAXPLY))
       std::abort();
     CloseBookFile(slot);

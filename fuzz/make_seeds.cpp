@@ -86,7 +86,7 @@ std::string ReadFile(const std::string& name) {
 // of its positions from the start, while each has an index word of its own.
 void BookSeeds(const char* name, const std::vector<std::vector<Move>>& games) {
   const std::string book_name = folder + "/seed-book.bin";
-  BookFile slot = {nullptr, ""};
+  BookFile slot = {nullptr, "", false};
   if (!BuildBookFromFile(slot, book_name.c_str(), name, BOOK_DEFAULT_MAXPLY)) return;
   CloseBookFile(slot);
   const std::string book = ReadFile(book_name);

@@ -5,11 +5,21 @@
 # one, so the entry goes into the user's file when it exists and into the
 # system's when that can be written; when neither can take it, a new user file
 # starts as a copy of the system's list. An entry already there keeps its
-# settings and only takes the new binary.
-# Usage: scripts/gnome-chess-entry.sh <installed marlix binary> [system engines.conf]
+# settings and only takes the new binary. The system's list is written only for
+# a program installed under /usr or /usr/local (or with --system): an install
+# to another prefix is that prefix's and the user's own business.
+# Usage: scripts/gnome-chess-entry.sh [--system] <installed marlix binary> [system engines.conf]
 set -euo pipefail
-binary="${1:?usage: gnome-chess-entry.sh <marlix binary> [system engines.conf]}"
+system_wanted=no
+if [ "${1:-}" = "--system" ]; then
+  system_wanted=yes
+  shift
+fi
+binary="${1:?usage: gnome-chess-entry.sh [--system] <marlix binary> [system engines.conf]}"
 system="${2:-/etc/gnome-chess/engines.conf}"
+case "$binary" in
+  /usr/bin/* | /usr/games/* | /usr/local/bin/* | /usr/local/games/*) system_wanted=yes ;;
+esac
 user="${XDG_CONFIG_HOME:-${HOME:-/nonexistent}/.config}/gnome-chess/engines.conf"
 
 # A staged install (DESTDIR) belongs to a package, which ships its own entry.
@@ -53,7 +63,7 @@ ENTRY
 
 targets=()
 if [ -f "$user" ] && [ -w "$user" ]; then targets+=("$user"); fi
-if [ -w "$system" ]; then targets+=("$system"); fi
+if [ "$system_wanted" = yes ] && [ -w "$system" ]; then targets+=("$system"); fi
 if [ ${#targets[@]} -eq 0 ]; then
   if [ -f "$user" ] || ! mkdir -p "$(dirname "$user")" || ! cp "$system" "$user"; then
     echo "gnome-chess-entry: neither $system nor $user can take the entry; add it from the README by hand"

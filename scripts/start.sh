@@ -16,19 +16,5 @@ if [ ! -s build/book/book.bin ] || [ ! -s build/book/books.bin ] || [ data/books
   scripts/make-default-book.sh
 fi
 scripts/make-tablebases.sh build/marlix-tbgen build/tablebases KQK KRK KBK KNK KPK >/dev/null
-# The engine takes directory names of at most 31 characters: the shorter of the
-# absolute and the relative name, else a short link to the folder.
-short_name() {
-  local folder="$top/build/$1" relative
-  relative="$(realpath --relative-to="$here" "$folder")"
-  [ ${#relative} -lt ${#folder} ] && folder="$relative"
-  if [ ${#folder} -gt 31 ]; then
-    ln -sfn "$top/build/$1" "/tmp/marlix-$1-$(id -u)"
-    folder="/tmp/marlix-$1-$(id -u)"
-  fi
-  printf '%s' "$folder"
-}
-book="$(short_name book)"
-tablebases="$(short_name tablebases)"
 cd "$here"
-exec "$top/build/marlix" "bookpath=$book" "tbpath=$tablebases" "$@"
+exec "$top/build/marlix" "bookpath=$top/build/book" "tbpath=$top/build/tablebases" "$@"

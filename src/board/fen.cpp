@@ -1,6 +1,8 @@
 #include "board/fen.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <tuple>
 
 #include "board/display.h"
 #include "board/game.h"
@@ -10,6 +12,7 @@
 #include "board/setup.h"
 #include "board/tables.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/text.h"
 
 namespace {
@@ -47,6 +50,16 @@ bool TargetUsable(const int8_t* board, int target, Side side) {
   return false;
 }
 
+// The flags of rights that a king on its home square and the rook on its corner
+// allow.
+int AllowedRights(const int8_t* board, int rights, int king, int home, int queen_rook, int king_rook) {
+  if (board[home] != king) return 0;
+  int allowed = 0;
+  if ((rights & 2) && board[queen_rook] == king / KING * ROOK) allowed |= 2;
+  if ((rights & 1) && board[king_rook] == king / KING * ROOK) allowed |= 1;
+  return allowed;
+}
+
 // Castling flags must match a king on its home square and the rook on its corner.
 bool CastlingMatchesBoard(const int8_t* board, int white_rights, int black_rights) {
   if (white_rights & 3) {
@@ -78,6 +91,7 @@ namespace {
 
 // A position text taken apart: the men, the side to move and the root state.
 struct FenFields {
+  bool strict;  // a front end's text: the side must be given, castling flags are repaired
   int8_t board[64];
   Side side;
   int white_rights;
@@ -108,7 +122,7 @@ bool ParseFen(const char* text, FenFields* fields) {
     }
     const int count = index >= 16 ? index - 15 : 1;
     if (file + count > 8) {
-      std::printf("more than 8 squares on one rank\n");
+      ReportProblem("more than 8 squares on one rank\n");
       return false;
     }
     if (index < 16) scratch[8 * rank + file] = static_cast<int8_t>(index - 7);
@@ -119,7 +133,11 @@ bool ParseFen(const char* text, FenFields* fields) {
   while (*p == ' ') p++;
   int side = 0;
   if (*p == 'w') side = 1;
-  else if (*p != 'b') std::printf("side to move is bad\n");
+  else if (*p != 'b') {
+    ReportProblem("side to move is bad\n");
+    // A front end's text names the side to move: none is no position.
+    if (fields->strict) return false;
+  }
   if (*p) p++;
 
   int white_rights = 0;
@@ -140,7 +158,9 @@ bool ParseFen(const char* text, FenFields* fields) {
       case 3: black_rights += 2; continue;
       case 12: continue;
       default:
-        if (!reported) std::printf("position ok, color/castle/enpassant is bad.\n");
+        // A front end writes standard FEN: its "-" fields and move counters are no fault.
+        if (fields->strict && (*p == '-' || (*p >= '0' && *p <= '9'))) continue;
+        if (!reported) ReportProblem("position ok, color/castle/enpassant is bad.\n");
         reported = true;
         continue;
     }
@@ -148,7 +168,7 @@ bool ParseFen(const char* text, FenFields* fields) {
 
   // A position the program cannot play is refused like an overfull rank.
   if (const char* reason = WhyImpossible(scratch, side)) {
-    std::printf("%s\n", reason);
+    ReportProblem("%s\n", reason);
     return false;
   }
   fields->side = side;
@@ -173,7 +193,7 @@ void PlaceFen(const FenFields& fields) {
 
 }  // namespace
 
-void LoadFenText(const char* source, int from_initial_text) {
+void LoadFenText(const char* source, int from_initial_text, FenReading reading) {
   char text[81];
   std::strncpy(text, source, 80);
   text[80] = '\0';
@@ -186,14 +206,33 @@ void LoadFenText(const char* source, int from_initial_text) {
 
   // A position the program cannot play leaves the current position as it was.
   FenFields fields;
+  fields.strict = reading == FEN_FROM_FRONT_END;
   if (!ParseFen(text, &fields)) return;
   if (!CastlingMatchesBoard(fields.board, fields.white_rights, fields.black_rights)) {
-    std::printf("ERROR-- castling status does not match board position\n");
-    // The configured initial text would only fail again: use the standard position.
-    side_to_move = fields.side;
-    if (from_initial_text) StandardStartingPosition();
-    else InitialPosition();
-    SetBoardState(BoardState, 0);
+    if (fields.strict) {
+      // The rights the board does not allow go; the position is the text's.
+      const int white = AllowedRights(fields.board, fields.white_rights, KING, E1, A1, H1);
+      const int black = AllowedRights(fields.board, fields.black_rights, -KING, E8, A8, H8);
+      char dropped[8];
+      int n = 0;
+      for (const auto& [rights, allowed, letters] :
+           {std::tuple{fields.white_rights, white, "KQ"}, std::tuple{fields.black_rights, black, "kq"}}) {
+        if ((rights & 1) && !(allowed & 1)) dropped[n++] = letters[0];
+        if ((rights & 2) && !(allowed & 2)) dropped[n++] = letters[1];
+      }
+      dropped[n] = '\0';
+      ReportProblem("castling rights %s do not match the board; dropped.\n", dropped);
+      fields.white_rights = white;
+      fields.black_rights = black;
+      PlaceFen(fields);
+    } else {
+      ReportProblem("ERROR-- castling status does not match board position\n");
+      // The configured initial text would only fail again: use the standard position.
+      side_to_move = fields.side;
+      if (from_initial_text) StandardStartingPosition();
+      else InitialPosition();
+      SetBoardState(BoardState, 0);
+    }
   } else {
     PlaceFen(fields);
   }
@@ -210,9 +249,10 @@ int SetUpFenQuietly(const char* text) {
   const size_t length = std::strlen(line);
   if (length && line[length - 1] == '\n') line[length - 1] = '\0';
   FenFields fields;
+  fields.strict = false;
   if (!ParseFen(line, &fields)) return 0;
   if (!CastlingMatchesBoard(fields.board, fields.white_rights, fields.black_rights)) {
-    std::printf("ERROR-- castling status does not match board position\n");
+    ReportProblem("ERROR-- castling status does not match board position\n");
     return 0;
   }
   PlaceFen(fields);

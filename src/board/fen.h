@@ -12,9 +12,15 @@
 // the dialect defines; success and failure show only in the position and messages.
 void LoadFen(FILE* stream, int use_initial_text);
 
+// Whose text is read: the console's and the files' (as the dialect defines), or
+// a front end's of protocol 2 or UCI, which must name the side to move and whose
+// castling flags that the board does not allow are dropped (and said), not
+// answered with the initial position.
+enum FenReading { FEN_AS_DEFINED, FEN_FROM_FRONT_END };
+
 // The same on a text already in hand; from_initial_text tells that it is the
 // configured initial position (its own fall-back is the standard position).
-void LoadFenText(const char* text, int from_initial_text);
+void LoadFenText(const char* text, int from_initial_text, FenReading reading = FEN_AS_DEFINED);
 
 // Sets up text as the root position and nothing else: no message to the log,
 // nothing above the board forgotten, the repetition lists emptied. Returns 0, with

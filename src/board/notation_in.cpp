@@ -1,12 +1,16 @@
 #include "board/notation_in.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "board/attacks.h"
 #include "board/game.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "board/notation_out.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 
 int auto232_enabled = 0;
 
@@ -169,14 +173,14 @@ bool Matches(const MoveFields& f, Move move) {
 Move Parse(const char* text, Side side, int silent, const Candidates& c) {
   MoveFields f;
   if (!text || !text[0]) {
-    if (!silent) LogPrint(0, "illegal move.\n");
+    if (!silent) LogProblem("illegal move.\n");
     return 0;
   }
   if (!ParseCoordinateFields(text, &f)) ParseAlgebraicFields(text, side, &f);
   // A text with no destination file ("+", "4", "=Q") names no square: it would
   // otherwise match every pawn move and be played when there is just one.
   if (f.to_file < 0) {
-    if (!silent) LogPrint(0, "illegal move.\n");
+    if (!silent) LogProblem("illegal move.\n");
     return 0;
   }
 
@@ -198,7 +202,7 @@ Move Parse(const char* text, Side side, int silent, const Candidates& c) {
     if (pawns == 1) return pawn_move;
   }
   if (!silent) {
-    if (count == 0) LogPrint(0, "illegal move.\n");
+    if (count == 0) LogProblem("illegal move.\n");
     else if (f.piece < 0) LogPrint(0, "unrecognizable move.\n");
     else LogPrint(0, "move is ambiguous.\n");
   }
@@ -222,4 +226,25 @@ Move ParseMove(const char* text, Side side, int silent) {
 Move ParseMoveInList(const char* text, Side side, int silent, const Move* list, int count) {
   const Candidates c{list, count, nullptr, 0};
   return Parse(text, side, silent, c);
+}
+
+bool IsCoordinateTextOf(const char* text, Move move) {
+  const char* coordinates = CoordinateText(move);
+  const size_t length = std::strlen(coordinates);
+  if (std::strlen(text) != length) return false;
+  for (size_t i = 0; i < length; i++) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) !=
+        std::tolower(static_cast<unsigned char>(coordinates[i])))
+      return false;
+  }
+  return true;
+}
+
+bool IsWholeTextOf(const char* text, Move move, Side side) {
+  if (IsCoordinateTextOf(text, move)) return true;
+  auto without_marks = [](std::string san) {
+    while (!san.empty() && (san.back() == '+' || san.back() == '#')) san.pop_back();
+    return san;
+  };
+  return without_marks(text) == without_marks(FormatMove(move, side));
 }

@@ -19,3 +19,10 @@ Move ParseMoveAt(Position& pos, int ply, const char* text, Side side, int silent
 // The same against a list of moves already known to be legal (the root list of a
 // running search): no move is generated and no legality test is made.
 Move ParseMoveInList(const char* text, Side side, int silent, const Move* list, int count);
+
+// True when text is move written whole in coordinates (e2e4, e7e8q, either case
+// of the promotion letter), with nothing before or after it.
+bool IsCoordinateTextOf(const char* text, Move move);
+// True when text is move, for side in the root position, written whole: in
+// coordinates, or as its SAN (with or without the check mark).
+bool IsWholeTextOf(const char* text, Move move, Side side);

@@ -17,6 +17,7 @@
 #include "book/book_sort.h"
 #include "platform/clock.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/text.h"
 #include "platform/time_text.h"
 
@@ -184,7 +185,7 @@ int BuildBook(BookFile& slot, const char* target, FILE* input, int maxply, int p
     SplitMoveFlags(word, move_text, sizeof move_text, flag_text, sizeof flag_text);
     const Move move = ParseMove(move_text, side, 1);
     if (!move) {
-      LogPrint(0, "ERROR!  move %d: %s is illegal\n", move_number, move_text);
+      LogProblem("ERROR!  move %d: %s is illegal\n", move_number, move_text);
       PrintBoard(stdout);
       if (log_stream) PrintBoard(log_stream);
       counts.errors++;
@@ -218,7 +219,7 @@ int BuildBook(BookFile& slot, const char* target, FILE* input, int maxply, int p
     LogPrint(0, "book not built; %s is left as it was.\n", target);
     return 0;
   }
-  if (!OpenBookFile(slot, target, "rb+")) LogPrint(0, "unable to open book file [%s].\n", target);
+  if (!OpenBookFile(slot, target, "rb+")) LogProblem("unable to open book file [%s].\n", target);
   LogPrint(1, "\n\nparsed %lld moves.\n", counts.parsed);
   LogPrint(1, "found %lld errors during parsing.\n", counts.errors);
   LogPrint(1, "discarded %lld moves (maxply=%d).\n", counts.discarded, maxply);
@@ -238,7 +239,7 @@ int BuildBook(BookFile& slot, const char* target, FILE* input, int maxply, int p
 int BuildBookFromFile(BookFile& slot, const char* target, const char* input_name, int maxply) {
   FILE* input = std::fopen(input_name, "r");
   if (!input) {
-    LogPrint(0, "file %s does not exist.\n", input_name);
+    LogProblem("file %s does not exist.\n", input_name);
     return 0;
   }
   const int built = BuildBook(slot, target, input, maxply, 0);

@@ -12,8 +12,9 @@
 constexpr int BOOK_CLUSTER_CAPACITY = 8192;
 
 struct BookFile {
-  FILE* file;      // nullptr when the book is not open
-  char path[300];  // the name it was opened under, for messages
+  FILE* file;       // nullptr when the book is not open
+  char path[4200];  // the name it was opened under, for messages
+  bool writable;    // opened for update: learning may write into it
 };
 
 extern BookFile book_file;   // book.bin: the book built from master games

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "platform/output.h"
+#include "platform/problem.h"
+#include "platform/replaced_file.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -103,12 +106,12 @@ struct RunMerger {
 // Opens runs first..last into merger; false (with the message) when one cannot be opened.
 bool OpenRuns(const BookSort& sort, int first, int last, RunMerger& merger) {
   for (int run = first; run <= last; run++) {
-    char name[400];
+    char name[sizeof(BookSort::folder) + 32];
     RunName(sort, run, name, sizeof name);
     auto reader = std::make_unique<RunReader>();
     reader->file = std::fopen(name, "rb");
     if (!reader->file) {
-      LogPrint(0, "unable to open sort.%d file, may be too many files open.\n", run);
+      LogProblem("unable to open sort.%d file, may be too many files open.\n", run);
       return false;
     }
     merger.runs.push_back(std::move(reader));
@@ -199,11 +202,11 @@ struct BookWriter {
 bool MergeIntoRun(const BookSort& sort, int first, int last, int into) {
   RunMerger merger;
   if (!OpenRuns(sort, first, last, merger)) return false;
-  char name[400];
+  char name[sizeof(BookSort::folder) + 32];
   RunName(sort, into, name, sizeof name);
   FILE* out = std::fopen(name, "wb");
   if (!out) {
-    LogPrint(0, "ERROR.  unable to open sort output file\n");
+    LogProblem("ERROR.  unable to open sort output file\n");
     return false;
   }
   BookRecord record;
@@ -214,7 +217,7 @@ bool MergeIntoRun(const BookSort& sort, int first, int last, int into) {
     ok = std::fwrite(bytes, BOOK_RECORD_BYTES, 1, out) == 1;
   }
   ok = std::fclose(out) == 0 && ok;
-  if (!ok) LogPrint(0, "ERROR.  unable to write sort output file\n");
+  if (!ok) LogProblem("ERROR.  unable to write sort output file\n");
   for (int run = first; run <= last; run++) {
     RunName(sort, run, name, sizeof name);
     std::remove(name);
@@ -222,35 +225,33 @@ bool MergeIntoRun(const BookSort& sort, int first, int last, int into) {
   return ok;
 }
 
-// The folder that holds target, for the temporary files beside it.
-void FolderOf(const char* target, char* folder, size_t size) {
-  const char* slash = std::strrchr(target, '/');
-  if (!slash) std::snprintf(folder, size, ".");
-  else if (slash == target) std::snprintf(folder, size, "/");
-  else std::snprintf(folder, size, "%.*s", static_cast<int>(slash - target), target);
-}
-
 }  // namespace
 
 int BookSortBegin(BookSort& sort, const char* target) {
   sort.folder[0] = '\0';
+  sort.folder_lock = -1;
   sort.scratch = nullptr;
   sort.records = 0;
   sort.buffered = 0;
   sort.failed = 0;
-  char folder[300];
-  FolderOf(target, folder, sizeof folder);
-  std::snprintf(sort.folder, sizeof sort.folder, "%s/.marlix-sort-XXXXXX", folder);
-  if (!mkdtemp(sort.folder)) {
-    LogPrint(0, "ERROR.  unable to create a temporary folder in %s\n", folder);
-    sort.folder[0] = '\0';
+  const std::string folder = FolderOf(target);
+  // What builds that were stopped left beside the book goes first.
+  for (const std::string& left : RemoveStaleTemporaries(folder))
+    LogPrint(0, "removed %s, left behind by a run that was stopped.\n", left.c_str());
+  const std::string made = MakePrivateFolder(target, &sort.folder_lock);
+  if (made.empty() || made.size() >= sizeof sort.folder) {
+    LogProblem("ERROR.  unable to create a temporary folder in %s\n", folder.c_str());
+    if (!made.empty()) rmdir(made.c_str());
+    if (sort.folder_lock >= 0) close(sort.folder_lock);
+    sort.folder_lock = -1;
     return 0;
   }
-  char name[400];
+  CopyText(sort.folder, sizeof sort.folder, made.c_str());
+  char name[sizeof sort.folder + 16];
   std::snprintf(name, sizeof name, "%s/scratch", sort.folder);
   sort.scratch = std::fopen(name, "wb+");
   if (!sort.scratch) {
-    LogPrint(0, "ERROR.  unable to open sort scratch file\n");
+    LogProblem("ERROR.  unable to open sort scratch file\n");
     BookSortEnd(sort);
     return 0;
   }
@@ -268,7 +269,7 @@ int BookSortFinish(BookSort& sort, const char* target, BookBuildFigures* figures
   figures->unique_positions = 0;
   figures->longest_cluster = 0;
   if (!sort.scratch || !FlushScratch(sort) || std::fflush(sort.scratch)) {
-    LogPrint(0, "ERROR.  unable to write sort scratch file; book not built.\n");
+    LogProblem("ERROR.  unable to write sort scratch file; book not built.\n");
     return 0;
   }
   std::printf("\nsorting %lld moves (%dK/dot) ", static_cast<long long>(sort.records), BOOK_SORT_RUN / 1000);
@@ -287,16 +288,16 @@ int BookSortFinish(BookSort& sort, const char* target, BookBuildFigures* figures
     }
     std::sort(run.begin(), run.begin() + count,
               [](const BookRecord& a, const BookRecord& b) { return a.key < b.key; });
-    char name[400];
+    char name[sizeof(BookSort::folder) + 32];
     RunName(sort, ++runs, name, sizeof name);
     FILE* out = std::fopen(name, "wb");
     if (!out) {
-      LogPrint(0, "ERROR.  unable to open sort output file\n");
+      LogProblem("ERROR.  unable to open sort output file\n");
       return 0;
     }
     const bool written = WriteRecords(out, run.data(), count);
     if (std::fclose(out) != 0 || !written) {
-      LogPrint(0, "ERROR.  unable to write sort output file\n");
+      LogProblem("ERROR.  unable to write sort output file\n");
       return 0;
     }
     Progress(".");
@@ -320,20 +321,12 @@ int BookSortFinish(BookSort& sort, const char* target, BookBuildFigures* figures
   }
 
   // The book goes to a temporary file beside the target first.
-  char temporary[400];
-  char folder[300];
-  FolderOf(target, folder, sizeof folder);
-  std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", target);
-  const int descriptor = mkstemp(temporary);
-  FILE* out = descriptor >= 0 ? fdopen(descriptor, "wb+") : nullptr;
+  ReplacedFile replaced;
+  FILE* out = BeginReplacement(replaced, target);
   if (!out) {
-    if (descriptor >= 0) close(descriptor);
-    LogPrint(0, "ERROR.  unable to create a new book file beside %s; book not built.\n", target);
+    LogProblem("ERROR.  unable to create a new book file beside %s; book not built.\n", target);
     return 0;
   }
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor, 0666 & ~mask);
 
   auto writer = std::make_unique<BookWriter>();
   writer->out = out;
@@ -354,16 +347,13 @@ int BookSortFinish(BookSort& sort, const char* target, BookBuildFigures* figures
     }
   }
   ok = ok && writer->Finish();
-  ok = fsync(descriptor) == 0 && ok;
-  ok = std::fclose(out) == 0 && ok;
-  if (ok && std::rename(temporary, target) != 0) {
-    LogPrint(0, "ERROR.  unable to replace %s with the new book; book not built.\n", target);
-    std::remove(temporary);
+  if (!ok) {
+    AbandonReplacement(replaced);
+    LogProblem("ERROR.  unable to write the new book; %s is left as it was.\n", target);
     return 0;
   }
-  if (!ok) {
-    LogPrint(0, "ERROR.  unable to write the new book; %s is left as it was.\n", target);
-    std::remove(temporary);
+  if (!FinishReplacement(replaced)) {
+    LogProblem("ERROR.  unable to replace %s with the new book; book not built.\n", target);
     return 0;
   }
   figures->unique_positions = writer->unique_positions;
@@ -379,7 +369,7 @@ void BookSortEnd(BookSort& sort) {
   if (DIR* folder = opendir(sort.folder)) {
     while (const dirent* entry = readdir(folder)) {
       if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, "..")) continue;
-      char name[700];
+      char name[sizeof(BookSort::folder) + 300];
       std::snprintf(name, sizeof name, "%s/%s", sort.folder, entry->d_name);
       std::remove(name);
     }
@@ -387,4 +377,6 @@ void BookSortEnd(BookSort& sort) {
   }
   rmdir(sort.folder);
   sort.folder[0] = '\0';
+  if (sort.folder_lock >= 0) close(sort.folder_lock);
+  sort.folder_lock = -1;
 }

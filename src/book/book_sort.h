@@ -14,7 +14,8 @@ constexpr int BOOK_SORT_RUN = 200000;     // records sorted in memory at once
 constexpr int BOOK_SORT_MAX_RUNS = 9999;  // runs are numbered below 10000
 
 struct BookSort {
-  char folder[320];  // the private folder of the scratch and run files; empty when none
+  char folder[4200];  // the private folder of the scratch and run files; empty when none
+  int folder_lock;    // holds the folder's lock while the build runs, or -1
   FILE* scratch;
   int64_t records;  // records added
   int buffered;     // records waiting in buffer

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "book/learn_journal.h"
+
 constexpr int LEARN_BOOK = 1;      // learning_mode bit: learn the book line's result
 constexpr int LEARN_POSITION = 2;  // learning_mode bit: learn positions whose score fell
 
@@ -24,10 +26,21 @@ extern FILE* position_lrn_file;  // position.lrn, their text records, or nullptr
 void OpenLearningFiles(const char* directory);
 // Opens position.bin and position.lrn of that folder where not open yet.
 void OpenPositionLearningFiles();
-// position.bin, or position.lrn, made anew and empty in the learning folder
-// (a failure reported); true when the file is open.
+// position.bin, position.lrn or book.lrn made anew and empty in the learning
+// folder, each put in place of the old file whole (a failure reported); true
+// when the file is open.
 bool CreatePositionBin();
 bool CreatePositionLrn();
+bool CreateBookLrn();
+
+// Where the updates of book learning and of position learning go: book.lrn
+// and book.bin, position.lrn and position.bin.
+LearnTarget BookLearnTarget();
+LearnTarget PositionLearnTarget();
+// Commits update to target (its journal named journal in the learning folder,
+// its binary binary), saying what failed; true when it is done.
+bool CommitLearning(const LearnTarget& target, const LearnUpdate& update, const char* journal,
+                    const char* binary);
 // Closes every learning file that is open.
 void CloseLearningFiles();
 // Closes one of them, name being its name in the learning folder ("book.lrn");

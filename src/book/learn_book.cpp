@@ -15,10 +15,11 @@
 #include "book/game_moves.h"
 #include "book/game_snapshot.h"
 #include "book/learn.h"
+#include "book/learn_journal.h"
 #include "eval/phase.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/text.h"
-#include "platform/written_file.h"
 
 int learned_values[LEARN_MOVES + 1] = {};
 int learned_depths[LEARN_MOVES + 1] = {};
@@ -54,59 +55,52 @@ bool SetUpLineStart(bool standard) {
 
 namespace {
 
-BookRecord* FindRecord(uint64_t key, int count) {
-  for (int i = 0; i < count; i++)
-    if (cluster[i].key == key) return &cluster[i];
-  return nullptr;
-}
-
-// Gives the book record of move (by side, from the current position) its share.
-// False when book.bin could not be written: the learning of the line stops.
-bool LearnRecord(Move move, Side side, int share) {
+// Gives the book record of move (by side, from the current position) its share
+// in update, over what update already gave it.
+void LearnRecord(Move move, Side side, int share, LearnUpdate* update) {
   int count = 0;
   long offset = 0;
   if (ReadBookCluster(book_file, BookCluster(BoardState.hash_key), cluster, BOOK_CLUSTER_CAPACITY, &count,
                       &offset) != BOOK_CLUSTER_READ)
-    return true;
+    return;
   const uint64_t parent = BoardState.hash_key;
   DoMove(BoardState, 0, move, side);
   const uint64_t key = BookKey(parent, BoardState.hash_key, side);
   UndoMove(BoardState, 0, move, side);
-  BookRecord* record = FindRecord(key, count);
-  if (!record) return true;
-  record->book_learn = LearnedWord(record->book_learn, share);
-  if (WriteBookCluster(book_file, offset, cluster, count)) return true;
-  LogPrint(0, "unable to write the learned result into book file [%s]; the book keeps its old values.\n",
-           book_file.path);
-  return false;
+  for (int i = 0; i < count; i++) {
+    if (cluster[i].key != key) continue;
+    // The learned word of record i: 16 bytes into it, after the cluster's count.
+    const long at = offset + 4 + static_cast<long>(BOOK_RECORD_BYTES) * i + 16;
+    unsigned char word[4];
+    uint32_t learned = cluster[i].book_learn;
+    if (update->Overlay(at, word, sizeof word)) learned = GetLittle32(word);
+    PutLittle32(word, LearnedWord(learned, share));
+    update->Put(at, word, sizeof word);
+    return;
+  }
 }
 
-// Appends the line's record to book.lrn: the players, the date, the moves in
-// lines of at most 60 characters, and the learned value, depth and rating difference.
-void WriteLearnRecord(const LearnLine& line, int plies, Side side, int value, int depth,
-                      int rating_difference) {
-  if (!book_learn_file) return;
-  FILE* f = book_learn_file;
-  const long start = RecordStart(f);
-  int ok = std::fprintf(f, "[White \"%s\"]\n", side ? ProgramTag() : opponent_name) > 0;
-  ok &= std::fprintf(f, "[Black \"%s\"]\n", side ? opponent_name : ProgramTag()) > 0;
-  ok &= std::fprintf(f, "[Date \"%s\"]\n", LearnDate()) > 0;
+// The line's record for book.lrn: the players, the date, the moves in lines of
+// at most 60 characters, and the learned value, depth and rating difference.
+std::string LearnRecordText(const LearnLine& line, int plies, Side side, int value, int depth,
+                            int rating_difference) {
+  std::string text = std::string("[White \"") + (side ? ProgramTag() : opponent_name) + "\"]\n";
+  text += std::string("[Black \"") + (side ? opponent_name : ProgramTag()) + "\"]\n";
+  text += std::string("[Date \"") + LearnDate() + "\"]\n";
   int column = 0;
   for (int k = 0; k < plies; k++) {
     if (!line.moves[k][0]) continue;
     const int width = 1 + static_cast<int>(std::strlen(line.moves[k]));
     if (column > 0 && column + width > kLineWidth) {
-      ok &= std::fputc('\n', f) != EOF;
+      text += '\n';
       column = 0;
     }
-    ok &= std::fprintf(f, " %s", line.moves[k]) > 0;
+    text += std::string(" ") + line.moves[k];
     column += width;
   }
-  ok &= std::fprintf(f, " {%d %d %d}\n", value, depth, rating_difference) > 0;
-  ok &= std::fflush(f) == 0;
-  if (ok) return;
-  DropPartialRecord(f, start);
-  LogPrint(0, "unable to write book learning file [%s/book.lrn].\n", LearningDirectory());
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, " {%d %d %d}\n", value, depth, rating_difference);
+  return text + numbers;
 }
 
 }  // namespace
@@ -162,11 +156,16 @@ uint32_t LearnedWord(uint32_t book_learn, int share) {
   return BookLearn(static_cast<int>(value), count < kCountMost ? count + 1 : kCountMost);
 }
 
-void LearnBookLine(const LearnLine& line, Side side, int value, int depth, int rating_difference) {
+bool LearnBookLine(const LearnLine& line, Side side, int value, int depth, int rating_difference,
+                   const LearnProgress* progress) {
   const int plies = line.plies < 0 ? 0 : (line.plies > LEARN_LINE_PLIES ? LEARN_LINE_PLIES : line.plies);
   GameSnapshot game;
   TakeSnapshot(&game);
-  bool writable = book_file.file != nullptr;
+  const bool writable = book_file.file && book_file.writable;
+  if (book_file.file && !writable)
+    LogProblem("book file [%s] is open for reading only; the learned result is not written into it.\n",
+               book_file.path);
+  LearnUpdate update;
   if (SetUpLineStart(line.standard_start)) {
     Side mover = side_to_move;
     for (int k = 0; k < plies; k++) {
@@ -178,14 +177,20 @@ void LearnBookLine(const LearnLine& line, Side side, int value, int depth, int r
       // The moves after one that does not fit the position would be learned
       // for positions the line never reached.
       if (!move) break;
-      if (writable) writable = LearnRecord(move, mover, LearnShare(value, k, plies, mover != side));
+      if (writable) LearnRecord(move, mover, LearnShare(value, k, plies, mover != side), &update);
       PlayGameMove(BoardState, move, mover);
       mover = !mover;
     }
   }
-  WriteLearnRecord(line, plies, side, value, depth, rating_difference);
   RestoreSnapshot(game);
   UpdateGamePhase(BoardState, full_move_number);
+  if (book_learn_file)
+    update.journal_text = LearnRecordText(line, plies, side, value, depth, rating_difference);
+  if (progress) {
+    update.progress_path = progress->path;
+    update.progress_text = progress->text;
+  }
+  return CommitLearning(BookLearnTarget(), update, "book.lrn", book_file.path);
 }
 
 void LearnBookResult(Side side, int value, int depth, int flag, int force) {

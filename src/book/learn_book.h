@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "board/types.h"
 
@@ -53,10 +54,20 @@ struct LearnLine {
   char moves[LEARN_LINE_PLIES][LEARN_MOVE_TEXT];
 };
 
+// An import's progress, written with the update it belongs to: the file at
+// path gets text.
+struct LearnProgress {
+  std::string path;
+  std::string text;
+};
+
 // Learns value (final, not scaled again) for line, played by side: each book
 // record of the line gets its share, and the line goes to book.lrn with value,
-// depth and the rating difference. The game position is left as it was.
-void LearnBookLine(const LearnLine& line, Side side, int value, int depth, int rating_difference);
+// depth and the rating difference, both or neither (and with them the
+// progress, when given). The game position is left as it was. False when
+// nothing could be learned.
+bool LearnBookLine(const LearnLine& line, Side side, int value, int depth, int rating_difference,
+                   const LearnProgress* progress = nullptr);
 
 // Called after each program move with force 0: keeps the value and depth of the
 // first ten moves out of book, and learns when the eleventh is reported. With

@@ -1,6 +1,8 @@
 #include "book/learn_import.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +20,9 @@
 #include "book/learn_position.h"
 #include "eval/score.h"
 #include "platform/output.h"
+#include "platform/problem.h"
+#include "platform/replaced_file.h"
+#include "platform/signals.h"
 #include "platform/text.h"
 
 namespace {
@@ -28,7 +33,7 @@ namespace {
 bool ReadLines(const char* file_name, std::vector<std::string>* lines) {
   FILE* file = std::fopen(file_name, "r");
   if (!file) {
-    LogPrint(0, "unable to open %s for input\n", file_name);
+    LogProblem("unable to open %s for input\n", file_name);
     return false;
   }
   std::string line;
@@ -43,6 +48,63 @@ bool ReadLines(const char* file_name, std::vector<std::string>* lines) {
   if (!line.empty()) lines->push_back(line);
   std::fclose(file);
   return true;
+}
+
+// An import's progress, kept beside the binary it goes into while it runs:
+// which file (by its contents), and how many of its lines are in. An import
+// that was stopped goes on after them when it is run again.
+struct ImportProgress {
+  std::string path;  // "<binary>.import"
+  std::string file_id;
+  size_t lines_done = 0;
+  size_t lines = 0;
+  std::string name;
+
+  std::string Text(size_t done) const {
+    return file_id + " " + std::to_string(done) + " " + std::to_string(lines) + " " + name + "\n";
+  }
+};
+
+std::string ContentId(const std::vector<std::string>& lines) {
+  uint64_t hash = 1469598103934665603ULL;
+  for (const std::string& line : lines) {
+    for (unsigned char c : line + "\n") hash = (hash ^ c) * 1099511628211ULL;
+  }
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// Reads what an earlier import left in progress.path: the lines of this file
+// it took in, 0 when none (or when it was another file's, which is said).
+size_t EarlierProgress(ImportProgress& progress, const char* file_name) {
+  FILE* file = std::fopen(progress.path.c_str(), "r");
+  if (!file) return 0;
+  char id[32] = "";
+  unsigned long done = 0, lines = 0;
+  char name[4200] = "";
+  const int got = std::fscanf(file, "%31s %lu %lu %4199[^\n]", id, &done, &lines, name);
+  std::fclose(file);
+  if (got < 3) return 0;
+  if (progress.file_id != id || done > progress.lines) {
+    LogProblem("an earlier import of %s stopped after line %lu of %lu and was not finished.\n",
+               got == 4 ? name : "another file", done, lines);
+    return 0;
+  }
+  LogPrint(0, "%s: an earlier import of this file stopped after line %lu of %lu; it goes on from line %lu.\n",
+           file_name, done, lines, done + 1);
+  return done;
+}
+
+// The import goes no further: a termination request or a failed write.
+void StoppedAfter(const ImportProgress& progress, size_t done) {
+  LogProblem("import of %s stopped after line %zu of %zu; import it again to go on.\n", progress.name.c_str(),
+             done, progress.lines);
+}
+
+void FinishProgress(const ImportProgress& progress) {
+  std::remove(progress.path.c_str());
+  SyncFolderOf(progress.path);
 }
 
 void Skipped(const char* file_name, int line, const char* why) {
@@ -103,7 +165,7 @@ void ClearBookLearning() {
       continue;
     for (int r = 0; r < count; r++) records[r].book_learn = BOOK_LEARN_ZERO;
     if (!WriteBookCluster(book_file, offset, records, count)) {
-      LogPrint(0, "unable to write book file [%s]; its learning is not cleared.\n", book_file.path);
+      LogProblem("unable to write book file [%s]; its learning is not cleared.\n", book_file.path);
       return;
     }
   }
@@ -112,10 +174,7 @@ void ClearBookLearning() {
 // "clear": book.lrn starts again empty.
 void ClearBookLearnFile() {
   CloseLearningFile(&book_learn_file, "book.lrn");
-  char path[400];
-  std::snprintf(path, sizeof path, "%s/book.lrn", LearningDirectory());
-  book_learn_file = std::fopen(path, "w");
-  if (!book_learn_file) LogPrint(0, "unable to open book learning file [%s/book.lrn].\n", LearningDirectory());
+  CreateBookLrn();
 }
 
 }  // namespace
@@ -123,7 +182,7 @@ void ClearBookLearnFile() {
 void ImportLearning(const char* file_name, bool clear) {
   FILE* file = std::fopen(file_name, "r");
   if (!file) {
-    LogPrint(0, "unable to open %s for input\n", file_name);
+    LogProblem("unable to open %s for input\n", file_name);
     return;
   }
   char word[16] = "";
@@ -137,6 +196,14 @@ void ImportLearning(const char* file_name, bool clear) {
 void ImportPositions(const char* file_name, bool clear) {
   std::vector<std::string> lines;
   if (!ReadLines(file_name, &lines)) return;
+  ImportProgress progress;
+  progress.path = std::string(LearningDirectory()) + "/position.bin.import";
+  progress.file_id = ContentId(lines);
+  progress.lines = lines.size();
+  progress.name = file_name;
+  const size_t resume = EarlierProgress(progress, file_name);
+  // An import that goes on was cleared when it began.
+  if (resume) clear = false;
   bool opened_here = false;
   if (clear ? !ClearPositionFiles() : !OpenPositionFilesForImport(&opened_here)) return;
   GameSnapshot game;
@@ -145,9 +212,10 @@ void ImportPositions(const char* file_name, bool clear) {
   CopyText(saved_opponent, sizeof saved_opponent, opponent_name);
 
   int added = 0;
+  bool stopped = false;
   std::string position;  // the position text of the record being read
   int position_line = 0;
-  for (size_t i = 1; i < lines.size(); i++) {
+  for (size_t i = std::max<size_t>(1, resume); i < lines.size(); i++) {
     const std::string& line = lines[i];
     const int number = static_cast<int>(i) + 1;
     if (BlankLine(line)) continue;
@@ -160,8 +228,11 @@ void ImportPositions(const char* file_name, bool clear) {
       if (StartsWith(line, "setboard")) {
         position = line.substr(8);
       } else {
-        LogPrint(0, "ERROR.  missing setboard command in file.\n");
-        position = line;
+        // The record is read on: the position text follows the word that stands there.
+        LogProblem("ERROR.  missing setboard command in file.\n");
+        const size_t word_end = line.find_first_of(" \t", line.find_first_not_of(" \t"));
+        position = word_end == std::string::npos ? std::string() : line.substr(word_end);
+        if (position.empty()) Skipped(file_name, number, "no position after the word");
       }
       position_line = number;
       continue;
@@ -178,20 +249,28 @@ void ImportPositions(const char* file_name, bool clear) {
     } else if (!SetUpFenQuietly(position.c_str())) {
       Skipped(file_name, position_line, "not a position");
     } else {
-      // Each entry is flushed with its header: a failed write stops the import
-      // with the ring as it was before that entry.
-      if (!StorePositionEntry(position_bin_file,
-                              PositionData(depth, static_cast<Move>(move), value, side_to_move),
-                              BoardState.hash_key, true)) {
+      if (termination_signalled) {
+        StoppedAfter(progress, position_line - 1);
+        stopped = true;
         position.clear();
         break;
       }
-      AppendPositionRecord(side_to_move, value, move, depth);
+      // The record, its entry and the progress go in together; a failure
+      // stops the import with both files as they were before the record.
+      const LearnProgress step{progress.path, progress.Text(i + 1)};
+      if (!LearnPosition(side_to_move, value, move, depth,
+                         PositionData(depth, static_cast<Move>(move), value, side_to_move), &step)) {
+        StoppedAfter(progress, position_line - 1);
+        stopped = true;
+        position.clear();
+        break;
+      }
       added++;
     }
     position.clear();
   }
   if (!position.empty()) Skipped(file_name, position_line, "a position without its value");
+  if (!stopped) FinishProgress(progress);
 
   PositionHeader header;
   ReadPositionHeader(position_bin_file, &header);
@@ -254,10 +333,17 @@ void ImportBookLines(const char* file_name, bool clear) {
   std::vector<std::string> lines;
   if (!ReadLines(file_name, &lines)) return;
   if (!book_file.file) {
-    LogPrint(0, "no book file is open; no learned lines imported.\n");
+    LogProblem("no book file is open; no learned lines imported.\n");
     return;
   }
-  if (clear) {
+  ImportProgress progress;
+  progress.path = std::string(book_file.path) + ".import";
+  progress.file_id = ContentId(lines);
+  progress.lines = lines.size();
+  progress.name = file_name;
+  const size_t resume = EarlierProgress(progress, file_name);
+  // An import that goes on was cleared when it began.
+  if (clear && !resume) {
     ClearBookLearnFile();
     ClearBookLearning();
   }
@@ -271,7 +357,8 @@ void ImportBookLines(const char* file_name, bool clear) {
   int program_side = -1;  // the side the tags give the program
   std::vector<std::string> words;
   bool done = false;
-  for (size_t i = 0; i < lines.size() && !done; i++) {
+  bool stopped = false;
+  for (size_t i = resume; i < lines.size() && !done; i++) {
     const std::string& text = lines[i];
     const int number = static_cast<int>(i) + 1;
     if (BlankLine(text)) continue;
@@ -305,14 +392,27 @@ void ImportBookLines(const char* file_name, bool clear) {
       Skipped(file_name, number, "not a learned value, depth and rating difference");
       continue;
     }
+    if (termination_signalled) {
+      StoppedAfter(progress, record_line - 1);
+      stopped = true;
+      break;
+    }
     ReadLineMoves(words, &line);
     // A line this program wrote ends with the opponent's move: an even count of
     // plies when it had White. The tag naming the program says it directly.
     const Side side = program_side >= 0 ? program_side : (line.plies % 2 == 0 ? 1 : 0);
-    LearnBookLine(line, side, value, depth, rating_difference);
+    // The line's records, its journal record and the progress go in together.
+    const LearnProgress step{progress.path, progress.Text(i + 1)};
+    if (!LearnBookLine(line, side, value, depth, rating_difference, &step)) {
+      StoppedAfter(progress, record_line - 1);
+      stopped = true;
+      break;
+    }
     added++;
   }
-  if (in_record && !words.empty() && !done) Skipped(file_name, record_line, "a line without its learned value");
+  if (in_record && !words.empty() && !done && !stopped)
+    Skipped(file_name, record_line, "a line without its learned value");
+  if (!stopped) FinishProgress(progress);
   CopyText(opponent_name, sizeof opponent_name, saved_opponent);
   LogPrint(0, "added %d learned book lines to book.bin\n", added);
 }

@@ -1,12 +1,16 @@
 #include "book/learn_position.h"
 
+#include <string>
+
 #include "board/game.h"
 #include "board/position.h"
 #include "book/book.h"
 #include "book/book_format.h"
 #include "book/learn.h"
+#include "book/learn_book.h"
 #include "eval/score.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/written_file.h"
 #include "search/learn_hook.h"
 #include "search/search_state.h"
@@ -55,37 +59,57 @@ bool ReadPositionHeader(FILE* file, PositionHeader* header) {
   }
   if (!fault) return true;
   if (reported_file != file) {
-    LogPrint(0, "position learning file [%s/position.bin] is damaged (%s); its positions are not used.\n",
-             LearningDirectory(), fault);
+    LogProblem("position learning file [%s/position.bin] is damaged (%s); its positions are not used.\n",
+               LearningDirectory(), fault);
     reported_file = file;
   }
   return false;
 }
 
-int WriteEmptyPositionFile(FILE* file) {
-  unsigned char bytes[POSITION_HEADER_BYTES];
+void EmptyPositionHeader(unsigned char* bytes) {
   PutLittle32(bytes, 0);
   PutLittle32(bytes + 4, static_cast<uint32_t>(-1));
+}
+
+int WriteEmptyPositionFile(FILE* file) {
+  unsigned char bytes[POSITION_HEADER_BYTES];
+  EmptyPositionHeader(bytes);
   return WriteAt(file, 0, bytes, sizeof bytes) && std::fflush(file) == 0;
 }
 
-int StorePositionEntry(FILE* file, uint64_t data, uint64_t key, bool flush) {
-  if (!file) return 0;
+namespace {
+
+// The next entry of the ring in file and the header that counts it: the bytes
+// of both and the entry's offset.
+struct NextEntry {
+  long offset;
+  unsigned char entry[POSITION_ENTRY_BYTES];
+  unsigned char head[POSITION_HEADER_BYTES];
+};
+
+NextEntry NextEntryOf(FILE* file, uint64_t data, uint64_t key) {
   PositionHeader header;
   ReadPositionHeader(file, &header);
   if (header.entry_count < POSITION_RING_SLOTS) header.entry_count++;
   header.last_slot = header.last_slot + 1 == POSITION_RING_SLOTS ? 0 : header.last_slot + 1;
-  unsigned char entry[POSITION_ENTRY_BYTES];
-  PutLittle64(entry, data);
-  PutLittle64(entry + 8, key);
-  unsigned char head[POSITION_HEADER_BYTES];
-  PutLittle32(head, static_cast<uint32_t>(header.entry_count));
-  PutLittle32(head + 4, static_cast<uint32_t>(header.last_slot));
-  const bool ok =
-      WriteAt(file, POSITION_HEADER_BYTES + POSITION_ENTRY_BYTES * header.last_slot, entry, sizeof entry) &&
-      WriteAt(file, 0, head, sizeof head) && (!flush || std::fflush(file) == 0);
+  NextEntry next{};
+  next.offset = POSITION_HEADER_BYTES + POSITION_ENTRY_BYTES * header.last_slot;
+  PutLittle64(next.entry, data);
+  PutLittle64(next.entry + 8, key);
+  PutLittle32(next.head, static_cast<uint32_t>(header.entry_count));
+  PutLittle32(next.head + 4, static_cast<uint32_t>(header.last_slot));
+  return next;
+}
+
+}  // namespace
+
+int StorePositionEntry(FILE* file, uint64_t data, uint64_t key, bool flush) {
+  if (!file) return 0;
+  const NextEntry next = NextEntryOf(file, data, key);
+  const bool ok = WriteAt(file, next.offset, next.entry, sizeof next.entry) &&
+                  WriteAt(file, 0, next.head, sizeof next.head) && (!flush || std::fflush(file) == 0);
   if (ok) reported_file = nullptr;
-  else LogPrint(0, "unable to write position learning file [%s/position.bin].\n", LearningDirectory());
+  else LogProblem("unable to write position learning file [%s/position.bin].\n", LearningDirectory());
   return ok;
 }
 
@@ -131,26 +155,46 @@ void PositionText(char* out, size_t size, Side side) {
   std::snprintf(out, size, "%s", text);
 }
 
-void AppendPositionRecord(Side side, int value, int move, int depth) {
-  if (!position_lrn_file) return;
+std::string PositionRecordText(Side side, int value, int move, int depth) {
   char text[128];
   PositionText(text, sizeof text, side);
+  std::string record = std::string("[White \"") + (side ? ProgramTag() : opponent_name) + "\"]\n";
+  record += std::string("[Black \"") + (side ? opponent_name : ProgramTag()) + "\"]\n";
+  record += std::string("[Date \"") + LearnDate() + "\"]\n";
+  char tail[200];
+  std::snprintf(tail, sizeof tail, "setboard %s\n{%d %d %d}\n", text, value, move, depth);
+  return record + tail;
+}
+
+void AppendPositionRecord(Side side, int value, int move, int depth) {
+  if (!position_lrn_file) return;
+  const std::string record = PositionRecordText(side, value, move, depth);
   FILE* f = position_lrn_file;
   const long start = RecordStart(f);
-  bool ok = std::fprintf(f, "[White \"%s\"]\n", side ? ProgramTag() : opponent_name) > 0;
-  ok &= std::fprintf(f, "[Black \"%s\"]\n", side ? opponent_name : ProgramTag()) > 0;
-  ok &= std::fprintf(f, "[Date \"%s\"]\n", LearnDate()) > 0;
-  ok &= std::fprintf(f, "setboard %s\n{%d %d %d}\n", text, value, move, depth) > 0;
-  ok &= std::fflush(f) == 0;
-  // An import appends many records: a full disk is reported once, until a
-  // record gets through again.
-  static bool failing = false;
+  const bool ok = std::fputs(record.c_str(), f) >= 0 && std::fflush(f) == 0;
   if (!ok) {
     DropPartialRecord(f, start);
-    if (!failing)
-      LogPrint(0, "unable to write position learning file [%s/position.lrn].\n", LearningDirectory());
+    LogProblem("unable to write position learning file [%s/position.lrn].\n", LearningDirectory());
   }
-  failing = !ok;
+}
+
+bool LearnPosition(Side side, int value, int move, int depth, uint64_t data, const LearnProgress* progress) {
+  LearnUpdate update;
+  if (position_lrn_file) update.journal_text = PositionRecordText(side, value, move, depth);
+  if (position_bin_file) {
+    const NextEntry next = NextEntryOf(position_bin_file, data, BoardState.hash_key);
+    // The entry before the header, so that the header never names an entry not written.
+    update.Put(next.offset, next.entry, sizeof next.entry);
+    update.Put(0, next.head, sizeof next.head);
+  }
+  if (progress) {
+    update.progress_path = progress->path;
+    update.progress_text = progress->text;
+  }
+  const std::string binary = std::string(LearningDirectory()) + "/position.bin";
+  const bool done = CommitLearning(PositionLearnTarget(), update, "position.lrn", binary.c_str());
+  if (done) reported_file = nullptr;
+  return done;
 }
 
 void LearnPositionScore(Side side, int previous, int value, const LineRecord& line) {
@@ -158,10 +202,8 @@ void LearnPositionScore(Side side, int previous, int value, const LineRecord& li
   LogPrint(0, "learning position, wtm=%d  value=%d\n", side, value);
   const int iteration = line.line_depth > 0 ? line.line_depth : 1;
   const Move move = line.line_end >= 1 ? line.path[1] : 0;
-  if (position_bin_file)
-    StorePositionEntry(position_bin_file, PositionData(60 * iteration - 60, move, value, side),
-                       BoardState.hash_key, true);
-  AppendPositionRecord(side, value, static_cast<int>(move), 60 * iteration);
+  LearnPosition(side, value, static_cast<int>(move), 60 * iteration,
+                PositionData(60 * iteration - 60, move, value, side), nullptr);
 }
 
 void LoadPositionLearning() {

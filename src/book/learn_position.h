@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "board/types.h"
 
@@ -28,6 +29,8 @@ struct PositionHeader {
 bool ReadPositionHeader(FILE* file, PositionHeader* header);
 // The empty file: the header alone. Returns 1 when written.
 int WriteEmptyPositionFile(FILE* file);
+// The 8 bytes of the empty header.
+void EmptyPositionHeader(unsigned char* bytes);
 // Stores one entry in the next slot of the ring and the header after it (the
 // entry first, so that the header never names an entry not written). Returns 1
 // when both were written.
@@ -43,6 +46,15 @@ uint64_t PositionData(int depth, Move move, int value, Side side);
 void PositionText(char* out, size_t size, Side side);
 // Appends a record for the current position to position.lrn, side to move side.
 void AppendPositionRecord(Side side, int value, int move, int depth);
+// The same record as text.
+std::string PositionRecordText(Side side, int value, int move, int depth);
+
+struct LearnProgress;
+// Learns the current position: its record goes to position.lrn and its entry
+// (data, the position's key) into the next slot of position.bin, both or
+// neither, with the import's progress when given. False when nothing could be
+// learned (said).
+bool LearnPosition(Side side, int value, int move, int depth, uint64_t data, const LearnProgress* progress);
 
 // After a program move (side, the score of its previous and of this search):
 // learns the position when the score fell by 333 or more from no lower than

@@ -22,6 +22,7 @@
 #include "eval/score.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/time_text.h"
 #include "platform/written_file.h"
 #include "search/iterate.h"
@@ -327,15 +328,16 @@ void AnnotateGame() {
   NextArgument(name, sizeof name);
   FILE* game = name[0] ? std::fopen(name, "r") : nullptr;
   if (!game) {
-    LogPrint(0, "unable to open %s for input\n", name);
+    LogProblem("unable to open %s for input\n", name);
     return;
   }
   ExecuteCommandFormatted("read=%s", name);
   char output_name[ARGUMENT_SIZE + 8];
   std::snprintf(output_name, sizeof output_name, "%s.can", name);
-  FILE* out = std::fopen(output_name, "w");
+  ReplacedFile file;
+  FILE* out = BeginReplacement(file, output_name);
   if (!out) {
-    LogPrint(0, "unable to open %s for output\n", output_name);
+    LogProblem("unable to open %s for output\n", output_name);
     std::fclose(game);
     return;
   }
@@ -343,8 +345,7 @@ void AnnotateGame() {
   if (!AskSettings(&settings)) {
     LogPrint(0, "annotate: nothing annotated\n");
     std::fclose(game);
-    std::fclose(out);
-    std::remove(output_name);
+    AbandonReplacement(file);
     return;
   }
   const int saved_fixed_draw_score = fixed_draw_score;
@@ -359,7 +360,7 @@ void AnnotateGame() {
   Replay(game, out, settings);
   std::fprintf(out, "\n");
   std::fclose(game);
-  CloseWrittenFile(out, output_name);
+  CloseWrittenFile(file, output_name);
   fixed_move_time = 0;
   fixed_draw_score = saved_fixed_draw_score;
   annotation_active = 0;

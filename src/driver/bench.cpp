@@ -20,6 +20,7 @@
 #include "eval/phase.h"
 #include "platform/clock.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "search/control.h"
 #include "search/draw.h"
 #include "search/iterate.h"
@@ -186,7 +187,7 @@ uint64_t RunBench(int depth) {
   // Nothing the bench stored may steer the game's next search.
   WipeHashTables();
   ClearKillersAndHistory(MainWorker());
-  if (!SizeTables(session_entries, session_pawn_bytes)) LogPrint(0, "malloc() failed, not enough memory.\n");
+  if (!SizeTables(session_entries, session_pawn_bytes)) LogProblem("malloc() failed, not enough memory.\n");
   const uint64_t nps = nodes * 1000 / static_cast<uint64_t>(std::max<int64_t>(elapsed, 1));
   LogPrint(0, "Bench: %llu nodes %llu nps\n", static_cast<unsigned long long>(nodes),
            static_cast<unsigned long long>(nps));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/output.h"
+#include "platform/problem.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ int ReadClockText(const char* text) {
       accumulated = Capped(accumulated * 60 + current);
       current = 0;
     } else {
-      LogPrint(0, "illegal character in time, please re-enter\n");
+      LogProblem("illegal character in time, please re-enter\n");
     }
   }
   return static_cast<int>(Capped(accumulated * 60 + current));

@@ -1,6 +1,9 @@
 // Reading a clock time typed by a person.
 #pragma once
 
+// The longest clock a front end's reading is taken for: a day, in hundredths.
+constexpr int MOST_CLOCK_HUNDREDTHS = 24 * 60 * 60 * 100;
+
 // Minutes in a text of numbers joined by ':' in base 60, the last being minutes
 // ("90" and "1:30" are both 90). Other characters are reported and skipped.
 int ReadClockText(const char* text);

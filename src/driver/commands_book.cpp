@@ -12,6 +12,7 @@
 #include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void SetBookMask() {
     book_reject_flags = BookFlagsFromText(characters);
     book_accept_flags &= ~book_reject_flags;
   } else {
-    LogPrint(0, "usage:  book mask accept|reject <chars>\n");
+    LogProblem("usage:  book mask accept|reject <chars>\n");
   }
 }
 
@@ -87,7 +88,7 @@ int CommandBook(const char* word) {
     book_choice_width = NumberArgument();
     LogPrint(0, "choose from %d best moves.\n", book_choice_width);
   } else {
-    LogPrint(0, "usage:  book edit/create/off [filename]\n");
+    LogProblem("usage:  book edit/create/off [filename]\n");
   }
   return COMMAND_DONE;
 }

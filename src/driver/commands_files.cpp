@@ -23,6 +23,7 @@
 #include "eval/phase.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/text.h"
 #include "platform/time_text.h"
 #include "platform/written_file.h"
@@ -86,7 +87,7 @@ void ReadMoves(FILE* stream, bool from_file, bool may_set_up) {
     may_set_up = false;
     const Move move = ParseMove(text, side_to_move, 1);
     if (!move) {
-      if (!from_file) std::printf("illegal move.\n");
+      if (!from_file) ReportProblem("illegal move.\n");
       continue;
     }
     if (from_file) std::printf("%s ", FormatMove(move, side_to_move));
@@ -109,7 +110,7 @@ int CommandRead(const char* word) {
   if (from_file) {
     stream = std::fopen(name, "r");
     if (!stream) {
-      std::printf("file %s does not exist.\n", name);
+      ReportProblem("file %s does not exist.\n", name);
       return COMMAND_DONE;
     }
   } else {
@@ -139,10 +140,11 @@ int CommandRead(const char* word) {
 int CommandSavegame(const char* word) {
   char name[ARGUMENT_SIZE];
   FILE* out = stdout;
+  ReplacedFile file;
   // The autoplayer's SR always names its file; savegame's name is optional.
   const bool named = word[0] == 'S' ? NextArgument(name, sizeof name) : OptionalArgument(name, sizeof name);
   if (named && name[0]) {
-    out = OpenWrittenFile(name);
+    out = OpenWrittenFile(file, name);
     if (!out) return COMMAND_DONE;
   }
   const char* result = tag_result[0] ? tag_result : "*";
@@ -174,7 +176,7 @@ int CommandSavegame(const char* word) {
   }
   std::strncat(line, PgnResult(result), sizeof line - std::strlen(line) - 1);
   std::fprintf(out, "%s\n", line);
-  if (out != stdout && !CloseWrittenFile(out, name)) return COMMAND_DONE;
+  if (out != stdout && !CloseWrittenFile(file, name)) return COMMAND_DONE;
   std::printf("PGN save complete.\n");
   return COMMAND_DONE;
 }
@@ -204,11 +206,12 @@ int CommandSavepos(const char*) {
     std::printf("setboard %s\n", fen);
     return COMMAND_DONE;
   }
-  FILE* out = OpenWrittenFile(name);
+  ReplacedFile file;
+  FILE* out = OpenWrittenFile(file, name);
   if (!out) return COMMAND_DONE;
   std::fprintf(out, "setboard %s\n", fen);
   std::fprintf(out, "exit\n");
-  if (CloseWrittenFile(out, name)) std::printf("FEN save complete.\n");
+  if (CloseWrittenFile(file, name)) std::printf("FEN save complete.\n");
   return COMMAND_DONE;
 }
 
@@ -272,7 +275,7 @@ int CommandInput(const char*) {
   if (command_source != stdin) std::fclose(command_source);
   command_source = stdin;
   if (!file) {
-    std::printf("file does not exist.\n");
+    ReportProblem("file does not exist.\n");
     return COMMAND_DONE;
   }
   command_source = file;
@@ -308,21 +311,22 @@ int CommandLog(const char*) {
   char name[ARGUMENT_SIZE];
   PeekArgument(name, sizeof name);
   if (!argument[0] || *end || wanted < 0) {
-    LogPrint(0, "usage: log on, log off or log <n> [file]\n");
+    LogProblem("usage: log on, log off or log <n> [file]\n");
     return COMMAND_DONE;
   }
   if (log_stream) std::fflush(log_stream);
   FILE* log = std::fopen(log_filename, "r");
   if (!log) {
-    std::printf("unable to open %s for read.\n", log_filename);
+    ReportProblem("unable to open %s for read.\n", log_filename);
     return COMMAND_DONE;
   }
   char line[128];
   long lines = 0;
   while (std::fgets(line, sizeof line, log)) lines++;
   FILE* out = stdout;
+  ReplacedFile file;
   if (name[0]) {
-    out = OpenWrittenFile(name);
+    out = OpenWrittenFile(file, name);
     if (!out) {
       std::fclose(log);
       return COMMAND_DONE;
@@ -333,7 +337,7 @@ int CommandLog(const char*) {
     if (i >= lines - wanted) std::fputs(line, out);
   }
   std::fclose(log);
-  if (out != stdout) CloseWrittenFile(out, name);
+  if (out != stdout) CloseWrittenFile(file, name);
   return COMMAND_DONE;
 }
 
@@ -341,11 +345,11 @@ int CommandPath(const char* word) {
   char directory[ARGUMENT_SIZE];
   NextArgument(directory, sizeof directory);
   if (startup_files_opened) {
-    LogPrint(0, "ERROR -- this must be used on command line only\n");
+    LogProblem("ERROR -- this must be used on command line only\n");
     return COMMAND_DONE;
   }
   if (std::strlen(directory) > static_cast<size_t>(MAX_PATH_LENGTH) || !directory[0]) {
-    LogPrint(0, "ERROR -- a directory must have 1 to %d characters\n", MAX_PATH_LENGTH);
+    LogProblem("ERROR -- a directory must have 1 to %d characters\n", MAX_PATH_LENGTH);
     return COMMAND_DONE;
   }
   char* target = std::strstr(word, "bookpath")  ? book_directory
@@ -353,5 +357,7 @@ int CommandPath(const char* word) {
                  : std::strstr(word, "tbpath")  ? tablebase_directory
                                                 : nullptr;
   if (target) std::strcpy(target, directory);
+  if (target == book_directory) book_directory_given = 1;
+  if (target == tablebase_directory) tablebase_directory_given = 1;
   return COMMAND_DONE;
 }

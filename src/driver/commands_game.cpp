@@ -25,6 +25,7 @@
 #include "eval/phase.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/signals.h"
 #include "search/iterate.h"
 #include "search/transposition.h"
@@ -162,7 +163,7 @@ void RebuildGame(int move_number) {
     }
     const Move move = ParseMove(text, side_to_move, 1);
     if (!move) {
-      std::printf("ERROR!  move %s is illegal\n", text);
+      ReportProblem("ERROR!  move %s is illegal\n", text);
       break;
     }
     PlayGameMove(BoardState, move, side_to_move);
@@ -184,7 +185,7 @@ int CommandReset(const char*) {
   char* end = nullptr;
   const long target = given ? std::strtol(argument, &end, 10) : 0;
   if (!given || *end || target < 1 || !std::isdigit(static_cast<unsigned char>(argument[0]))) {
-    std::printf("usage: reset <n>, where n is the move number (1 or more) to go back to.\n");
+    ReportProblem("usage: reset <n>, where n is the move number (1 or more) to go back to.\n");
     return COMMAND_DONE;
   }
   RebuildGame(ClampedNumber(argument));
@@ -193,7 +194,7 @@ int CommandReset(const char*) {
 
 int CommandUndo(const char*) {
   if (full_move_number <= game_first_move && side_to_move) {
-    std::printf("no move to take back.\n");
+    ReportProblem("no move to take back.\n");
     return COMMAND_DONE;
   }
   side_to_move = !side_to_move;
@@ -204,7 +205,7 @@ int CommandUndo(const char*) {
 
 int CommandRemove(const char*) {
   if (full_move_number <= 1) {
-    std::printf("no move to take back.\n");
+    ReportProblem("no move to take back.\n");
     return COMMAND_DONE;
   }
   full_move_number--;
@@ -226,7 +227,7 @@ int CommandForce(const char*) {
     // White to move at move 1: no move of the program's to replace.
     char argument[ARGUMENT_SIZE];
     OptionalArgument(argument, sizeof argument);
-    std::printf("no move to take back.\n");
+    ReportProblem("no move to take back.\n");
     return COMMAND_DONE;
   }
   side_to_move = !side_to_move;
@@ -248,7 +249,7 @@ int CommandForce(const char*) {
     side_to_move = saved_side;
     full_move_number = saved_move_number;
   } else {
-    if (command_source == stdin) std::printf("illegal move.\n");
+    if (command_source == stdin) ReportProblem("illegal move.\n");
     // Nothing replaces the program's move: the game is rebuilt as it was.
     side_to_move = saved_side;
     full_move_number = saved_move_number;
@@ -277,7 +278,7 @@ bool SetUpPosition(const char* text) {
   // completed set-up raises the flag.
   const int was_just_set = position_just_set;
   position_just_set = 0;
-  LoadFenText(text, 0);
+  LoadFenText(text, 0, FrontEndDialogue() ? FEN_FROM_FRONT_END : FEN_AS_DEFINED);
   if (!position_just_set) {
     position_just_set = was_just_set;
     return false;
@@ -288,8 +289,8 @@ bool SetUpPosition(const char* text) {
 
 void KeepFenCounters(const char* fen) {
   char fields[6][ARGUMENT_SIZE] = {};
-  const int count = std::sscanf(fen, "%255s %255s %255s %255s %255s %255s", fields[0], fields[1], fields[2],
-                                fields[3], fields[4], fields[5]);
+  const int count = std::sscanf(fen, "%4096s %4096s %4096s %4096s %4096s %4096s", fields[0], fields[1],
+                                fields[2], fields[3], fields[4], fields[5]);
   if (count < 5) return;
   char* end = nullptr;
   const long clock = std::strtol(fields[4], &end, 10);
@@ -325,7 +326,7 @@ int CommandWild(const char*) {
     // Stored again in the complete form that savegame and reset expect.
     StartGameFromPosition();
   } else {
-    std::printf("sorry, only wild7 implemented at present\n");
+    ReportProblem("sorry, only wild7 implemented at present\n");
   }
   return COMMAND_DONE;
 }
@@ -366,7 +367,7 @@ int CommandSearch(const char*) {
   NextArgument(argument, sizeof argument);
   forced_root_move = ParseMove(argument, side_to_move, 1);
   if (!forced_root_move) forced_root_move = ParseMove(argument, !side_to_move, 1);
-  if (!forced_root_move) std::printf("illegal move.\n");
+  if (!forced_root_move) ReportProblem("illegal move.\n");
   return COMMAND_DONE;
 }
 
@@ -381,7 +382,7 @@ int CommandAuto232(const char*) {
   // The printer port is a file named PRN in the current directory.
   auto232_port = std::fopen("PRN", "w");
   if (!auto232_port) {
-    std::printf("unable to open PRN for write.\n");
+    ReportProblem("unable to open PRN for write.\n");
     return COMMAND_DONE;
   }
   auto232_enabled = 1;

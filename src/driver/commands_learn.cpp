@@ -5,11 +5,12 @@
 #include "driver/commands.h"
 #include "driver/interpreter.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 
 int CommandImport(const char*) {
   char name[ARGUMENT_SIZE];
   if (!NextArgument(name, sizeof name) || !name[0]) {
-    LogPrint(0, "usage:  import <file> [clear]\n");
+    LogProblem("usage:  import <file> [clear]\n");
     return COMMAND_DONE;
   }
   // "clear" only when it follows on the same line.

@@ -20,6 +20,7 @@
 #include "epd/glue.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "search/iterate.h"
 
 int CommandEnd(const char*) {
@@ -116,7 +117,7 @@ int CommandAnalyze(const char*) {
     ponder_active = 0;
     const int result = ExecuteCommand(token);
     ponder_active = saved_ponder;
-    if (result == NOT_A_COMMAND) std::printf("illegal move.\n");
+    if (result == NOT_A_COMMAND) ReportProblem("illegal move.\n");
   }
   analysis_active = 0;
   std::printf("analyze complete.\n");

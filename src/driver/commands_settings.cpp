@@ -20,6 +20,7 @@
 #include "eval/pawns.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/text.h"
 #include "search/limits.h"
 #include "search/search_state.h"
@@ -58,14 +59,14 @@ void TreatOpponentAsProgram() {
 
 int CommandAlarm(const char*) {
   const int on = OnOffArgument();
-  if (on < 0) std::printf("usage:  alarm on|off\n");
+  if (on < 0) ReportProblem("usage:  alarm on|off\n");
   else alarm_char = on ? 7 : 0;
   return COMMAND_DONE;
 }
 
 int CommandAnsi(const char*) {
   const int on = OnOffArgument();
-  if (on < 0) std::printf("usage:  ansi on|off\n");
+  if (on < 0) ReportProblem("usage:  ansi on|off\n");
   else ansi_enabled = on;
   return COMMAND_DONE;
 }
@@ -204,7 +205,7 @@ int CommandMode(const char*) {
       tournament_mode = 0;
       fixed_draw_score = 0;
     } else {
-      std::printf("usage: mode normal|tournament\n");
+      ReportProblem("usage: mode normal|tournament\n");
       tournament_mode = 0;
     }
   }
@@ -287,14 +288,14 @@ const NamedList* FindNamedList(const char* selector) {
 // the form in which "name" looks them up.
 void EditList(const NamedList& target, const char* word) {
   if (word[0] != '+' && word[0] != '-') {
-    LogPrint(0, "error, name must be preceeded by +/- flag.\n");
+    LogProblem("error, name must be preceeded by +/- flag.\n");
     return;
   }
   char name[ARGUMENT_SIZE];
   CopyText(name, sizeof name, word + 1);
   LowerCase(name);
   if (!name[0]) {
-    LogPrint(0, "error, no name after the +/- flag.\n");
+    LogProblem("error, no name after the +/- flag.\n");
     return;
   }
   if (word[0] == '-') {
@@ -305,10 +306,10 @@ void EditList(const NamedList& target, const char* word) {
     case PLAYER_ADDED: LogPrint(0, "%s added to %s.\n", name, target.name); break;
     case PLAYER_PRESENT: LogPrint(0, "Warning: %s is already in %s.\n", name, target.name); break;
     case PLAYER_LIST_FULL:
-      LogPrint(0, "error, %s is full (%d names); %s not added.\n", target.name, MAX_LIST_NAMES, name);
+      LogProblem("error, %s is full (%d names); %s not added.\n", target.name, MAX_LIST_NAMES, name);
       break;
     default:
-      LogPrint(0, "error, %s is longer than %d characters; not added.\n", name, LIST_NAME_SIZE - 1);
+      LogProblem("error, %s is longer than %d characters; not added.\n", name, LIST_NAME_SIZE - 1);
       break;
   }
 }
@@ -330,7 +331,7 @@ int CommandList(const char*) {
   }
   const NamedList* target = FindNamedList(selector);
   if (!target) {
-    LogPrint(0, "usage:  list GM|IM|C|AK [+name] [-name] ...\n");
+    LogProblem("usage:  list GM|IM|C|AK [+name] [-name] ...\n");
     return COMMAND_DONE;
   }
   bool any_name = false;
@@ -401,7 +402,13 @@ int CommandHashPawn(const char*) {
   uint64_t bytes = 0;
   if (!SizeArgument("hashp", &bytes)) return COMMAND_DONE;
   if (bytes == 0) {
-    LogPrint(0, "ERROR:  pawn hash table size must be > 0\n");
+    LogProblem("ERROR:  pawn hash table size must be > 0\n");
+    return COMMAND_DONE;
+  }
+  // Below the least size of the transposition table the pawn table would hold
+  // next to nothing ("0K bytes"): refused as hash refuses it.
+  if (bytes < 65536) {
+    LogProblem("ERROR.  Minimum pawn hash table size is 64K bytes.\n");
     return COMMAND_DONE;
   }
   ResizePawnHashTable(static_cast<size_t>(bytes));

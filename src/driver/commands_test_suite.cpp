@@ -6,6 +6,7 @@
 #include "driver/interpreter.h"
 #include "driver/testsuite.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "search/iterate.h"
 
 int CommandTest(const char*) {
@@ -15,7 +16,7 @@ int CommandTest(const char*) {
   PeekArgument(count, sizeof count);
   FILE* suite = name[0] ? std::fopen(name, "r") : nullptr;
   if (!suite) {
-    LogPrint(0, "unable to open %s for input\n", name);
+    LogProblem("unable to open %s for input\n", name);
     return COMMAND_DONE;
   }
   // N: a position is done after N iterations in a row choose a solution.

@@ -12,6 +12,7 @@
 #include "driver/interpreter.h"
 #include "platform/input.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/time_text.h"
 #include "search/limits.h"
 
@@ -28,12 +29,14 @@ int MinutesToHundredths(long minutes) {
 }
 
 // A front end reports a clock that has run out as a negative time; no time left
-// is 0, which the allocation and the time formats both understand. Absurdly long
-// readings are held at about four months.
+// is 0, which the allocation and the time formats both understand. Readings
+// beyond any game's clock (a number too long for the machine's integers among
+// them) are held at a day, so that no move is given days.
 int ClockReading(const char* text) {
-  constexpr long kMost = 1L << 30;
   const long hundredths = std::strtol(text, nullptr, 10);
-  return static_cast<int>(hundredths < 0 ? 0 : hundredths > kMost ? kMost : hundredths);
+  return static_cast<int>(hundredths < 0                       ? 0
+                          : hundredths > MOST_CLOCK_HUNDREDTHS ? MOST_CLOCK_HUNDREDTHS
+                                                               : hundredths);
 }
 
 // A typed clock reading such as "1:30" (hours:minutes) or "45" (minutes).
@@ -84,7 +87,7 @@ void SetTimeControl(const char* text) {
   clock_increment = 0;
   sudden_death_mode = 0;
   if (!std::strchr(text, '/')) {
-    std::printf("usage:  time nmoves/ntime [nmoves/ntime] increment\n");
+    ReportProblem("usage:  time nmoves/ntime [nmoves/ntime] increment\n");
     return;
   }
   // The fields in order; an empty one ("40//20/60") is a part not given, which

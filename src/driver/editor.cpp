@@ -10,6 +10,7 @@
 #include "board/setup.h"
 #include "book/book.h"
 #include "driver/globals.h"
+#include "driver/interpreter.h"
 #include "platform/input.h"
 #include "platform/output.h"
 
@@ -103,7 +104,7 @@ int EditBoard() {
   // console the colour starts as the side to move and White moves afterwards.
   if (xboard_mode) side_to_move = 1;
   const int side = xboard_mode ? side_before : 1;
-  char word[64];
+  char word[ARGUMENT_SIZE];
   for (;;) {
     if (command_source == stdin && !xboard_mode) {
       std::printf(side_to_move ? "edit(white): " : "edit(black): ");

@@ -13,6 +13,8 @@
 
 #include "board/notation_out.h"
 #include "driver/interpreter.h"
+#include "platform/output.h"
+#include "platform/problem.h"
 
 namespace {
 
@@ -140,6 +142,15 @@ const char* ProtocolMoveText(Move move) {
 }
 
 void EndForFrontEnd() {
+  // A failure said while the files close must not start the ending again.
+  static bool ending = false;
+  if (ending) std::_Exit(0);
+  ending = true;
   ExecuteCommand("end");
   std::_Exit(0);  // "end" exits; this only satisfies the declaration
+}
+
+void SendProblemToFrontEnd(const char* line) {
+  if (uci_mode) ProtocolLine("info string %s", line);
+  else ProtocolLine("tellusererror %s", line);
 }

@@ -11,10 +11,11 @@
 #include "book/game_moves.h"
 #include "driver/globals.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 
 int log_number = 1;
-char log_filename[64];
-char history_filename[64];
+char log_filename[MAX_PATH_LENGTH + 16];
+char history_filename[MAX_PATH_LENGTH + 16];
 FILE* game_record_file = nullptr;
 int startup_files_opened = 0;
 int game_first_move = 1;
@@ -37,7 +38,7 @@ void CopySlotToFile(size_t index) {
   if (written) return;
   std::fclose(game_record_file);
   game_record_file = nullptr;
-  LogPrint(0, "unable to write game record file [%s]; the game goes on without it.\n", history_filename);
+  LogProblem("unable to write game record file [%s]; the game goes on without it.\n", history_filename);
 }
 
 }  // namespace
@@ -65,10 +66,10 @@ void ChooseFreeLogNumber() {
 void OpenLogFiles(const char* log_mode, const char* record_mode) {
   if (log_mode) {
     log_stream = std::fopen(log_filename, log_mode);
-    if (!log_stream) std::printf("unable to open log file [%s].\n", log_filename);
+    if (!log_stream) ReportProblem("unable to open log file [%s].\n", log_filename);
   }
   game_record_file = std::fopen(history_filename, record_mode);
-  if (!game_record_file) std::printf("unable to open game record file [%s].\n", history_filename);
+  if (!game_record_file) ReportProblem("unable to open game record file [%s].\n", history_filename);
 }
 
 void CloseLogFiles() {
@@ -121,7 +122,7 @@ void ClearGameRecord() {
   recorded_moves.clear();
   if (!game_record_file) return;
   game_record_file = std::freopen(history_filename, "w+", game_record_file);
-  if (!game_record_file) std::printf("unable to open game record file [%s].\n", history_filename);
+  if (!game_record_file) ReportProblem("unable to open game record file [%s].\n", history_filename);
 }
 
 void WriteGameSlot(int move_number, Side side, const char* san) {

@@ -8,15 +8,16 @@
 #include <cstdio>
 
 #include "board/types.h"
+#include "driver/globals.h"
 
 constexpr int MAX_LOG_NUMBER = 300;  // numbering stops before this
 constexpr int GAME_SLOT_SIZE = 10;   // bytes per half-move in the game record
 
-extern int log_number;             // NNN of the current log.NNN / game.NNN pair
-extern char log_filename[64];      // "<log_directory>/log.NNN"
-extern char history_filename[64];  // "<log_directory>/game.NNN"
-extern FILE* game_record_file;     // the open game record, or nullptr
-extern int startup_files_opened;   // start-up has opened the log: paths are fixed
+extern int log_number;                               // NNN of the current log.NNN / game.NNN pair
+extern char log_filename[MAX_PATH_LENGTH + 16];      // "<log_directory>/log.NNN"
+extern char history_filename[MAX_PATH_LENGTH + 16];  // "<log_directory>/game.NNN"
+extern FILE* game_record_file;                       // the open game record, or nullptr
+extern int startup_files_opened;                     // start-up has opened the log: paths are fixed
 
 // The game's first move number and the half-move clock of its starting
 // position: 1 and 0, unless a full FEN with its counters set the game up.

@@ -40,11 +40,16 @@ extern int previous_value;  // score of the program's previous search
 extern FILE* auto232_port;  // autoplayer output ("PRN"), or nullptr
 
 // Directories of the log and game files, the book and learning files and the
-// tablebases; at most MAX_PATH_LENGTH characters each.
-constexpr int MAX_PATH_LENGTH = 31;
+// tablebases; at most MAX_PATH_LENGTH characters each, so that the names of
+// the files in them stay within the longest path the system takes (4096).
+constexpr int MAX_PATH_LENGTH = 4064;
 extern char log_directory[MAX_PATH_LENGTH + 1];
 extern char book_directory[MAX_PATH_LENGTH + 1];
 extern char tablebase_directory[MAX_PATH_LENGTH + 1];
+// Set when the command line named the book folder (bookpath=) or the
+// tablebase folder (tbpath=): the installed data folder is then not looked at.
+extern int book_directory_given;
+extern int tablebase_directory_given;
 
 // PGN tag values: read by "read", set by "pgn", written by "savegame".
 constexpr int TAG_SIZE = 32;

@@ -9,6 +9,7 @@
 #include "driver/globals.h"
 #include "driver/interpreter.h"
 #include "platform/input.h"
+#include "platform/problem.h"
 
 namespace {
 
@@ -294,6 +295,6 @@ int CommandHelp(const char*) {
     }
     return COMMAND_DONE;
   }
-  std::printf("no help available for that command\n");
+  ReportProblem("no help available for that command\n");
   return COMMAND_DONE;
 }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "driver/command_table.h"
 #include "driver/globals.h"
 #include "epd/glue.h"
+#include "platform/formatted.h"
 #include "platform/input.h"
 
 int epd_hook_enabled = 0;
@@ -168,12 +170,11 @@ int ExecuteCommand(const char* token) {
 }
 
 int ExecuteCommandFormatted(const char* format, ...) {
-  char text[ARGUMENT_SIZE];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  const std::string text = FormattedText(format, args);
   va_end(args);
-  return ExecuteCommand(text);
+  return ExecuteCommand(text.c_str());
 }
 
 int ClampedNumber(const char* text) {

@@ -10,8 +10,9 @@ constexpr int NOT_A_COMMAND = 0;
 constexpr int COMMAND_DONE = 1;
 constexpr int COMMAND_REFUSED = 2;  // not legal while a search runs
 
-// Size of every argument and token buffer of the interpreter.
-constexpr size_t ARGUMENT_SIZE = 256;
+// Size of every argument and token buffer of the interpreter: room for the
+// longest path the system takes. A longer word is refused, never cut.
+constexpr size_t ARGUMENT_SIZE = 4097;
 
 // Once set (after start-up), tokens are offered to the EPD commands first.
 extern int epd_hook_enabled;

@@ -160,7 +160,11 @@ Move ReadOpponentMove() {
     }
     if (!std::strcmp(input_buffer, "SP")) continue;
     Move move = 0;
-    if (xboard_mode || ics_mode) {
+    if (xboard_protocol >= 2) {
+      // The front end's move, for the side to move only, and the whole word.
+      move = ParseMove(input_buffer, side_to_move, 1);
+      if (move && !IsWholeTextOf(input_buffer, move, side_to_move)) move = 0;
+    } else if (xboard_mode || ics_mode) {
       move = ParseMove(input_buffer, side_to_move, 1);
       if (!move) {
         move = ParseMove(input_buffer, !side_to_move, 0);

@@ -81,6 +81,8 @@ enum PonderAnswer { PREDICTED_MOVE, OTHER_MOVE, SEARCH_ORDER, NO_MOVE };
 // What a token that is no command means to the ponder search.
 PonderAnswer ReadPonderToken(const char* token, Move* move) {
   *move = ParseMoveInList(token, ponder_side, 1, ponder_moves, ponder_move_count);
+  // A protocol-2 front end names its move whole, in coordinates.
+  if (*move && xboard_protocol >= 2 && !IsCoordinateTextOf(token, *move)) *move = 0;
   if (*move) return ((*move ^ expected_reply) & 0x1fffff) == 0 ? PREDICTED_MOVE : OTHER_MOVE;
   return IsSearchOrder(token) ? SEARCH_ORDER : NO_MOVE;
 }

@@ -17,6 +17,7 @@
 #include "driver/bench.h"
 #include "driver/clock_text.h"
 #include "driver/commands.h"
+#include "driver/data_folder.h"
 #include "driver/front_end_output.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
@@ -29,6 +30,7 @@
 #include "eval/masks.h"
 #include "eval/pawns.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "platform/signals.h"
 #include "search/report.h"
 #include "search/style.h"
@@ -200,7 +202,7 @@ void AllocateHashTables() {
   const bool tables = SetTransTableEntries(DEFAULT_TRANS_TABLE_ENTRIES);
   const bool pawns = tables && ResizePawnHashTable(DEFAULT_PAWN_HASH_BYTES);
   if (tables && pawns) return;
-  if (!tables) LogPrint(0, "malloc() failed, not enough memory.\n");
+  if (!tables) LogProblem("malloc() failed, not enough memory.\n");
   SetTransTableEntries(0);
   ResizePawnHashTable(0);
 }
@@ -284,6 +286,7 @@ void ProgramEntry(int argc, char** argv) {
   const int first = continue_mode ? 2 : 1;
   const QuietInput quiet = OpenQuietInput();
   FirstPass(argc, argv, first);
+  UseDataFolderWhereNeeded();
   StartupInit(continue_mode);
   LogPrint(1, "\nMarlix v%s\n\n", kVersion);
   // The greetings answer a mode set before start-up; the commands of the

@@ -17,8 +17,10 @@
 #include "book/book.h"
 #include "book/polyglot_book.h"
 #include "driver/bench.h"
+#include "driver/clock_text.h"
 #include "driver/commands.h"
 #include "driver/console_report.h"
+#include "driver/data_folder.h"
 #include "driver/front_end_output.h"
 #include "driver/game_dialogue.h"
 #include "driver/game_record.h"
@@ -54,7 +56,9 @@ constexpr long kNearlyOutOfTimeMs = 100;
 int move_overhead_ms = kDefaultOverheadMs;
 bool write_logs = false;
 bool own_book = false;
-char book_path[MAX_PATH_LENGTH + 1] = ".";
+// The folder of the book files; empty until the dialogue starts with the
+// program's book folder.
+char book_path[MAX_PATH_LENGTH + 1] = "";
 std::string polyglot_file;  // the BookFile option: a Polyglot book, "" for none
 
 // The search that "go" started.
@@ -65,10 +69,9 @@ struct GoState {
   bool reported;        // an info line of this search was sent
 };
 GoState go = {};
-// A position line carries the whole game: up to a few thousand characters.
-constexpr size_t kLineSize = 16384;
-// A line that arrived during a search and waits for it to end.
-char deferred_line[kLineSize] = "";
+// A line that arrived during a search and waits for it to end. Lines are read
+// whole, however long: a position line carries the whole game.
+std::string deferred_line;
 
 bool Equal(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
@@ -155,6 +158,12 @@ void SetOption(char* rest) {
     own_book = strcasecmp(value, "true") == 0;
     UseOwnBook();
   } else if (is("Book Path") && value) {
+    // A name cut short would be another folder: one too long is refused.
+    if (std::strlen(value) > static_cast<size_t>(MAX_PATH_LENGTH) || !value[0]) {
+      ProtocolLine("info string Book Path must have 1 to %d characters; it stays %s", MAX_PATH_LENGTH,
+                   book_path);
+      return;
+    }
     std::snprintf(book_path, sizeof book_path, "%s", value);
     UseOwnBook();
   } else if (is("BookFile")) {
@@ -300,7 +309,9 @@ void Go(char* rest) {
   if (!clock && !depth && !nodes && !mate && !movetime) infinite = true;
 
   // Milliseconds become the clock's hundredths here, once.
-  auto hundredths = [](long ms) { return static_cast<int>(std::clamp<long>(ms, 0, 1L << 30) / 10); };
+  auto hundredths = [](long ms) {
+    return static_cast<int>(std::clamp<long>(ms, 0, 10L * MOST_CLOCK_HUNDREDTHS) / 10);
+  };
   if (clock) {
     // Both clocks lose the overhead, so that equal clocks still compare equal
     // (a clock behind the other's shortens the move).
@@ -350,11 +361,10 @@ void Go(char* rest) {
   if (go.waits_for_stop && !go.stopped) WaitForStop();
   ReportBestMove(side, result.line);
   go = {};
-  if (deferred_line[0]) {
-    static char line[kLineSize];
-    std::snprintf(line, sizeof line, "%s", deferred_line);
-    deferred_line[0] = '\0';
-    HandleLine(line);
+  if (!deferred_line.empty()) {
+    std::string line;
+    line.swap(deferred_line);
+    HandleLine(line.data());
   }
 }
 
@@ -390,12 +400,11 @@ void HandleLine(char* line) {
 }
 
 void WaitForStop() {
-  static char line[kLineSize];
+  std::string line;
   while (!go.stopped) {
-    if (!ReadLine(command_source, line, sizeof line)) EndForFrontEnd();
-    char* rest = line;
-    static char copy[kLineSize];
-    std::snprintf(copy, sizeof copy, "%s", line);
+    if (!ReadWholeLine(command_source, &line)) EndForFrontEnd();
+    const std::string copy = line;
+    char* rest = line.data();
     const char* word = NextWord(&rest);
     if (!word) continue;
     if (Equal(word, "stop") || Equal(word, "ponderhit")) go.stopped = true;
@@ -404,7 +413,7 @@ void WaitForStop() {
     else if (Equal(word, "debug") || Equal(word, "register")) continue;
     else {
       // A front end that starts anything else ends the search it began.
-      std::snprintf(deferred_line, sizeof deferred_line, "%s", copy);
+      deferred_line = copy;
       go.stopped = true;
     }
   }
@@ -473,12 +482,11 @@ UciReporter uci_reporter;
 // While a search runs: "stop", "ponderhit", "isready" and "quit" act at once;
 // anything else waits for the search to end.
 void UciSearchInput() {
-  static char line[kLineSize];
+  static std::string line;
   while (InputPending(command_source)) {
-    if (!ReadLine(command_source, line, sizeof line)) EndForFrontEnd();
-    static char copy[kLineSize];
-    std::snprintf(copy, sizeof copy, "%s", line);
-    char* rest = line;
+    if (!ReadWholeLine(command_source, &line)) EndForFrontEnd();
+    const std::string copy = line;
+    char* rest = line.data();
     const char* word = NextWord(&rest);
     if (!word) continue;
     if (Equal(word, "isready")) {
@@ -499,7 +507,7 @@ void UciSearchInput() {
     } else if (Equal(word, "debug") || Equal(word, "register")) {
       continue;
     } else {
-      std::snprintf(deferred_line, sizeof deferred_line, "%s", copy);
+      deferred_line = copy;
       go.stopped = true;
       AbandonSearch();
       return;
@@ -532,15 +540,16 @@ UciDialogue uci_dialogue;
   TakeOverStandardOutput();
   InstallReporter(&uci_reporter);
   InstallDialogue(&uci_dialogue);
+  if (!book_path[0]) std::snprintf(book_path, sizeof book_path, "%s", book_directory);
   UseOwnBook();
   if (!FitTablesWithin(static_cast<uint64_t>(kDefaultHashMb) << 20))
     FitTablesWithin(static_cast<uint64_t>(kLeastHashMb) << 20);
   SetUpPosition(kStartFen);
   if (identify) Identify();
-  static char line[kLineSize];
+  std::string line;
   for (;;) {
-    if (!ReadLine(command_source, line, sizeof line)) Quit();
-    HandleLine(line);
+    if (!ReadWholeLine(command_source, &line)) Quit();
+    HandleLine(line.data());
   }
 }
 
@@ -559,6 +568,7 @@ int CommandUci(const char*) {
 }
 
 void RunUciFromCommandLine() {
+  UseDataFolderWhereNeeded();
   StartupWithoutFiles();
   UciLoop(false);
 }

@@ -270,10 +270,13 @@ int Xboard2Command(const char* word) {
   if (Equal(word, "memory")) return Memory();
   if (Equal(word, "cores")) return Cores();
   if (Equal(word, "setboard")) return Setboard();
-  if (Equal(word, "level") || Equal(word, "st") || Equal(word, "time") || Equal(word, "otim")) {
+  if (Equal(word, "level") || Equal(word, "time") || Equal(word, "otim")) {
     clock_given = true;
     return NOT_A_COMMAND;  // the command table sets it
   }
+  // "st" sets the time of every move; "st 0" (or less) sets none, and the
+  // program still moves within the time it gives itself without a clock.
+  if (Equal(word, "st")) return NOT_A_COMMAND;
   if (Equal(word, "nps")) {
     RestOfLine(argument, sizeof argument);
     ProtocolLine("Error (not supported): nps %s", argument);

@@ -1,5 +1,6 @@
 // The glue commands that work on the current position and game, and the table.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "epd/command_list.h"
 #include "epd/file_commands.h"
 #include "epd/referee.h"
+#include "epd/tablebase_count.h"
 #include "epdkit/epd_record.h"
 #include "epdkit/epd_rules.h"
 #include "epdkit/epd_san.h"
@@ -27,16 +29,23 @@ bool WritePgn(const char* mode) {
   char* text = GameRecordToPgn();
   if (!text) return false;
   const char* name = glue_tokens[1].c_str();
-  std::FILE* file = std::fopen(name, mode);
-  bool ok = file != nullptr;
-  if (file) {
+  bool ok = false;
+  if (mode[0] == 'a') {
     // A game appended to a file that cannot take it whole leaves the games before it.
-    long kept = mode[0] == 'a' ? WRITTEN_KEEP : WRITTEN_REMOVE;
-    if (mode[0] == 'a' && std::fseek(file, 0, SEEK_END) == 0) {
-      if (const long size = std::ftell(file); size >= 0) kept = size;
+    if (std::FILE* file = std::fopen(name, mode)) {
+      long kept = LONG_MAX;
+      if (std::fseek(file, 0, SEEK_END) == 0) {
+        if (const long size = std::ftell(file); size >= 0) kept = size;
+      }
+      std::fputs(text, file);
+      ok = CloseKeptFile(file, name, kept);
     }
-    std::fputs(text, file);
-    ok = CloseWrittenFile(file, name, kept);
+  } else {
+    ReplacedFile file;
+    if (std::FILE* out = BeginReplacement(file, name)) {
+      std::fputs(text, out);
+      ok = CloseWrittenFile(file, name);
+    }
   }
   delete[] text;
   return ok;
@@ -52,6 +61,14 @@ bool Dpgn() {
   std::printf("%s", text);
   delete[] text;
   return true;
+}
+
+// The tablebase value of the position; a damaged file on the way is said.
+bool ProbeFiles(const EPDPosition& pos, int16_t& value) {
+  std::string damaged;
+  if (EPDProbeTablebase(pos, tablebase_directory, value, &damaged)) return true;
+  if (!damaged.empty()) ReportDamagedTablebase(damaged);
+  return false;
 }
 
 bool Cert() {
@@ -85,7 +102,7 @@ bool Cert() {
       std::printf("%s can checkmate in one move with %s.\n", colour,
                   EPDEncodeSan(pos, list.moves[mate]).c_str());
       value = 32766;
-    } else if (EPDProbeTablebase(pos, tablebase_directory, value)) {
+    } else if (ProbeFiles(pos, value)) {
       std::printf("The position score was located in a tablebase file.\n");
       if (value == 0) {
         std::printf("The position is a draw with best play.\n");

@@ -17,6 +17,8 @@
 #include "epdkit/epd_rules.h"
 #include "epdkit/epd_san.h"
 #include "platform/output.h"
+#include "platform/problem.h"
+#include "platform/replaced_file.h"
 #include "platform/written_file.h"
 #include "search/search_state.h"
 #include "search/threads.h"
@@ -26,14 +28,16 @@ namespace {
 constexpr size_t kLineLimit = 4095;
 
 // The input and output of one command, closed on the way out. The output is
-// written record by record: a failed write or close is reported, and the file
-// keeps the records written whole before it.
+// written beside its target and put in its place at the end: a command that
+// stops at a record it cannot complete keeps the records written before it, and
+// a failed write is reported and leaves the old file as it was.
 struct Files {
   std::FILE* in = nullptr;
   std::FILE* out = nullptr;
+  ReplacedFile replaced;
   std::string out_name;
   long number = 0;  // the line last read
-  long whole = 0;   // bytes of the output's whole records
+  bool write_failed = false;
   ~Files() {
     if (in) std::fclose(in);
     Close();
@@ -42,13 +46,13 @@ struct Files {
   bool Open(const std::string& input, const std::string& output, bool loud) {
     in = std::fopen(input.c_str(), "r");
     if (!in) {
-      if (loud) std::printf("Can't open %s for reading\n", input.c_str());
+      if (loud) ReportProblem("Can't open %s for reading\n", input.c_str());
       return false;
     }
     if (output.empty()) return true;
-    out = std::fopen(output.c_str(), "w");
+    out = BeginReplacement(replaced, output.c_str());
     if (!out) {
-      if (loud) std::printf("Can't open %s for writing\n", output.c_str());
+      if (loud) ReportProblem("Can't open %s for writing\n", output.c_str());
       return false;
     }
     out_name = output;
@@ -73,22 +77,24 @@ struct Files {
       number++;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (!too_long) return true;
-      std::printf("Record %ld is longer than %zu characters; skipped.\n", number, kLineLimit);
+      ReportProblem("Record %ld is longer than %zu characters; skipped.\n", number, kLineLimit);
     }
   }
   // Writes one record line; false when it failed, which the close reports.
   bool Write(const EPDRecord& record) {
-    if (std::fprintf(out, "%s\n", EPDEncode(record).c_str()) < 0 || std::fflush(out) != 0) return false;
-    // A pipe has no position: there is nothing to cut back.
-    if (const long at = std::ftell(out); at >= 0) whole = at;
-    return true;
+    if (std::fprintf(out, "%s\n", EPDEncode(record).c_str()) < 0 || std::fflush(out) != 0) write_failed = true;
+    return !write_failed;
   }
   // Closes the output and tells whether everything reached the file.
   bool Close() {
     if (!out) return true;
-    const bool ok = CloseWrittenFile(out, out_name.c_str(), whole);
     out = nullptr;
-    return ok;
+    if (!write_failed) return CloseWrittenFile(replaced, out_name.c_str());
+    const bool direct = replaced.temporary.empty();
+    AbandonReplacement(replaced);
+    if (direct) ReportProblem("unable to write %s.\n", out_name.c_str());
+    else ReportProblem("unable to write %s; it is left as it was.\n", out_name.c_str());
+    return false;
   }
 };
 

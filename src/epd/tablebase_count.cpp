@@ -4,16 +4,37 @@
 
 #include "driver/globals.h"
 #include "epdkit/epd_tbclass.h"
+#include "epdkit/epd_tbfile.h"
+#include "platform/problem.h"
+
+void ReportDamagedTablebase(const std::string& path) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  for (int index = 0; index < EPD_TB_CLASSES; index++) {
+    for (int colour : {EPD_WHITE, EPD_BLACK}) {
+      if (EPDTablebaseFileName(tablebase_directory, index, colour) != path) continue;
+      EPDClassLayout layout;
+      EPDLayoutOf(index, layout);
+      long long size = 0;
+      EPDCheckTablebaseFile(path, layout, colour, &size);
+      ReportProblem("tablebase file %s is damaged (%lld bytes, where its class needs %llu); not used.\n",
+                    path.c_str(), size, static_cast<unsigned long long>(EPDTablebaseFileBytes(layout)));
+      return;
+    }
+  }
+  ReportProblem("tablebase file %s is damaged; not used.\n", path.c_str());
+}
 
 int CountTablebaseFiles() {
   int count = 0;
   for (int index = 0; index < EPD_TB_CLASSES; index++) {
+    EPDClassLayout layout;
+    EPDLayoutOf(index, layout);
     for (int colour : {EPD_WHITE, EPD_BLACK}) {
-      if (std::FILE* file =
-              std::fopen(EPDTablebaseFileName(tablebase_directory, index, colour).c_str(), "rb")) {
-        std::fclose(file);
-        count++;
-      }
+      const std::string path = EPDTablebaseFileName(tablebase_directory, index, colour);
+      long long size = 0;
+      const EPDTablebaseFileState state = EPDCheckTablebaseFile(path, layout, colour, &size);
+      if (state == EPD_TB_FILE_SOUND) count++;
+      else if (state == EPD_TB_FILE_DAMAGED) ReportDamagedTablebase(path);
     }
   }
   return count;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "epdkit/epd_file_service.h"
+
 namespace {
 
 void FillHeader(unsigned char* header, const EPDClassLayout& layout, int colour) {
@@ -25,28 +27,42 @@ bool HeaderMatches(std::FILE* file, const EPDClassLayout& layout, int colour) {
 
 bool EPDWriteTablebase(const std::string& path, const EPDClassLayout& layout, int colour,
                        const std::vector<int16_t>& values) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
   unsigned char header[EPD_TB_HEADER_BYTES];
   FillHeader(header, layout, colour);
-  bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
-  std::vector<unsigned char> bytes(values.size() * 2);
+  std::vector<unsigned char> bytes(header, header + EPD_TB_HEADER_BYTES);
+  bytes.resize(EPD_TB_HEADER_BYTES + values.size() * 2);
   for (size_t i = 0; i < values.size(); i++) {
     const uint16_t v = static_cast<uint16_t>(values[i]);
-    bytes[2 * i] = static_cast<unsigned char>(v);
-    bytes[2 * i + 1] = static_cast<unsigned char>(v >> 8);
+    bytes[EPD_TB_HEADER_BYTES + 2 * i] = static_cast<unsigned char>(v);
+    bytes[EPD_TB_HEADER_BYTES + 2 * i + 1] = static_cast<unsigned char>(v >> 8);
   }
-  ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && ok;
+  return EPDReplaceWholeFile(path, bytes.data(), bytes.size());
+}
+
+uint64_t EPDTablebaseFileBytes(const EPDClassLayout& layout) { return EPD_TB_HEADER_BYTES + 2 * layout.size; }
+
+EPDTablebaseFileState EPDCheckTablebaseFile(const std::string& path, const EPDClassLayout& layout, int colour,
+                                            long long* size) {
+  *size = -1;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return EPD_TB_FILE_MISSING;
+  const bool sized = std::fseek(file, 0, SEEK_END) == 0;
+  *size = sized ? std::ftell(file) : -1;
+  const bool sound = sized && *size >= 0 && static_cast<uint64_t>(*size) == EPDTablebaseFileBytes(layout) &&
+                     std::fseek(file, 0, SEEK_SET) == 0 && HeaderMatches(file, layout, colour);
+  std::fclose(file);
+  return sound ? EPD_TB_FILE_SOUND : EPD_TB_FILE_DAMAGED;
 }
 
 bool EPDReadTablebase(const std::string& path, const EPDClassLayout& layout, int colour,
                       std::vector<int16_t>& values) {
+  long long size = 0;
+  if (EPDCheckTablebaseFile(path, layout, colour, &size) != EPD_TB_FILE_SOUND) return false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  bool ok = HeaderMatches(file, layout, colour);
-  std::vector<unsigned char> bytes(ok ? layout.size * 2 : 0);
-  ok = ok && std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  std::vector<unsigned char> bytes(layout.size * 2);
+  const bool ok = std::fseek(file, EPD_TB_HEADER_BYTES, SEEK_SET) == 0 &&
+                  std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
   std::fclose(file);
   if (!ok) return false;
   values.resize(layout.size);
@@ -55,16 +71,21 @@ bool EPDReadTablebase(const std::string& path, const EPDClassLayout& layout, int
   return true;
 }
 
-bool EPDReadTablebaseValue(const std::string& path, const EPDClassLayout& layout, int colour, uint64_t index,
-                           int16_t& value) {
+EPDTablebaseLookup EPDReadTablebaseValue(const std::string& path, const EPDClassLayout& layout, int colour,
+                                         uint64_t index, int16_t& value) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
+  if (!file) return EPD_TB_NOT_HELD;
   unsigned char bytes[2];
-  bool ok = index < layout.size && HeaderMatches(file, layout, colour) &&
-            std::fseek(file, static_cast<long>(EPD_TB_HEADER_BYTES + 2 * index), SEEK_SET) == 0 &&
-            std::fread(bytes, 1, 2, file) == 2;
+  // A file cut short (or grown) is never read: its values may not be the class's.
+  const bool sized = std::fseek(file, 0, SEEK_END) == 0 &&
+                     static_cast<uint64_t>(std::ftell(file)) == EPDTablebaseFileBytes(layout) &&
+                     std::fseek(file, 0, SEEK_SET) == 0 && HeaderMatches(file, layout, colour);
+  const bool ok = sized && index < layout.size &&
+                  std::fseek(file, static_cast<long>(EPD_TB_HEADER_BYTES + 2 * index), SEEK_SET) == 0 &&
+                  std::fread(bytes, 1, 2, file) == 2;
   std::fclose(file);
-  if (!ok) return false;
+  if (!sized) return EPD_TB_DAMAGED_FILE;
+  if (!ok) return EPD_TB_NOT_HELD;
   value = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
-  return value != EPD_TB_NO_POSITION;
+  return value != EPD_TB_NO_POSITION ? EPD_TB_FOUND : EPD_TB_NOT_HELD;
 }

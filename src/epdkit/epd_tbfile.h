@@ -23,10 +23,24 @@ constexpr int16_t EPDValueFromMover(int16_t child) {
 // Writes a whole file; false when it cannot be written completely.
 bool EPDWriteTablebase(const std::string& path, const EPDClassLayout& layout, int colour,
                        const std::vector<int16_t>& values);
-// Reads a whole file of the class and side; false when missing or not of that shape.
+// What a class file is: missing, sound (the header of its class and side and
+// exactly the bytes the class needs), or damaged (anything else: cut short by
+// a write that did not finish, too long, or another class's).
+enum EPDTablebaseFileState { EPD_TB_FILE_MISSING, EPD_TB_FILE_SOUND, EPD_TB_FILE_DAMAGED };
+// The bytes a sound file of the class has.
+uint64_t EPDTablebaseFileBytes(const EPDClassLayout& layout);
+// The state of the file at path for the class and side; size receives its size
+// in bytes (-1 when missing).
+EPDTablebaseFileState EPDCheckTablebaseFile(const std::string& path, const EPDClassLayout& layout, int colour,
+                                            long long* size);
+// Reads a whole file of the class and side; false when missing or not sound.
 bool EPDReadTablebase(const std::string& path, const EPDClassLayout& layout, int colour,
                       std::vector<int16_t>& values);
-// Reads the one value of an index; false when the file is missing, of another
-// shape, or the index holds no position.
-bool EPDReadTablebaseValue(const std::string& path, const EPDClassLayout& layout, int colour, uint64_t index,
-                           int16_t& value);
+// Looks up the one value of an index.
+enum EPDTablebaseLookup {
+  EPD_TB_FOUND,         // value holds the position's value
+  EPD_TB_NOT_HELD,      // the file is missing, or the index stands for no position
+  EPD_TB_DAMAGED_FILE,  // the file is there but not sound
+};
+EPDTablebaseLookup EPDReadTablebaseValue(const std::string& path, const EPDClassLayout& layout, int colour,
+                                         uint64_t index, int16_t& value);

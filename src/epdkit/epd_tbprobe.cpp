@@ -19,18 +19,21 @@ bool CastlingPossible(const EPDPosition& pos) {
 
 // The stored value of the men on the board, side to move as given; the files
 // hold no castling or en-passant rights.
-bool ProbeStored(const EPDPosition& pos, const std::string& directory, int16_t& value) {
+bool ProbeStored(const EPDPosition& pos, const std::string& directory, int16_t& value, std::string* damaged) {
   EPDClassSlot slot;
   if (!EPDClassSlotOf(pos, slot)) return false;
   EPDClassLayout layout;
   EPDLayoutOf(slot.index, layout);
-  return EPDReadTablebaseValue(EPDTablebaseFileName(directory, slot.index, slot.side), layout, slot.side,
-                               slot.position, value);
+  const std::string path = EPDTablebaseFileName(directory, slot.index, slot.side);
+  const EPDTablebaseLookup found = EPDReadTablebaseValue(path, layout, slot.side, slot.position, value);
+  if (found == EPD_TB_DAMAGED_FILE && damaged) *damaged = path;
+  return found == EPD_TB_FOUND;
 }
 
 }  // namespace
 
-bool EPDProbeTablebase(const EPDPosition& pos, const std::string& directory, int16_t& value) {
+bool EPDProbeTablebase(const EPDPosition& pos, const std::string& directory, int16_t& value,
+                       std::string* damaged) {
   if (CastlingPossible(pos)) return false;
   // An en-passant capture is one move more than the file knows of: it is
   // played here, and the better of it and the stored value is the value. When
@@ -48,12 +51,12 @@ bool EPDProbeTablebase(const EPDPosition& pos, const std::string& directory, int
     EPDPosition next = pos;
     EPDExecute(next, list.moves[i]);
     int16_t child;
-    if (!ProbeStored(next, directory, child)) return false;
+    if (!ProbeStored(next, directory, child, damaged)) return false;
     best = std::max(best, EPDValueFromMover(child));
   }
   if (other_moves) {
     int16_t stored;
-    if (!ProbeStored(pos, directory, stored)) return false;
+    if (!ProbeStored(pos, directory, stored, damaged)) return false;
     best = std::max(best, stored);
   }
   value = best;

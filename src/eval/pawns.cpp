@@ -12,6 +12,7 @@
 #include "eval/square_tables.h"
 #include "platform/memory.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 
 PawnHashTable pawn_hash;
 uint32_t pawn_results_epoch = 1;
@@ -236,7 +237,7 @@ int ResizePawnHashTable(size_t bytes) {
   void* memory =
       FitsInMemory(entries * sizeof(PawnHashEntry)) ? std::calloc(entries, sizeof(PawnHashEntry)) : nullptr;
   if (!memory) {
-    LogPrint(0, "malloc() failed, not enough memory.\n");
+    LogProblem("malloc() failed, not enough memory.\n");
     return 0;
   }
   pawn_hash.entries = static_cast<PawnHashEntry*>(memory);

@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include "platform/clock.h"
+#include "platform/problem.h"
 #include "platform/signals.h"
 
 int read_wait_limit = -1;
@@ -99,13 +100,20 @@ int ReadToken(FILE* stream, char* buffer, size_t size) {
   int c = ReadChar(stream);
   while (c != EOF && std::isspace(c)) c = ReadChar(stream);
   if (c == EOF) return 0;
+  bool too_long = false;
   while (c != EOF && !std::isspace(c)) {
     if (length + 1 < size) buffer[length++] = static_cast<char>(c);
+    else too_long = true;
     c = ReadChar(stream);
   }
   // The blank or newline that ended the token stays unread, as with scanf.
   if (c != EOF) std::ungetc(c, stream);
   buffer[length] = '\0';
+  // A part of a word would be another word (another file name): none is taken.
+  if (too_long) {
+    ReportProblem("a word of more than %zu characters is refused.\n", size - 1);
+    buffer[0] = '\0';
+  }
   return 1;
 }
 
@@ -116,11 +124,29 @@ int ReadLine(FILE* stream, char* buffer, size_t size) {
     buffer[0] = '\0';
     return 0;
   }
+  bool too_long = false;
   while (c != EOF && c != '\n') {
     if (length + 1 < size) buffer[length++] = static_cast<char>(c);
+    else too_long = true;
     c = ReadChar(stream);
   }
   if (length && buffer[length - 1] == '\r') length--;
   buffer[length] = '\0';
+  if (too_long) {
+    ReportProblem("a line of more than %zu characters is refused.\n", size - 1);
+    buffer[0] = '\0';
+  }
+  return 1;
+}
+
+int ReadWholeLine(FILE* stream, std::string* line) {
+  line->clear();
+  int c = ReadChar(stream);
+  if (c == EOF) return 0;
+  while (c != EOF && c != '\n') {
+    line->push_back(static_cast<char>(c));
+    c = ReadChar(stream);
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
   return 1;
 }

@@ -5,10 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
-
-// Longest token the readers keep; longer tokens are cut to this many characters
-// (the rest of the token is read and dropped).
-constexpr size_t MAX_TOKEN_LENGTH = 255;
+#include <string>
 
 // Longest wait, in milliseconds, of a read that finds nothing to read; it then
 // returns as at the end of the stream (without marking the stream ended). -1
@@ -19,7 +16,8 @@ extern int read_wait_limit;
 // One character, or EOF at the end of the stream.
 int ReadChar(FILE* stream);
 // Reads the next token into buffer (size bytes) and returns 1, or 0 at the end
-// of the stream with buffer empty.
+// of the stream with buffer empty. A token too long for the buffer is read
+// whole and refused with a message: the buffer is left empty.
 int ReadToken(FILE* stream, char* buffer, size_t size);
 // Non-zero when a read of the stream would not block: characters wait in the
 // stream's own buffer, or the descriptor is readable (a terminal with a whole
@@ -32,6 +30,9 @@ int InputPendingWithin(FILE* stream, int milliseconds);
 // without ever waiting: InputPending then tells whether a token is coming, not
 // only the end of the line before.
 void SkipBufferedBlanks(FILE* stream);
-// Reads the rest of the current line (end of line removed) into buffer; characters
-// beyond size - 1 are dropped. Returns 0 at the end of the stream with nothing read.
+// Reads the rest of the current line (end of line removed) into buffer. A line
+// too long for it is read whole and refused with a message (buffer left
+// empty). Returns 0 at the end of the stream with nothing read.
 int ReadLine(FILE* stream, char* buffer, size_t size);
+// The rest of the current line, however long. Returns 0 at the end of the stream.
+int ReadWholeLine(FILE* stream, std::string* line);

@@ -1,4 +1,5 @@
 #include "platform/output.h"
+#include "platform/problem.h"
 
 #include <cstdarg>
 
@@ -32,5 +33,5 @@ void FlushLog() {
   if (std::fflush(log_stream) == 0 && !std::ferror(log_stream)) return;
   std::fclose(log_stream);
   log_stream = nullptr;
-  std::printf("unable to write the log file; the program goes on without it.\n");
+  ReportProblem("unable to write the log file; the program goes on without it.\n");
 }

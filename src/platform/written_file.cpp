@@ -3,26 +3,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-FILE* OpenWrittenFile(const char* name) {
-  FILE* out = std::fopen(name, "w");
-  if (!out) std::printf("unable to open %s for write.\n", name);
+#include "platform/problem.h"
+
+FILE* OpenWrittenFile(ReplacedFile& file, const char* name) {
+  FILE* out = BeginReplacement(file, name);
+  if (!out) ReportProblem("unable to open %s for write.\n", name);
   return out;
 }
 
-bool CloseWrittenFile(FILE* out, const char* name, long whole) {
+bool CloseWrittenFile(ReplacedFile& file, const char* name) {
+  const bool direct = file.temporary.empty();
+  if (FinishReplacement(file)) return true;
+  if (direct) ReportProblem("unable to write %s.\n", name);
+  else ReportProblem("unable to write %s; it is left as it was.\n", name);
+  return false;
+}
+
+bool CloseKeptFile(FILE* out, const char* name, long whole) {
   const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
   const bool closed = std::fclose(out) == 0;
   if (flushed && closed) return true;
-  // A device (such as /dev/full) or a pipe has nothing to remove or cut.
+  // A device (such as /dev/full) or a pipe has nothing to cut.
   struct stat status {};
   const bool regular = stat(name, &status) == 0 && S_ISREG(status.st_mode);
-  if (whole == WRITTEN_REMOVE && regular && std::remove(name) == 0) {
-    std::printf("unable to write %s; the incomplete file was removed.\n", name);
-    return false;
-  }
-  // A record cut short by the failure would read as a damaged one.
   if (whole >= 0 && regular && status.st_size > whole) (void)truncate(name, whole);
-  std::printf("unable to write %s.\n", name);
+  ReportProblem("unable to write %s.\n", name);
   return false;
 }
 

@@ -1,26 +1,28 @@
 // Files the user names for the program to write (savegame, savepos, log n file,
-// the EPD file commands) and the learning files: every write is checked, and
-// success is claimed only when the whole file is on disk.
+// annotations, the EPD file commands): each is written beside its target and
+// put in its place only when whole, so that a failure or a kill leaves the old
+// file. And the files kept open and changed in place or appended to (the book,
+// the learning files): every write is checked, a half record never stays.
 #pragma once
 
 #include <climits>
 #include <cstdio>
 
-// Opens name for writing; on failure prints "unable to open NAME for write."
-// and returns nullptr.
-FILE* OpenWrittenFile(const char* name);
+#include "platform/replaced_file.h"
 
-// What a failed file keeps: by default nothing (a partial game or position
-// would read as a whole one later); a file of records that stand alone keeps
-// its first whole bytes, and a file kept open and updated in place all of it.
-constexpr long WRITTEN_REMOVE = -1;
-constexpr long WRITTEN_KEEP = LONG_MAX;
+// Starts writing name; on failure says "unable to open NAME for write." and
+// returns nullptr.
+FILE* OpenWrittenFile(ReplacedFile& file, const char* name);
+// Puts what was written in place of name. True when every write, the flush and
+// the rename succeeded; otherwise says "unable to write NAME; it is left as it
+// was." (for a device, "unable to write NAME.").
+bool CloseWrittenFile(ReplacedFile& file, const char* name);
 
-// Closes out. True when every write, the flush and the close succeeded;
-// otherwise prints "unable to write NAME; the incomplete file was removed." and
-// removes a regular file (with whole at WRITTEN_REMOVE), or prints "unable to
-// write NAME." and cuts the file back to whole bytes when it is longer.
-bool CloseWrittenFile(FILE* out, const char* name, long whole = WRITTEN_REMOVE);
+// Closes a file kept open and changed in place or appended to. True when the
+// flush and the close succeeded; otherwise says "unable to write NAME." and,
+// for a regular file longer than whole bytes, cuts it back to them (the part
+// of a record the failure left).
+bool CloseKeptFile(FILE* out, const char* name, long whole = LONG_MAX);
 
 // For a file kept open for appending records (the learning files): where the
 // next record begins, and after a write of it failed, the file cut back to

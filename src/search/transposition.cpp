@@ -7,6 +7,7 @@
 #include "platform/little_endian.h"
 #include "platform/memory.h"
 #include "platform/output.h"
+#include "platform/problem.h"
 #include "search/search_state.h"
 
 TransBucket* trans_buckets[2] = {nullptr, nullptr};
@@ -270,14 +271,14 @@ uint32_t TransEntriesWithin(uint64_t bytes) {
 
 void ResizeHashTables(uint64_t bytes) {
   if (bytes < 65536) {
-    LogPrint(0, "ERROR.  Minimum hash table size is 64K bytes.\n");
+    LogProblem("ERROR.  Minimum hash table size is 64K bytes.\n");
     return;
   }
   uint32_t n = 0;
   for (int k = 1; k <= 31; k++) {
     if ((1ULL << k) <= bytes / TRANS_BYTES_PER_ENTRY) n = 1u << k;
   }
-  if (!SetTransTableEntries(n)) LogPrint(0, "malloc() failed, not enough memory.\n");
+  if (!SetTransTableEntries(n)) LogProblem("malloc() failed, not enough memory.\n");
   const uint64_t total = TRANS_BYTES_PER_ENTRY * trans_table_entries;
   if (total >= 1048576 && total % 1048576 == 0)
     LogPrint(0, "hash table memory = %dM bytes.\n", static_cast<int>(total / 1048576));

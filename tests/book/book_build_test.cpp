@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -11,6 +16,7 @@
 #include "board/notation_in.h"
 #include "board/position.h"
 #include "book/book_test_support.h"
+#include "platform/replaced_file.h"
 
 namespace {
 
@@ -209,7 +215,7 @@ TEST(BookBuild, FailedBuildKeepsTheOldBookAndLeavesNoTemporaryFiles) {
             (std::set<std::string>{"book.bin", "games.pgn", "sort.1"}));
   EXPECT_EQ(folder.Read("sort.1"), "the user's own file");
 
-  BookFile slot = {nullptr, ""};
+  BookFile slot = {nullptr, "", false};
   testing::internal::CaptureStdout();
   EXPECT_FALSE(
       BuildBookFromFile(slot, folder.File("book.bin").c_str(), folder.File("missing.pgn").c_str(), 256));
@@ -224,6 +230,37 @@ TEST(BookBuild, FailedBuildKeepsTheOldBookAndLeavesNoTemporaryFiles) {
   EXPECT_FALSE(
       BuildBookFromFile(slot, folder.File("no/book.bin").c_str(), folder.File("games.pgn").c_str(), 256));
   EXPECT_NE(testing::internal::GetCapturedStdout().find("book not built"), std::string::npos);
+}
+
+// What a build that was killed left beside the book (its private sort folder and
+// its unfinished book) goes at the next build, with a line each; what a running
+// build has there stays.
+TEST(BookBuild, WhatAKilledBuildLeftIsRemovedByTheNext) {
+  TestFolder folder;
+  const std::string target = folder.File("book.bin");
+  const pid_t killed = fork();
+  if (killed == 0) {
+    int lock = -1;
+    const std::string sort = MakePrivateFolder(target, &lock);
+    std::ofstream(sort + "/sort.1") << "records";
+    ReplacedFile file;
+    BeginReplacement(file, target.c_str());
+    raise(SIGKILL);
+  }
+  waitpid(killed, nullptr, 0);
+  int live_lock = -1;
+  const std::string live = MakePrivateFolder(target, &live_lock);
+  ASSERT_FALSE(live.empty());
+  const std::string said = Report(folder, "[Result \"1-0\"]\n1. e4 e5 1-0\n");
+  const std::string pid = std::to_string(killed);
+  EXPECT_NE(said.find("removed " + folder.path + "/.marlix-sort-" + pid + "-"), std::string::npos) << said;
+  EXPECT_NE(said.find("removed " + folder.path + "/book.bin.marlix-" + pid + "-"), std::string::npos) << said;
+  EXPECT_NE(said.find(", left behind by a run that was stopped.\n"), std::string::npos) << said;
+  const std::vector<std::string> names = folder.Names();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+            (std::set<std::string>{"book.bin", "games.pgn", live.substr(live.rfind('/') + 1)}));
+  close(live_lock);
+  rmdir(live.c_str());
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ inline bool BuildTestBook(const TestFolder& folder, const std::string& pgn, int 
                           const std::string& name = "book.bin") {
   EnsureTables();
   folder.Write("games.pgn", pgn);
-  BookFile slot = {nullptr, ""};
+  BookFile slot = {nullptr, "", false};
   // The report shows at verbosity 1; the tags are echoed above it.
   const int saved_verbose = verbose_level;
   verbose_level = 1;

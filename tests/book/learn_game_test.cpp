@@ -198,7 +198,9 @@ TEST(BookLearning, ABookThatCannotBeWrittenOrIsDamagedLeavesTheGameGoing) {
     OpenLearningFiles(folder.path.c_str());
     OpenBookFile(book_file, folder.File("book.bin").c_str(), "rb");
     const std::string said = Quiet([&] { LearnBookLine(line, 1, 600, 5, 0); });
-    EXPECT_NE(said.find("unable to write the learned result into book file"), std::string::npos) << said;
+    EXPECT_NE(said.find("is open for reading only; the learned result is not written into it."),
+              std::string::npos)
+        << said;
     CloseBookFile(book_file);
     CloseLearningFiles();
   }

@@ -227,30 +227,35 @@ TEST(PositionImport, GarbageIsSkippedLineByLineAndClearStartsAfresh) {
       "[White \"Marlix v0.1\"]\n[Black \"someone\"]\n[Date \"2026.01.01\"]\n"
       "setboard rnbqkbnr/pppppppp/////PPPPPPPP/RNBQKBNR/ w KQkq\n{-500 0 300}\n";
   files.folder.Write("in.lrn", "position\n" + good +
-                                   "this line is noise\n"          // 7: taken as a position, none
-                                   "{1 2 3}\n"                     // 8
-                                   "setboard 9/9 w\n"              // 9: not a position
-                                   "{5 5 5}\n"                     // 10
-                                   "setboard 4k///////4K/ w \n"    // 11
-                                   "{x y z}\n"                     // 12: not three numbers
-                                   "{7 7 7}\n"                     // 13: no position before it
-                                   "setboard 4k///////4K/ w \n");  // 14: no value after it
+                                   "fen 3qk//////4P/4K/ w \n"      // 7: another word: read on after it
+                                   "{-400 0 360}\n"                // 8
+                                   "this line is noise\n"          // 9: taken as a position, none
+                                   "{1 2 3}\n"                     // 10
+                                   "setboard 9/9 w\n"              // 11: not a position
+                                   "{5 5 5}\n"                     // 12
+                                   "setboard 4k///////4K/ w \n"    // 13
+                                   "{x y z}\n"                     // 14: not three numbers
+                                   "{7 7 7}\n"                     // 15: no position before it
+                                   "setboard 4k///////4K/ w \n");  // 16: no value after it
   const std::string said = Quiet([&] { ImportLearning(files.folder.File("in.lrn").c_str(), true); });
   const std::string in = files.folder.File("in.lrn");
   for (const std::string& expected :
-       {std::string("ERROR.  missing setboard command in file.\n"), in + ", line 7: not a position; skipped.\n",
-        in + ", line 9: not a position; skipped.\n",
-        in + ", line 12: not a learned value, move and depth; skipped.\n",
-        in + ", line 13: a value without its position; skipped.\n",
-        in + ", line 14: a position without its value; skipped.\n",
-        std::string("added 1 new positions to position.bin\n      1 total positions in position.bin\n")})
+       {std::string("ERROR.  missing setboard command in file.\n"), in + ", line 9: not a position; skipped.\n",
+        in + ", line 11: not a position; skipped.\n",
+        in + ", line 14: not a learned value, move and depth; skipped.\n",
+        in + ", line 15: a value without its position; skipped.\n",
+        in + ", line 16: a position without its value; skipped.\n",
+        std::string("added 2 new positions to position.bin\n      2 total positions in position.bin\n")})
     EXPECT_NE(said.find(expected), std::string::npos) << expected << "---\n" << said;
-  // "clear" dropped the two learned before; position.lrn holds the one imported.
-  EXPECT_EQ(files.Header().entry_count, 1);
+  EXPECT_EQ(said.find(in + ", line 7"), std::string::npos) << said;
+  // "clear" dropped the two learned before; position.lrn holds the two imported.
+  EXPECT_EQ(files.Header().entry_count, 2);
   std::string record = good;
   record.replace(record.find("2026.01.01"), 10, LearnDate());
-  record.replace(record.find("someone"), 7, "someone");
-  EXPECT_EQ(files.folder.Read("position.lrn"), "position\n" + record);
+  const std::string lrn = files.folder.Read("position.lrn");
+  EXPECT_EQ(lrn.substr(0, 9 + record.size()), "position\n" + record);
+  EXPECT_NE(lrn.find("setboard 3qk//////4P/4K/ w \n{-400 0 360}\n", 9 + record.size()), std::string::npos)
+      << lrn;
 }
 
 TEST(PositionImport, MissingFileAndImportIntoItself) {

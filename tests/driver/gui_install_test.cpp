@@ -61,7 +61,9 @@ TEST(GuiInstall, StagedInstallPutsDownTheFilesAndLeavesTheUsersListsAlone) {
   const std::string folder = FreshFolder();
   const std::string build = fs::path(ProgramPath()).parent_path().string();
   ASSERT_EQ(
-      RunAsUser(folder, "env DESTDIR='" + folder + "/stage' cmake --install '" + build + "' --prefix /usr"), 0)
+      RunAsUser(folder, "env DESTDIR='" + folder + "/stage' MARLIX_INSTALL_WITHOUT_BOOK=1 cmake --install '" +
+                            build + "' --prefix /usr"),
+      0)
       << ReadWholeFile(folder + "/said");
   for (const char* file : {"/stage/usr/bin/marlix", "/stage/usr/share/man/man6/marlix.6"})
     EXPECT_TRUE(fs::exists(folder + file)) << file;
@@ -72,12 +74,67 @@ TEST(GuiInstall, StagedInstallPutsDownTheFilesAndLeavesTheUsersListsAlone) {
   fs::remove_all(folder);
 }
 
+// Installed under a prefix of its own, the program started from another folder
+// finds its book and tablebases in the prefix's data folder; a folder given on
+// the command line, and a book in the current folder, come first.
+TEST(GuiInstall, TheInstalledProgramFindsItsDataFolderFromAnyFolder) {
+  const std::string folder = FreshFolder();
+  const std::string build = fs::path(ProgramPath()).parent_path().string();
+  const std::string prefix = folder + "/a-user-with-a-long-name/.local";
+  ASSERT_EQ(RunAsUser(folder, "env MARLIX_INSTALL_WITHOUT_BOOK=1 cmake --install '" + build + "' --prefix '" +
+                                  prefix + "'"),
+            0)
+      << ReadWholeFile(folder + "/said");
+  const std::string data = prefix + "/share/marlix";
+  fs::create_directories(data);
+  fs::create_directories(folder + "/elsewhere");
+  WriteWholeFile(folder + "/elsewhere/games.pgn", "[Result \"1-0\"]\n1. e4 e5 2. Nf3 1-0\n");
+  WriteWholeFile(folder + "/elsewhere/input", "book create games.pgn\nquit\n");
+  RunProgram(folder + "/elsewhere", "", folder + "/elsewhere/input");
+  fs::rename(folder + "/elsewhere/book.bin", data + "/book.bin");
+  WriteWholeFile(data + "/KQK.tbw", "not a class file");
+  WriteWholeFile(folder + "/elsewhere/input", "quit\n");
+  auto run_installed = [&](const std::string& arguments) {
+    const std::string command =
+        "cd '" + folder + "/elsewhere' && '" + prefix + "/bin/marlix' " + arguments + " < input 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char block[4096];
+      for (size_t got; (got = std::fread(block, 1, sizeof block, pipe)) > 0;) output.append(block, got);
+      pclose(pipe);
+    }
+    return output;
+  };
+  std::string said = run_installed("");
+  EXPECT_EQ(said.find("unable to open book file [" + data + "/book.bin]"), std::string::npos) << said;
+  EXPECT_NE(said.find("unable to open book file [" + data + "/books.bin]"), std::string::npos) << said;
+  EXPECT_NE(said.find("tablebase file " + data + "/KQK.tbw is damaged"), std::string::npos) << said;
+  // The command line first, then the current folder.
+  said = run_installed("bookpath=/nonexistent tbpath=/nonexistent");
+  EXPECT_NE(said.find("unable to open book file [/nonexistent/book.bin]"), std::string::npos) << said;
+  EXPECT_NE(said.find("No tablebase files found in the /nonexistent directory."), std::string::npos) << said;
+  fs::copy_file(data + "/book.bin", folder + "/elsewhere/book.bin");
+  said = run_installed("");
+  EXPECT_NE(said.find("unable to open book file [./books.bin]"), std::string::npos) << said;
+  fs::remove_all(folder);
+}
+
 TEST(GuiInstall, GnomeChessEntryIsWrittenOnceAndFollowsTheBinary) {
   const std::string folder = FreshFolder();
   const std::string system = folder + "/engines.conf";
   const std::string user = folder + "/config/gnome-chess/engines.conf";
   WriteWholeFile(system, "[Stockfish]\nprotocol=uci\nbinary=stockfish\n");
-  const std::string entry = Script("gnome-chess-entry.sh") + " '" + ProgramPath() + "' '" + system + "'";
+  // A program outside /usr and /usr/local leaves the system's list alone: the
+  // entry goes into the user's own list, which starts as a copy of it.
+  const std::string before = ReadWholeFile(system);
+  ASSERT_EQ(RunAsUser(folder, Script("gnome-chess-entry.sh") + " '" + ProgramPath() + "' '" + system + "'"), 0);
+  EXPECT_EQ(ReadWholeFile(system), before);
+  EXPECT_EQ(Section(ReadWholeFile(user), "Marlix").at("binary"), ProgramPath());
+  EXPECT_EQ(Section(ReadWholeFile(user), "Stockfish").at("binary"), "stockfish");
+  fs::remove_all(folder + "/config");
+
+  const std::string entry =
+      Script("gnome-chess-entry.sh") + " --system '" + ProgramPath() + "' '" + system + "'";
   ASSERT_EQ(RunAsUser(folder, entry), 0);
   ASSERT_EQ(RunAsUser(folder, entry), 0);
   std::string text = ReadWholeFile(system);
@@ -90,7 +147,7 @@ TEST(GuiInstall, GnomeChessEntryIsWrittenOnceAndFollowsTheBinary) {
   WriteWholeFile(
       user,
       "[Mine]\nprotocol=uci\nbinary=mine\n\n[Marlix]\nbinary=/old/marlix\nuci-go-option-hard-0=depth 9\n");
-  ASSERT_EQ(RunAsUser(folder, Script("gnome-chess-entry.sh") + " /new/marlix '" + system + "'"), 0);
+  ASSERT_EQ(RunAsUser(folder, Script("gnome-chess-entry.sh") + " --system /new/marlix '" + system + "'"), 0);
   text = ReadWholeFile(user);
   EXPECT_EQ(Section(text, "Marlix"), (std::map<std::string, std::string>{{"binary", "/new/marlix"},
                                                                          {"uci-go-option-hard-0", "depth 9"}}))
@@ -107,7 +164,9 @@ TEST(GuiInstall, GnomeChessLevelsMoveWithinItsTimeout) {
   const std::string folder = FreshFolder();
   const std::string system = folder + "/engines.conf";
   WriteWholeFile(system, "");
-  ASSERT_EQ(RunAsUser(folder, Script("gnome-chess-entry.sh") + " '" + ProgramPath() + "' '" + system + "'"), 0);
+  ASSERT_EQ(
+      RunAsUser(folder, Script("gnome-chess-entry.sh") + " --system '" + ProgramPath() + "' '" + system + "'"),
+      0);
   const auto keys = Section(ReadWholeFile(system), "Marlix");
   ASSERT_EQ(keys.at("protocol"), "uci");
   ASSERT_EQ(keys.at("binary"), ProgramPath());

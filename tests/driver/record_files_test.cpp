@@ -85,8 +85,9 @@ TEST(RecordFiles, TheGameGoesOnWhenItsRecordCannotBeWritten) {
   }
 }
 
-// A write that fails is never reported as a save; a partial file is removed.
-TEST(RecordFiles, FailedWritesAreReportedAndLeaveNoPartialFile) {
+// A write that fails is never reported as a save, and it leaves the file it
+// was to replace as it was (or none, where there was none).
+TEST(RecordFiles, FailedWritesAreReportedAndLeaveTheOldFile) {
   const std::string saves = "savegame /dev/full\nsavepos /dev/full\nlog 5 /dev/full\n";
   {
     const std::string folder = FreshFolder();
@@ -100,14 +101,20 @@ TEST(RecordFiles, FailedWritesAreReportedAndLeaveNoPartialFile) {
   }
   {
     const std::string folder = FreshFolder();
+    const std::string old_game = "[Event \"kept\"]\n\n1. d4 *\n";
+    WriteWholeFile(folder + "/g.pgn", old_game);
     const RunResult run = RunOnFullDisk(folder, "xboard\nforce\ne2e4\nsavegame g.pgn\nsavepos p.pos\nquit\n");
-    EXPECT_NE(run.output.find("unable to write g.pgn; the incomplete file was removed."), std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("unable to write p.pos; the incomplete file was removed."), std::string::npos)
-        << run.output;
+    for (const char* name : {"g.pgn", "p.pos"})
+      EXPECT_NE(run.output.find(std::string("unable to write ") + name + "; it is left as it was."),
+                std::string::npos)
+          << name << "\n"
+          << run.output;
     EXPECT_EQ(run.output.find("save complete."), std::string::npos) << run.output;
-    EXPECT_FALSE(std::filesystem::exists(folder + "/g.pgn"));
+    EXPECT_EQ(ReadWholeFile(folder + "/g.pgn"), old_game);
     EXPECT_FALSE(std::filesystem::exists(folder + "/p.pos"));
+    // No temporary file is left beside them.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_EQ(entry.path().filename().string().find(".marlix-"), std::string::npos) << entry.path();
     std::filesystem::remove_all(folder);
   }
 }
@@ -143,15 +150,17 @@ TEST(RecordFiles, FailedStandardOutputEndsWithStatusOne) {
   }
 }
 
-// The EPD file commands write record by record: a failed write is reported,
-// the output keeps the records written whole, and the program goes on; a game
-// appended to a PGN file that cannot take it leaves the games before it.
-TEST(RecordFiles, EpdWritersKeepTheirWholeRecords) {
+// The EPD file commands write their output beside it and put it in place at
+// the end: a failed write is reported and leaves the old output, and the
+// program goes on; a game appended to a PGN file that cannot take it leaves
+// the games before it.
+TEST(RecordFiles, EpdWritersLeaveTheOldFileOnAFailedWrite) {
   const std::string folder = FreshFolder();
   std::string records;
   for (int i = 1; i <= 40; i++)
     records += "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 id \"r" + std::to_string(i) + "\";\n";
   WriteWholeFile(folder + "/in.epd", records);
+  WriteWholeFile(folder + "/out.epd", "old\n");
   const std::string games = std::string(450, ';') + "\n";
   WriteWholeFile(folder + "/games.pgn", games);
   std::filesystem::create_directory(folder + "/taken");
@@ -161,57 +170,62 @@ TEST(RecordFiles, EpdWritersKeepTheirWholeRecords) {
                                       "e2e4\nepdapgn games.pgn\nepdspgn /dev/full\nhistory\nquit\n",
                                       1);
   EXPECT_EQ(run.status, 0) << run.output;
-  for (const char* message : {"unable to write /dev/full.\nEG fault: a problem occurred during epdpfdn",
-                              "unable to write out.epd.\nEG fault: a problem occurred during epdpfdn",
-                              "Can't open taken for writing\nEG fault: a problem occurred during epdbfix",
-                              "unable to write games.pgn.\nEG fault: a problem occurred during epdapgn",
-                              "unable to write /dev/full.\nEG fault: a problem occurred during epdspgn"})
+  for (const char* message :
+       {"unable to write /dev/full.\nEG fault: a problem occurred during epdpfdn",
+        "unable to write out.epd; it is left as it was.\nEG fault: a problem occurred during "
+        "epdpfdn",
+        "Can't open taken for writing\nEG fault: a problem occurred during epdbfix",
+        "unable to write games.pgn.\nEG fault: a problem occurred during epdapgn",
+        "unable to write /dev/full.\nEG fault: a problem occurred during epdspgn"})
     EXPECT_NE(run.output.find(message), std::string::npos) << message << "\n" << run.output;
   EXPECT_NE(run.output.find("  1  e4"), std::string::npos) << run.output;
-  // Within the limit of 512 bytes, in order, and no record cut short.
-  const std::string out = ReadWholeFile(folder + "/out.epd");
-  ASSERT_FALSE(out.empty());
-  EXPECT_LE(out.size(), 512u);
-  EXPECT_EQ(out.back(), '\n');
-  size_t lines = 0;
-  for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
-    const std::string tail = "id \"r" + std::to_string(++lines) + "\";";
-    EXPECT_EQ(out.compare(end - tail.size(), tail.size(), tail), 0) << out;
-  }
-  EXPECT_GE(lines, 5u) << out;
-  EXPECT_LT(lines, 40u) << out;
+  EXPECT_EQ(ReadWholeFile(folder + "/out.epd"), "old\n");
   EXPECT_EQ(ReadWholeFile(folder + "/games.pgn"), games);
+  // A record that does not decode stops the command with the records before it written.
+  WriteWholeFile(folder + "/mixed.epd", records.substr(0, records.find('\n') + 1) + "not a record\n" + records);
+  const RunResult stopped = RunOn(folder, "epdpfdn mixed.epd out.epd\nquit\n");
+  const std::string out = ReadWholeFile(folder + "/out.epd");
+  EXPECT_EQ(Count(out, "\n"), 1u) << out;
+  EXPECT_NE(out.find("id \"r1\";"), std::string::npos) << out;
   std::filesystem::remove_all(folder);
 }
 
-// position.bin is a ring updated in place: an import that fills the disk stops
-// at the entry that did not fit, with the ring sound and counting those before.
-TEST(RecordFiles, APositionImportOnAFullDiskKeepsTheRingSound) {
+// A position import that fills the disk stops at the first record whose text
+// position.lrn cannot take, with position.bin holding exactly the records
+// position.lrn holds, and says how far it got; run again, it goes on from there.
+TEST(RecordFiles, APositionImportOnAFullDiskStopsWithBothFilesAgreeing) {
   const std::string folder = FreshFolder();
   std::string positions = "position\n";
   for (int i = 0; i < 40; i++)
     positions += "setboard rnbqkbnr/pppppppp/////PPPPPPPP/RNBQKBNR/ w KQkq\n{-500 0 300}\n";
   WriteWholeFile(folder + "/in.lrn", positions);
-  // 512 bytes hold the header and 31 entries.
+  // 512 bytes hold position.lrn's first line and four records.
   const RunResult full = RunOnFullDisk(folder, "xboard\nforce\nimport in.lrn\ne2e4\nhistory\nquit\n", 1);
   EXPECT_EQ(full.status, 0) << full.output;
-  EXPECT_EQ(Count(full.output, "unable to write position learning file [./position.bin]."), 1u) << full.output;
-  EXPECT_NE(full.output.find("added 31 new positions to position.bin\n      31 total"), std::string::npos)
+  EXPECT_EQ(Count(full.output, "unable to write position learning file [./position.lrn]; nothing is learned."),
+            1u)
+      << full.output;
+  EXPECT_NE(full.output.find("import of in.lrn stopped after line 9 of 81; import it again to go on.\n"
+                             "added 4 new positions to position.bin\n      4 total"),
+            std::string::npos)
       << full.output;
   EXPECT_EQ(full.output.find("skipped"), std::string::npos) << full.output;
   EXPECT_NE(full.output.find("  1  e4"), std::string::npos) << full.output;
-  // The header counts the 31 (bytes of the entry that did not fit may follow),
-  // and position.lrn holds whole records only, the failure said once.
   const std::string ring = ReadWholeFile(folder + "/position.bin");
   ASSERT_GE(ring.size(), 8u);
-  EXPECT_EQ(ring.substr(0, 8), std::string("\x1f\0\0\0\x1e\0\0\0", 8));
-  EXPECT_EQ(Count(full.output, "unable to write position learning file [./position.lrn]."), 1u) << full.output;
+  EXPECT_EQ(ring.substr(0, 8), std::string("\x04\0\0\0\x03\0\0\0", 8));
   const std::string records = ReadWholeFile(folder + "/position.lrn");
+  EXPECT_EQ(Count(records, "setboard"), 4u) << records;
   EXPECT_EQ(records.substr(records.size() - 2), "}\n") << records;
   const RunResult after = RunOn(folder, "xboard\nforce\nimport in.lrn\nquit\n");
   EXPECT_EQ(after.output.find("damaged"), std::string::npos) << after.output;
-  EXPECT_NE(after.output.find("added 40 new positions to position.bin\n      71 total"), std::string::npos)
+  EXPECT_NE(after.output.find("in.lrn: an earlier import of this file stopped after line 9 of 81; it goes on "
+                              "from line 10.\n"),
+            std::string::npos)
       << after.output;
+  EXPECT_NE(after.output.find("added 36 new positions to position.bin\n      40 total"), std::string::npos)
+      << after.output;
+  EXPECT_FALSE(std::filesystem::exists(folder + "/position.bin.import"));
   // A ring whose name a folder has taken: said at start-up, the import finds no ring.
   std::filesystem::remove(folder + "/position.bin");
   std::filesystem::create_directory(folder + "/position.bin");

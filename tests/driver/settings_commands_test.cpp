@@ -262,8 +262,13 @@ TEST_F(CommandFixture, FrontEndClocksStayInRange) {
   Run("timeleft=-1/700");
   EXPECT_EQ(own_clock, 0);
   EXPECT_EQ(opponent_clock, 700);
-  Run("time=99999999999");
-  EXPECT_EQ(own_clock, 1 << 30);
+  // Beyond a day, and beyond the machine's integers: a day.
+  Run("time=8640001");
+  EXPECT_EQ(own_clock, 8640000);
+  Run("time=99999999999999999999");
+  EXPECT_EQ(own_clock, 8640000);
+  Run("otim=8639999");
+  EXPECT_EQ(opponent_clock, 8639999);
 }
 
 TEST_F(CommandFixture, LevelClearsWhisperingOnlyForLongerGames) {

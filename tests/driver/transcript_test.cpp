@@ -24,6 +24,9 @@ struct Scenario {
   std::vector<std::string> absent_files = {};  // must not exist after the run
 };
 
+// A book folder longer than the longest the program takes (4064 characters).
+const std::string kTooLongBookPath = "logpath=logs bookpath=" + std::string(4065, 'x');
+
 const Scenario kScenarios[] = {
     {"console_game", "", {}, {"game.001", "saved.pgn"}, 0},
     {"command_prefixes", "", {}, {}, 0},
@@ -41,7 +44,7 @@ const Scenario kScenarios[] = {
     {"command_line_commands", "sd clock 0 30 40 99999999 nosuchcommand", {}, {}, 0},
     {"log_numbering", "", {"log.001", "log.002", "log.003", "log.004", "log.006"}, {"game.005", "log.006"}, 0},
     {"continue_mode", "c", {"log.001", "game.001"}, {}, 0},
-    {"log_directory", "logpath=logs bookpath=thisnameismuchtoolongforthirtyonechars", {}, {"logs/game.001"}, 0},
+    {"log_directory", kTooLongBookPath.c_str(), {}, {"logs/game.001"}, 0},
     {"perft", "", {}, {}, 0},
     {"analyze", "", {}, {}, 0},
     {"bad_input", "", {}, {}, 0},

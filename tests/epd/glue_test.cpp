@@ -123,6 +123,20 @@ TEST(EpdCert, ValuesFromTablebaseFilesOfTheDirectory) {
   EXPECT_NE(run.output.find(located + "The position is a draw with best play.\nCentipawn evaluation: 0\n"),
             std::string::npos)
       << run.output;
+
+  // A class file cut short, as by a write that did not finish: said at start-up
+  // and when probed, not counted, and no value is read from it.
+  std::filesystem::resize_file(folder + "/KQK.tbw", 4096);
+  const RunResult cut = RunProgram(folder, "tbpath=" + folder, folder + "/input");
+  const std::string damaged =
+      "tablebase file " + folder + "/KQK.tbw is damaged (4096 bytes, where its class needs 81952); not used.\n";
+  EXPECT_NE(cut.output.find(damaged + "11 tablebase file(s) found in the " + folder + " directory."),
+            std::string::npos)
+      << cut.output;
+  EXPECT_NE(cut.output.find(damaged + "No certain evaluation is available.\n"), std::string::npos)
+      << cut.output;
+  EXPECT_NE(cut.output.find(located + "Black can be mated in " + std::to_string(n_loss)), std::string::npos)
+      << cut.output;
   std::filesystem::remove_all(folder);
 }
 
