@@ -14,7 +14,18 @@
 #include <cstdint>
 
 #if defined(__x86_64__)
+// GCC 12 takes the deliberately undefined vectors inside some AVX-512
+// intrinsics for uninitialised variables once they are inlined (under the
+// sanitizers' optimisation levels).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 #include "eval/network.h"
