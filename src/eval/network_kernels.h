@@ -50,11 +50,12 @@ struct Scalar {
   // The side to move's clipped values times the first half of the weights, plus
   // the other side's times the second half.
   static int32_t Output(const int16_t* us, const int16_t* them, const int16_t* weights) {
+    // Two plain loops, which the compiler turns into vector code of its own.
     int32_t sum = 0;
-    for (int i = 0; i < kHidden; i++) {
-      sum += std::clamp<int32_t>(us[i], 0, kActivationLimit) * weights[i];
-      sum += std::clamp<int32_t>(them[i], 0, kActivationLimit) * weights[kHidden + i];
-    }
+    for (int i = 0; i < kHidden; i++)
+      sum += std::min<int32_t>(std::max<int32_t>(us[i], 0), kActivationLimit) * weights[i];
+    for (int i = 0; i < kHidden; i++)
+      sum += std::min<int32_t>(std::max<int32_t>(them[i], 0), kActivationLimit) * weights[kHidden + i];
     return sum;
   }
 };
