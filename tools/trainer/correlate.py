@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The static check of a network without the search: on held-out positions
 (the games train.py holds out), how well the network's value and the hand-set
-evaluation's each follow the search score of the data. Both values are read
+evaluation's each follow the search score of the data, and the game's result. Both values are read
 from the engine's "eval" command (the network for the side to move, the
 evaluation's total for White), so the engine must be built with, or pointed by
 --net at, the network to check.
@@ -84,6 +84,11 @@ def main():
         r_hand = np.corrcoef(hand[mask], score[mask])[0, 1]
         print("%-16s n=%5d  correlation with the search score: network %.3f, hand-set evaluation %.3f" %
               (name, mask.sum(), r_net, r_hand))
+    r_net = np.corrcoef(network, result)[0, 1]
+    r_hand = np.corrcoef(hand, result)[0, 1]
+    r_search = np.corrcoef(score, result)[0, 1]
+    print("correlation with the game result: network %.3f, hand-set evaluation %.3f (the search score %.3f)" %
+          (r_net, r_hand, r_search))
     mae_net = np.abs(network - score).mean()
     mae_hand = np.abs(hand - score).mean()
     print("mean absolute difference from the search score: network %.0f, hand-set %.0f (1/1000 pawn)" %
