@@ -54,8 +54,8 @@ def data_files(paths):
 
 
 def load(files, max_positions):
-    """Every record of the files, decoded to feature indices once; the held-out
-    mark of each by its game number and file."""
+    """Every record of the files, decoded to feature indices once, with its
+    targets and its game number (which decides what is held out)."""
     chunks = [np.asarray(records.open_records(f)) for f in files]
     all_records = np.concatenate(chunks) if chunks else np.zeros(0, records.RECORD)
     if max_positions:
@@ -71,10 +71,7 @@ def load(files, max_positions):
     score, result = records.targets(all_records)
     g = all_records["game"].astype(np.int64)
     game = g[:, 0] | (g[:, 1] << 8) | (g[:, 2] << 16)
-    file_index = np.concatenate([np.full(len(c), i) for i, c in enumerate(chunks)]) if chunks else np.zeros(0)
-    if max_positions:
-        file_index = file_index[:max_positions]
-    return stm, nstm, score, result, game, file_index
+    return stm, nstm, score, result, game
 
 
 class Net(torch.nn.Module):
@@ -141,7 +138,7 @@ def main():
     torch.manual_seed(args.seed)
     files = data_files(args.data)
     started = time.time()
-    stm, nstm, score, result, game, file_index = load(files, args.max_positions)
+    stm, nstm, score, result, game = load(files, args.max_positions)
     held = (game % args.holdout_every) == 0
     train_idx = np.nonzero(~held)[0]
     valid_idx = np.nonzero(held)[0]
