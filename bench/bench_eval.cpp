@@ -21,14 +21,7 @@ struct Snapshot {
 const std::vector<Snapshot>& Positions() {
   static std::vector<Snapshot> snapshots;
   if (snapshots.empty()) {
-    const std::vector<std::string> starts = {
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq",
-        "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ",
-        "r4rk1/1b3ppp/p3p3/1p2P3/3N4/1B6/PP3PPP/R4RK1 b",
-        "8/5pk1/6p1/3P4/1p3P2/1P4P1/6K1/8 w",
-        "8/8/3k4/8/2PK4/8/8/8 w",
-    };
-    for (const std::string& fen : RandomPlayPositions(starts, 4, 30, 7)) {
+    for (const std::string& fen : RandomPlayPositions(BenchmarkStarts(), 4, 30, 7)) {
       LoadFenText(fen.c_str(), 0);
       snapshots.push_back({BoardState, ply_state[0], side_to_move});
     }

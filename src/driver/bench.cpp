@@ -20,6 +20,7 @@
 #include "eval/phase.h"
 #include "platform/clock.h"
 #include "platform/output.h"
+#include "platform/pin.h"
 #include "platform/problem.h"
 #include "search/control.h"
 #include "search/draw.h"
@@ -53,20 +54,6 @@ constexpr const char* kPositions[] = {
 // pawn hash at its usual size: the same tables whatever the session set.
 constexpr uint32_t kTableEntries = 1u << 16;
 constexpr size_t kPawnHashBytes = DEFAULT_PAWN_HASH_BYTES;
-
-// Holds a variable at a value for the lifetime of the pin, then gives it back.
-template <typename T>
-class Pin {
- public:
-  Pin(T& variable, T value) : variable_(variable), saved_(variable) { variable_ = value; }
-  ~Pin() { variable_ = saved_; }
-  Pin(const Pin&) = delete;
-  Pin& operator=(const Pin&) = delete;
-
- private:
-  T& variable_;
-  T saved_;
-};
 
 // The game in progress, which every bench position replaces for a while.
 struct SavedGame {

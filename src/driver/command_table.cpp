@@ -8,6 +8,7 @@
 #include "driver/game_dialogue.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
+#include "driver/network_commands.h"
 #include "driver/uci.h"
 #include "driver/xboard2.h"
 #include "platform/input.h"
@@ -45,6 +46,9 @@ constexpr CommandRow kCommands[] = {
     {{"edit", nullptr}, PREFIX_NOT_ED, true, CommandEdit},
     {{"end", "quit"}, PREFIX, false, CommandEnd},
     {{"eot", nullptr}, PREFIX, false, CommandIgnored},
+    // "eval" before "evalfile": an abbreviation of both is the listing.
+    {{"eval", nullptr}, PREFIX, true, CommandEval},
+    {{"evalfile", nullptr}, PREFIX, true, CommandEvalfile},
     {{"exit", nullptr}, PREFIX, false, CommandExit},
     {{"force", nullptr}, PREFIX, true, CommandForce},
     {{"history", nullptr}, PREFIX, false, CommandHistory},

@@ -36,6 +36,8 @@ constexpr Summary kSummaries[] = {
     {"echo text", "echoes text from a command file."},
     {"edit", "edit the board [help edit for details]."},
     {"epdhelp", "info about EPD commands."},
+    {"eval", "prints the network's value and the evaluation's terms."},
+    {"evalfile [<file>]", "evaluates with the network in <file>."},
     {"exit", "leave the current command file."},
     {"end", "terminates program."},
     {"force <move>", "forces specific move (replaces my last move)."},

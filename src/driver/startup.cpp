@@ -18,6 +18,7 @@
 #include "driver/clock_text.h"
 #include "driver/commands.h"
 #include "driver/data_folder.h"
+#include "driver/datagen.h"
 #include "driver/front_end_output.h"
 #include "driver/game_record.h"
 #include "driver/globals.h"
@@ -268,6 +269,13 @@ void ProgramEntry(int argc, char** argv) {
     BuildTables();
     SetUpGameStart();
     std::exit(RunBench(BENCH_DEPTH) ? 0 : 1);
+  }
+  // "marlix datagen NAME=VALUE ..." plays self-play games for training data and
+  // leaves, opening no file but its own.
+  if (argc >= 2 && std::strcmp(argv[1], "datagen") == 0) {
+    BuildTables();
+    SetUpGameStart();
+    std::exit(RunDatagen(argc - 2, argv + 2));
   }
   // The conventions of every command-line program, and the UCI mode; none of
   // them writes a log or game file.

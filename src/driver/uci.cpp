@@ -26,6 +26,7 @@
 #include "driver/game_record.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
+#include "driver/network_commands.h"
 #include "driver/search_start.h"
 #include "driver/startup.h"
 #include "driver/table_memory.h"
@@ -33,6 +34,8 @@
 #include "eval/score.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/output.h"
+#include "platform/pin.h"
 #include "search/control.h"
 #include "search/iterate.h"
 #include "search/report.h"
@@ -107,6 +110,7 @@ void Identify() {
   ProtocolLine("option name Best Book Move type check default false");
   ProtocolLine("option name Style type combo default %s var %s var %s", SearchStyleName(search_style),
                SearchStyleName(STYLE_CLASSIC), SearchStyleName(STYLE_MODERN));
+  ProtocolLine("option name EvalFile type string default %s", BUILTIN_NETWORK_NAME);
   ProtocolLine("uciok");
 }
 
@@ -175,6 +179,10 @@ void SetOption(char* rest) {
     const int style = SearchStyleFromName(value);
     if (style < 0) ProtocolLine("info string %s is not a search style (classic or modern)", value);
     else search_style = style;
+  } else if (is("EvalFile") && value) {
+    char text[2 * ARGUMENT_SIZE + 200];
+    ChooseNetwork(value, text, sizeof text);
+    ProtocolLine("info string %s", text);
   } else if (is("Threads") && value) {
     SetSearchThreads(std::clamp<int>(std::atoi(value), 1, MAX_SEARCH_THREADS));
   } else if (is("Log") && value) {
@@ -374,6 +382,11 @@ void Go(char* rest) {
 }
 
 void RunBenchHere() { RunBench(BENCH_DEPTH); }
+// The values print at the console's verbosity, which a UCI dialogue turns down.
+void ShowStaticValues() {
+  const Pin<int> verbose(verbose_level, 1);
+  PrintStaticValues();
+}
 void ShowPosition() {
   ExecuteCommand("display");
   ExecuteCommand("savepos");
@@ -396,6 +409,7 @@ void HandleLine(char* line) {
   } else if (Equal(word, "quit")) Quit();
   else if (Equal(word, "bench")) WithFrontEndOutput(RunBenchHere);
   else if (Equal(word, "d")) WithFrontEndOutput(ShowPosition);
+  else if (Equal(word, "eval")) WithFrontEndOutput(ShowStaticValues);
   else ProtocolLine("info string unknown command: %s", word);
 }
 
