@@ -233,6 +233,7 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
   pos.ply_state[1] = pos.ply_state[0];
   SetupEvaluation(pos, side, limits.move_number);
   HoldDrawValue();
+  if (style.uses_network) w.network.Reset(nnue::CurrentNetwork(), pos, 1);
   const bool prepared_root = search_kind == SEARCH_PREPARED_ROOT || search_kind == SEARCH_BOOK;
   if (prepared_root) {
     Move* const start = w.move_list_start[1];

@@ -231,6 +231,7 @@ int RootSearch(Worker& w, int alpha, int beta, Side side, int depth, int ply) {
       w.counters.ext_pawns++;
       ext = -15;
     }
+    if (style.uses_network) w.network.MoveMade(1, move, side, pos.ply_state[1].ep_target_square);
     DoMove(pos, 1, move, side);
     TransPrefetch(!side, pos.hash_key);
     if (InCheck(pos, !side)) {

@@ -12,6 +12,7 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/eval_state.h"
+#include "eval/network_stack.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 
@@ -175,6 +176,7 @@ struct Worker {
   int static_eval[PLY_ARRAY_SIZE];  // the modern style's corrected static values per ply
   modern::RootNotes root_notes;
   modern::ClockNotes clock_notes;
+  nnue::AccumulatorStack network;  // the network's accumulators along the path (modern style)
 
   SearchCounters counters;
 
