@@ -23,9 +23,10 @@ case "$kind" in
     while IFS= read -r line; do seed "${line#*setboard }"; done < <(grep -h "setboard " "$data"/* "$transcripts"/*.in)
     ;;
   move_text)
-    # Every word of the game file, against each of the target's positions.
+    # Every word of the game file, against each of the target's positions: the
+    # first byte picks the position (bytes 12 to 17, which a shell string keeps).
     for word in $(tr -s ' \n{}()' '\n' < "$data/annotated_games.pgn" | sort -u | head -300); do
-      seed "$(printf '\x%02x' $((n % 6)))$word"
+      seed "$(printf "$(printf '\\%03o' $((12 + n % 6)))")$word"
     done
     ;;
   pgn_reader)
