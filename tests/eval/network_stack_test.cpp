@@ -74,8 +74,9 @@ TEST(AccumulatorStack, FollowsMovesAndTakeBacksOfAPath) {
         Move move = moves[random() % count];
         for (int i = 0; i < count; i++) {
           const Move m = moves[i];
-          const bool special = Promote(m) || (Piece(m) == KING && std::abs(To(m) - From(m)) == 2) ||
-                               (Piece(m) == PAWN && Captured(m) && To(m) == pos.ply_state[ply].ep_target_square);
+          const bool special =
+              Promote(m) || (Piece(m) == KING && std::abs(To(m) - From(m)) == 2) ||
+              (Piece(m) == PAWN && Captured(m) && To(m) == pos.ply_state[ply].ep_target_square);
           if (special && random() % 2) move = m;
         }
         const int ep = pos.ply_state[ply].ep_target_square;
