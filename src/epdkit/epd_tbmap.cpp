@@ -5,67 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
-#include <utility>
-
 #include "epdkit/epd_tbfile.h"
-
-namespace {
-
-// A side's men as a number: the strength places (queen 1 .. pawn 5) of its men,
-// strongest first, as digits of base 6. Three men give at most 6^3 codes.
-constexpr int kSideCodes = 216;
-
-int Strength(int kind) {
-  switch (kind) {
-    case EPD_QUEEN: return 1;
-    case EPD_ROOK: return 2;
-    case EPD_BISHOP: return 3;
-    case EPD_KNIGHT: return 4;
-    default: return 5;
-  }
-}
-
-int SideCode(int* places, int count) {
-  // Strongest first: the smallest place first.
-  for (int i = 1; i < count; i++)
-    for (int j = i; j > 0 && places[j] < places[j - 1]; j--) std::swap(places[j], places[j - 1]);
-  int code = 0;
-  for (int i = 0; i < count; i++) code = code * 6 + places[i];
-  return code;
-}
-
-// The class of each pair of side codes (White's, Black's) as the class table
-// names it, -1 for none.
-struct ClassOfCodes {
-  int16_t index[kSideCodes][kSideCodes];
-  ClassOfCodes() {
-    for (auto& row : index)
-      for (int16_t& entry : row) entry = -1;
-    for (int c = 0; c < EPD_TB_CLASSES; c++) {
-      EPDClassLayout layout;
-      EPDLayoutOf(c, layout);
-      int places[2][EPD_TB_MAX_MEN], counts[2] = {0, 0};
-      for (int i = 0; i < layout.men; i++) {
-        const int colour = EPDColourOf(layout.man[i]);
-        places[colour][counts[colour]++] = Strength(EPDKindOf(layout.man[i]));
-      }
-      index[SideCode(places[EPD_WHITE], counts[EPD_WHITE])][SideCode(places[EPD_BLACK], counts[EPD_BLACK])] =
-          static_cast<int16_t>(c);
-    }
-  }
-};
-
-const ClassOfCodes& ClassCodes() {
-  static const ClassOfCodes codes;
-  return codes;
-}
-
-}  // namespace
 
 int EPDMappedTablebases::Open(const std::string& directory) {
   Close();
-  ClassCodes();  // made here, before any thread looks up
+  bool flipped;
+  EPDClassOfMen(nullptr, 0, flipped);  // its table is made here, before any thread looks up
   int mapped = 0;
   for (int c = 0; c < EPD_TB_CLASSES; c++) {
     Class& entry = classes_[c];
@@ -116,19 +61,8 @@ void EPDMappedTablebases::Close() {
 
 bool EPDMappedTablebases::Probe(const EPDTablebaseMen& men, int16_t& value) const {
   if (men.count > most_men_) return false;
-  int places[2][EPD_TB_MAX_MEN], counts[2] = {0, 0};
-  for (int i = 0; i < men.count; i++) {
-    const int colour = EPDColourOf(men.man[i]);
-    places[colour][counts[colour]++] = Strength(EPDKindOf(men.man[i]));
-  }
-  // Stored with the colours exchanged when Black has more men, or the stronger
-  // one of one man each (the class table's order).
-  const bool flipped =
-      counts[EPD_WHITE] < counts[EPD_BLACK] ||
-      (counts[EPD_WHITE] == 1 && counts[EPD_BLACK] == 1 && places[EPD_WHITE][0] > places[EPD_BLACK][0]);
-  const int white = SideCode(places[EPD_WHITE], counts[EPD_WHITE]);
-  const int black = SideCode(places[EPD_BLACK], counts[EPD_BLACK]);
-  const int c = flipped ? ClassCodes().index[black][white] : ClassCodes().index[white][black];
+  bool flipped;
+  const int c = EPDClassOfMen(men.man, men.count, flipped);
   if (c < 0 || !held_[c]) return false;
   const Class& entry = classes_[c];
   const EPDClassLayout& layout = entry.layout;

@@ -30,7 +30,8 @@ class TablebasesInSearch : public SearchTest {
       EPDTablebaseSet set;
       set.directory = FreshFolder();
       std::vector<EPDGenerationReport> reports;
-      for (const char* name : {"KQKR", "KPK"}) EPDEnsureTablebase(set, EPDClassIndex(name), false, reports);
+      for (const char* name : {"KQKR", "KBNK", "KPK"})
+        EPDEnsureTablebase(set, EPDClassIndex(name), false, reports);
       return set.directory;
     }();
     return folder;
