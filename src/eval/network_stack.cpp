@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "eval/network_kernels.h"
+
 namespace nnue {
 
 namespace {
@@ -19,9 +21,13 @@ void AccumulatorStack::Reset(const Network& net, const BoardStateRecord& root, i
 }
 
 void AccumulatorStack::Apply(const Change& c, const Accumulator& from, Accumulator* to) const {
-  std::memcpy(to, &from, sizeof(Accumulator));
+  using kernels::Active;
+  using kernels::ManChange;
   const Move move = c.move;
-  if (!move) return;
+  if (!move) {
+    std::memcpy(to, &from, sizeof(Accumulator));
+    return;
+  }
   const Side side = c.side;
   const int from_square = From(move);
   const int to_square = To(move);
@@ -29,26 +35,22 @@ void AccumulatorStack::Apply(const Change& c, const Accumulator& from, Accumulat
   const int code = CodeOf(type, side);
   const int captured = Captured(move);
   const int promote = Promote(move);
+  const ManChange none{0, 0};
   if (type == KING && (to_square - from_square == 2 || from_square - to_square == 2)) {
     // Castling: the rook goes from its corner to the square the king crossed.
     const int rank = from_square & 56;
     const bool king_side = to_square > from_square;
-    MoveMan(*net_, to, code, from_square, to_square);
-    MoveMan(*net_, to, CodeOf(ROOK, side), rank + (king_side ? 7 : 0), rank + (king_side ? 5 : 3));
+    const int rook = CodeOf(ROOK, side);
+    kernels::CastlingChildOf<Active>(*net_, from, to, {code, to_square}, {rook, rank + (king_side ? 5 : 3)},
+                                     {code, from_square}, {rook, rank + (king_side ? 7 : 0)});
     return;
   }
-  if (promote) {
-    RemoveMan(*net_, to, code, from_square);
-    if (captured) RemoveMan(*net_, to, CodeOf(captured, !side), to_square);
-    AddMan(*net_, to, CodeOf(promote, side), to_square);
-    return;
-  }
-  if (captured) {
-    const int victim_square = c.en_passant ? (side == WHITE ? to_square - 8 : to_square + 8) : to_square;
-    MoveCapturing(*net_, to, code, from_square, to_square, CodeOf(captured, !side), victim_square);
-    return;
-  }
-  MoveMan(*net_, to, code, from_square, to_square);
+  const ManChange victim =
+      !captured ? none
+                : ManChange{CodeOf(captured, !side),
+                            c.en_passant ? (side == WHITE ? to_square - 8 : to_square + 8) : to_square};
+  const ManChange arrives{promote ? CodeOf(promote, side) : code, to_square};
+  kernels::ChildOf<Active>(*net_, from, to, arrives, {code, from_square}, victim);
 }
 
 const Accumulator& AccumulatorStack::At(int ply) {

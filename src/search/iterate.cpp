@@ -121,28 +121,12 @@ void PrintStatistics(Worker& w, Side side) {
            c.tb_probes_successful);
 }
 
-RootReport IterationReport(Worker& w, int value, Side side, int bound, Move move, const char* text) {
-  return RootReport{w.current_iteration,
-                    SearchElapsed(),
-                    value,
-                    DisplayScore(*w.limits, value),
-                    SearchNodes(),
-                    w.selective_depth,
-                    side,
-                    &w.principal_line[1],
-                    move,
-                    bound,
-                    text,
-                    TableUsedPermille(side),
-                    true};
-}
-
 // The fail-low report of the root; value is the bound the root move failed at.
 void ReportFailLow(Worker& w, Side side, int value) {
   const Move first = w.move_list_start[1][0];
   char text[LINE_TEXT_SIZE];
   std::snprintf(text, sizeof text, " %s", FormatMoveAt(w.pos, 1, first, side));
-  Reporter().FailLow(IterationReport(w, value, side, -1, first, text));
+  Reporter().FailLow(RootReportOf(w, value, side, -1, first, text));
 }
 
 // Whether the worker's search is to end: it unwinds, or (the first worker) the
@@ -323,7 +307,7 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
                          w.principal_line[1].line_source == 2;
       if (print) {
         BuildRootLineText(w, side, false, true, w.line_text);
-        Reporter().IterationEnds(IterationReport(w, value, side, 0, w.principal_line[1].path[1], w.line_text));
+        Reporter().IterationEnds(RootReportOf(w, value, side, 0, w.principal_line[1].path[1], w.line_text));
       } else {
         StoreRootLine(w, side);
       }

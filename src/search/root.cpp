@@ -124,32 +124,15 @@ void BuildRootMoves(Worker& w, Side side) {
 
 namespace {
 
-// A root report of the worker's state: value from the root side's view.
-RootReport ReportOf(Worker& w, int value, Side side, Move move, int bound, const char* text) {
-  return RootReport{w.current_iteration,
-                    SearchElapsed(),
-                    value,
-                    DisplayScore(*w.limits, value),
-                    SearchNodes(),
-                    w.selective_depth,
-                    side,
-                    &w.principal_line[1],
-                    move,
-                    bound,
-                    text,
-                    TableUsedPermille(side),
-                    true};
-}
-
 void ReportFailHigh(Worker& w, int value, Side side) {
   const char* san = FormatMoveAt(w.pos, 1, w.ply_move[1], side);
   std::snprintf(w.line_text, LINE_TEXT_SIZE, " %s!!", san);
-  Reporter().FailHigh(ReportOf(w, value, side, w.ply_move[1], 1, w.line_text));
+  Reporter().FailHigh(RootReportOf(w, value, side, 1, w.ply_move[1], w.line_text));
 }
 
 void ReportNewBest(Worker& w, int value, Side side) {
   BuildRootLineText(w, side, true, false, w.line_text);
-  RootReport report = ReportOf(w, value, side, w.ply_move[1], 0, w.line_text);
+  RootReport report = RootReportOf(w, value, side, 0, w.ply_move[1], w.line_text);
   report.shown = SearchNodes() > static_cast<uint64_t>(noise_nodes) || value > MATE_BOUND;
   Reporter().NewBest(report);
 }
