@@ -22,12 +22,13 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLIX_SANITIZE
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure -j"$jobs")
 
-# The threaded search under the thread sanitizer: the in-process threaded searches
-# and the threaded front-end dialogues.
+# The threaded search under the thread sanitizer: the in-process threaded searches,
+# the threaded front-end dialogues and the threads looking up the tablebases.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLIX_TSAN=ON -DMARLIX_BENCHMARKS=OFF >/dev/null
 cmake --build build-tsan -j"$jobs" --target marlix marlix_tests
-(cd build-tsan && TSAN_OPTIONS="halt_on_error=1" MARLIX_BINARY="$PWD/marlix" \
-  ./marlix_tests --gtest_filter='ThreadsTest.*:ThreadedUci.*:ThreadSettings.*')
+# The threads' tablebase look-ups read the classes the Release run made.
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1" MARLIX_BINARY="$PWD/marlix" MARLIX_TB_DIR="$PWD/../build/test-tablebases" \
+  ./marlix_tests --gtest_filter='ThreadsTest.*:ThreadedUci.*:ThreadSettings.*:TablebasesInSearch.*')
 
 # Every build type builds with warnings as errors: the Release build above links
 # with link-time optimisation, this one compiles every target without it.

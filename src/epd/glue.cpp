@@ -9,6 +9,7 @@
 #include "driver/interpreter.h"
 #include "epd/bridge.h"
 #include "epd/command_list.h"
+#include "epd/search_tables.h"
 #include "epd/tablebase_count.h"
 #include "epdkit/epd_kit.h"
 #include "platform/input.h"
@@ -102,10 +103,12 @@ void EpdGlueInit() {
   glue_game = EPDGameCreate();
   EPDSetInitial(glue_position);
   ReportTablebaseFiles();
+  OpenSearchTablebases(tablebase_directory);
   std::fflush(stdout);
 }
 
 void EpdGlueTerm() {
+  CloseSearchTablebases();
   if (glue_game) EPDGameRelease(glue_game);
   glue_game = nullptr;
   EPDTerm();

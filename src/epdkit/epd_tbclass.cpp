@@ -128,6 +128,45 @@ void SortAlike(const EPDClassLayout& layout, EPDClassSquares& s) {
   }
 }
 
+// A side's men as a number: the strength places (queen 1 .. pawn 5) of its men,
+// strongest first, as digits of base 6; three men give fewer than 6^3 codes.
+constexpr int kSideCodes = 216;
+
+int SideCode(int* places, int count) {
+  for (int i = 1; i < count; i++)
+    for (int j = i; j > 0 && places[j] < places[j - 1]; j--) std::swap(places[j], places[j - 1]);
+  int code = 0;
+  for (int i = 0; i < count; i++) code = code * 6 + places[i];
+  return code;
+}
+
+// The class of each pair of side codes (White's, Black's) as the class table
+// names it, -1 for none.
+struct ClassOfCodes {
+  int16_t index[kSideCodes][kSideCodes];
+  ClassOfCodes() {
+    for (auto& row : index)
+      for (int16_t& entry : row) entry = -1;
+    for (int c = 0; c < EPD_TB_CLASSES; c++) {
+      const std::string& name = Table().names[c];
+      const size_t black_king = name.find('K', 1);
+      int places[2][EPD_TB_MAX_MEN], counts[2] = {0, 0};
+      for (size_t i = 1; i < name.size(); i++) {
+        if (i == black_king) continue;
+        const int colour = i < black_king ? EPD_WHITE : EPD_BLACK;
+        places[colour][counts[colour]++] = Rank(KindOfLetter(name[i])) + 1;
+      }
+      index[SideCode(places[EPD_WHITE], counts[EPD_WHITE])][SideCode(places[EPD_BLACK], counts[EPD_BLACK])] =
+          static_cast<int16_t>(c);
+    }
+  }
+};
+
+const ClassOfCodes& ClassCodes() {
+  static const ClassOfCodes codes;
+  return codes;
+}
+
 }  // namespace
 
 const char* EPDClassName(int index) { return Table().names[index].c_str(); }
@@ -157,22 +196,29 @@ void EPDLayoutOf(int index, EPDClassLayout& layout) {
   for (int i = 0; i < layout.men; i++) layout.size *= EPDKindOf(layout.man[i]) == EPD_PAWN ? 48 : 64;
 }
 
+int EPDClassOfMen(const uint8_t* men, int count, bool& flipped) {
+  flipped = false;
+  if (count > EPD_TB_MAX_MEN) return -1;
+  int places[2][EPD_TB_MAX_MEN], counts[2] = {0, 0};
+  for (int i = 0; i < count; i++) {
+    const int colour = EPDColourOf(men[i]);
+    places[colour][counts[colour]++] = Rank(EPDKindOf(men[i])) + 1;
+  }
+  flipped = counts[EPD_WHITE] < counts[EPD_BLACK] ||
+            (counts[EPD_WHITE] == 1 && counts[EPD_BLACK] == 1 && places[EPD_WHITE][0] > places[EPD_BLACK][0]);
+  const int white = SideCode(places[EPD_WHITE], counts[EPD_WHITE]);
+  const int black = SideCode(places[EPD_BLACK], counts[EPD_BLACK]);
+  return flipped ? ClassCodes().index[black][white] : ClassCodes().index[white][black];
+}
+
 int EPDClassOfPosition(const EPDPosition& pos, bool& flipped) {
-  std::string men[2];
-  for (int sq = 0; sq < 64; sq++) {
+  uint8_t men[EPD_TB_MAX_MEN + 1];
+  int count = 0;
+  for (int sq = 0; sq < 64 && count <= EPD_TB_MAX_MEN; sq++) {
     const uint8_t man = pos.board[sq];
-    if (man == 0 || EPDKindOf(man) == EPD_KING) continue;
-    men[EPDColourOf(man)] += kEPDKindLetters[EPDKindOf(man)];
+    if (man != 0 && EPDKindOf(man) != EPD_KING) men[count++] = man;
   }
-  for (std::string& side : men) {
-    std::sort(side.begin(), side.end(),
-              [](char a, char b) { return Rank(KindOfLetter(a)) < Rank(KindOfLetter(b)); });
-  }
-  const std::string& w = men[EPD_WHITE];
-  const std::string& b = men[EPD_BLACK];
-  flipped = w.size() < b.size() ||
-            (w.size() == 1 && b.size() == 1 && Rank(KindOfLetter(w[0])) > Rank(KindOfLetter(b[0])));
-  return flipped ? EPDClassIndex("K" + b + "K" + w) : EPDClassIndex("K" + w + "K" + b);
+  return EPDClassOfMen(men, count, flipped);
 }
 
 uint64_t EPDClassIndexOf(const EPDClassLayout& layout, const EPDClassSquares& squares) {

@@ -35,6 +35,9 @@ void EPDLayoutOf(int index, EPDClassLayout& layout);
 // colours exchanged (Black's men as White's, the board turned over): -1 when
 // the position has more men than any class.
 int EPDClassOfPosition(const EPDPosition& pos, bool& flipped);
+// The same for the man codes of the men besides the kings, in any order; it
+// neither allocates nor locks, for the look-ups of a search.
+int EPDClassOfMen(const uint8_t* men, int count, bool& flipped);
 
 // Where the values of a position's men are kept: the class, the side to move
 // in its files (the other one when the colours are exchanged) and the index.

@@ -18,6 +18,7 @@
 #include "search/node_checks.h"
 #include "search/search_state.h"
 #include "search/select.h"
+#include "search/tablebase_hook.h"
 #include "search/transposition.h"
 
 namespace modern {
@@ -232,6 +233,10 @@ int Search(Worker& w, int alpha, int beta, Side side, int depth, int ply, bool d
   // Step 1: draws by material, repetition and the fifty-move rule.
   if (BareMinors(pos) || IsRepetition(pos, side, ply)) return EndHere(w, SideDrawValue(side), beta, ply);
   if (pos.ply_state[ply].fifty_count >= 100 && !in_check) return EndHere(w, SideDrawValue(side), beta, ply);
+
+  // Step 1b: the endgame tables: a position of a class they hold has its exact value.
+  int table_score;
+  if (TablebaseScore(w, ply, side, &table_score)) return EndHere(w, table_score, beta, ply);
 
   // Step 2: mate-distance pruning: no line from here beats a mate already in
   // hand nearer the root. Kept off the principal variation, whose line it would

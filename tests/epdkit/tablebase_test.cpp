@@ -17,6 +17,7 @@
 #include "epdkit/epd_tbclass.h"
 #include "epdkit/epd_tbfile.h"
 #include "epdkit/epd_tbgen.h"
+#include "epdkit/epd_tbmap.h"
 #include "epdkit/epd_tbprobe.h"
 
 namespace {
@@ -161,6 +162,77 @@ TEST(Tablebases, PositionsTheFilesDoNotHoldAreNotFound) {
   ASSERT_TRUE(EPDDecode("7k/8/6K1/8/8/8/8/6Q1 w - -", record));
   EXPECT_FALSE(EPDProbeTablebase(record.position, other, value));
   std::filesystem::remove_all(other);
+}
+
+// The men of a class position as the mapped files take them, listed weakest
+// first (any order must do), or with the colours exchanged and the board turned
+// over: the same position seen from the other side.
+EPDTablebaseMen MenOf(const EPDClassLayout& layout, uint64_t index, int side, bool exchanged) {
+  EPDClassSquares squares;
+  EPDClassSquaresOf(layout, index, squares);
+  const int turn = exchanged ? 56 : 0;
+  EPDTablebaseMen men;
+  men.white_king = (exchanged ? squares.black_king : squares.white_king) ^ turn;
+  men.black_king = (exchanged ? squares.white_king : squares.black_king) ^ turn;
+  men.count = layout.men;
+  for (int m = 0; m < layout.men; m++) {
+    men.man[m] = static_cast<uint8_t>(layout.man[layout.men - 1 - m] ^ (exchanged ? 8 : 0));
+    men.square[m] = squares.man[layout.men - 1 - m] ^ turn;
+  }
+  men.active = side ^ (exchanged ? 1 : 0);
+  return men;
+}
+
+TEST(Tablebases, MappedFilesGiveTheValuesOfTheFiles) {
+  EPDMappedTablebases mapped;
+  ASSERT_GT(mapped.Open(Shared().set.directory), 0);
+  int checked = 0;
+  for (int index = 0; index < EPD_TB_CLASSES; index++) {
+    if (!Shared().Has(EPDClassName(index))) continue;
+    EPDClassLayout layout;
+    EPDLayoutOf(index, layout);
+    for (int side = 0; side < 2; side++) {
+      const std::vector<int16_t>& values = Shared().Values(EPDClassName(index), side);
+      for (uint64_t i = side; i < layout.size; i += layout.size / 1500 + 1) {
+        EPDClassSquares squares;
+        EPDClassSquaresOf(layout, i, squares);
+        if (values[i] == EPD_TB_NO_POSITION || EPDClassIndexOf(layout, squares) != i) continue;
+        for (bool exchanged : {false, true}) {
+          int16_t value = 12345;
+          ASSERT_TRUE(mapped.Probe(MenOf(layout, i, side, exchanged), value))
+              << EPDClassName(index) << " " << i;
+          EXPECT_EQ(value, values[i]) << EPDClassName(index) << " index " << i << " side " << side
+                                      << (exchanged ? " exchanged" : "");
+          checked++;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 10000);
+  EXPECT_EQ(mapped.MostMen(), 2);  // KQKR, the largest class of the folder
+}
+
+TEST(Tablebases, MappedFilesLeaveOutMissingAndDamagedClasses) {
+  const std::string folder = FreshFolder();
+  for (const char* file : {"/KQK.tbw", "/KQK.tbb", "/KRK.tbw"})
+    std::filesystem::copy_file(Shared().set.directory + file, folder + file);
+  EPDClassLayout krk, kqk;
+  EPDLayoutOf(EPDClassIndex("KRK"), krk);
+  EPDLayoutOf(EPDClassIndex("KQK"), kqk);
+  EPDMappedTablebases mapped;
+  EXPECT_EQ(mapped.Open(folder), 1);  // KRK lacks its file for Black to move
+  EXPECT_EQ(mapped.MostMen(), 1);
+  int16_t value;
+  uint64_t held = 0;  // the first index that stands for a position
+  while (Shared().Values("KQK", 0)[held] == EPD_TB_NO_POSITION) held++;
+  EXPECT_TRUE(mapped.Probe(MenOf(kqk, held, 0, false), value));
+  EXPECT_FALSE(mapped.Probe(MenOf(krk, held, 0, false), value));
+  // A file cut short is not mapped; nor is anything once closed.
+  std::filesystem::resize_file(folder + "/KQK.tbb", std::filesystem::file_size(folder + "/KQK.tbb") - 2);
+  EXPECT_EQ(mapped.Open(folder), 0);
+  EXPECT_EQ(mapped.MostMen(), -1);
+  EXPECT_FALSE(mapped.Probe(MenOf(kqk, held, 0, false), value));
+  std::filesystem::remove_all(folder);
 }
 
 EPDPosition PositionOf(const EPDClassLayout& layout, uint64_t index, int side) {
