@@ -43,8 +43,14 @@ bool IterationSolved(const Worker& w) {
   return rule.avoid ? !IsSolution(rule, best) : IsSolution(rule, best);
 }
 
+// Under a node limit the checks come every kNodeLimitCheckInterval nodes
+// whatever the machine's speed: a search of N nodes is then the same search on
+// any machine and under any load.
+constexpr int kNodeLimitCheckInterval = 1000;
+
 // Time and input checks about once a second, more often for short targets.
 void RecomputeCheckInterval(Worker& w) {
+  if (w.limits->nodes) return;
   const int n = std::min(w.control->measured_speed, 200000);
   if (n <= 0) return;  // no speed measured yet: keep the current interval
   // n nodes a second, so n * gap / 100 nodes a gap.
@@ -210,6 +216,7 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
   control.start_time = ClockNow(use_elapsed_time);
   control.start_cpu = ClockNow(0);
   ResetSearchStatistics(w);
+  if (limits.nodes) w.check_interval = kNodeLimitCheckInterval;
   w.nodes_until_check = w.check_interval;
   NodeLimitReached(w);  // a node limit below the interval brings the first check forward
   root_side = side;

@@ -188,7 +188,7 @@ CheckPace pace = {};
 }  // namespace
 
 void KeepChecksClose(Worker& w, int variant) {
-  if (w.limits->analysis) return;
+  if (w.limits->analysis || w.limits->nodes) return;
   const uint32_t now = ClockNow(use_elapsed_time);
   const uint64_t nodes_full = w.counters.nodes_full.load(std::memory_order_relaxed);
   const uint32_t start = search_control.start_time;
