@@ -83,7 +83,38 @@ void PerftT(Position& pos, int ply, int depth) {
   }
 }
 
+// The leaves of the tree below side's position at ply, depth plies deep. The
+// last level is counted without making its moves: out of check a move needs the
+// test of its king only when it moves the king, a pinned man or takes en passant.
+template <int W>
+uint64_t LeavesT(Position& pos, int ply, int depth) {
+  Move* const list = perft_lists[ply];
+  Move* end = GenCaptures(pos, ply, W, list);
+  end = GenQuietMoves(pos, ply, W, end);
+  const bool in_check = InCheck(pos, W) != 0;
+  const Bitboard pinned = in_check ? 0 : PinnedMen(pos, W);
+  const int ep_target = pos.ply_state[ply].ep_target_square;
+  uint64_t leaves = 0;
+  for (Move* m = list; m < end; m++) {
+    const Move move = *m;
+    const bool test = in_check || MayExposeKing(move, pinned, ep_target);
+    if (depth == 1 && !test) {
+      leaves++;
+      continue;
+    }
+    move_making::DoMoveT<W>(pos, ply, move);
+    if (!test || !InCheck(pos, W)) leaves += depth == 1 ? 1 : LeavesT<!W>(pos, ply + 1, depth - 1);
+    move_making::UndoMoveT<W>(pos, ply, move);
+  }
+  return leaves;
+}
+
 }  // namespace
+
+uint64_t PerftLeaves(Position& pos, int ply, int depth, Side side) {
+  if (depth <= 0) return 1;
+  return side ? LeavesT<1>(pos, ply, depth) : LeavesT<0>(pos, ply, depth);
+}
 
 void Perft(Position& pos, int ply, int depth, Side side) {
   if (side) PerftT<1>(pos, ply, depth);
