@@ -122,10 +122,7 @@ void BuildRootMoves(Worker& w, Side side) {
   }
 }
 
-namespace {
-
-// A root report of the worker's state: value from the root side's view.
-RootReport ReportOf(Worker& w, int value, Side side, Move move, int bound, const char* text) {
+RootReport RootReportOf(Worker& w, int value, Side side, Move move, int bound, const char* text) {
   return RootReport{w.current_iteration,
                     SearchElapsed(),
                     value,
@@ -138,18 +135,21 @@ RootReport ReportOf(Worker& w, int value, Side side, Move move, int bound, const
                     bound,
                     text,
                     TableUsedPermille(side),
-                    true};
+                    true,
+                    w.lines.shown > 1 ? 1 : 0};
 }
+
+namespace {
 
 void ReportFailHigh(Worker& w, int value, Side side) {
   const char* san = FormatMoveAt(w.pos, 1, w.ply_move[1], side);
   std::snprintf(w.line_text, LINE_TEXT_SIZE, " %s!!", san);
-  Reporter().FailHigh(ReportOf(w, value, side, w.ply_move[1], 1, w.line_text));
+  Reporter().FailHigh(RootReportOf(w, value, side, w.ply_move[1], 1, w.line_text));
 }
 
 void ReportNewBest(Worker& w, int value, Side side) {
   BuildRootLineText(w, side, true, false, w.line_text);
-  RootReport report = ReportOf(w, value, side, w.ply_move[1], 0, w.line_text);
+  RootReport report = RootReportOf(w, value, side, w.ply_move[1], 0, w.line_text);
   report.shown = SearchNodes() > static_cast<uint64_t>(noise_nodes) || value > MATE_BOUND;
   Reporter().NewBest(report);
 }
@@ -172,8 +172,9 @@ void RootOutput(Worker& w, int value, int beta) {
     w.best_score = value;
     w.best_depth = w.current_iteration;
   }
-  // Only the first worker reports.
-  if (w.id != 0) return;
+  // Only the first worker reports, and of several lines only the best: the
+  // others are reported ranked when the iteration ends.
+  if (w.id != 0 || w.lines.index != 0) return;
   // The reports need the root position: take the root move back while they run.
   const int side = root_side;
   UndoMove(w.pos, 1, w.ply_move[1], side);
@@ -267,7 +268,8 @@ int RootSearch(Worker& w, int alpha, int beta, Side side, int depth, int ply) {
       if (v >= beta) {
         RecordGoodMove(w, 1, depth, side);
         UndoMove(pos, 1, move, side);
-        TransStoreLower(pos.hash_key, depth, side, beta, w.ply_move[1]);
+        // A search without the moves of the better lines says nothing of the root itself.
+        if (w.lines.index == 0) TransStoreLower(pos.hash_key, depth, side, beta, w.ply_move[1]);
         return beta;
       }
       alpha = v;
@@ -281,6 +283,7 @@ int RootSearch(Worker& w, int alpha, int beta, Side side, int depth, int ply) {
     RecordGoodMoveFromLine(w, 1, depth, side);
   }
   const LineRecord& line = w.principal_line[1];
-  TransStore(pos.hash_key, 1, depth, side, alpha, alpha0, line.line_end >= 1 ? line.path[1] : 0);
+  if (w.lines.index == 0)
+    TransStore(pos.hash_key, 1, depth, side, alpha, alpha0, line.line_end >= 1 ? line.path[1] : 0);
   return alpha;
 }
