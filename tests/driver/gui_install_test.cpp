@@ -29,12 +29,6 @@ int RunAsUser(const std::string& folder, const std::string& command) {
   return std::system(line.c_str());
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
-}
-
 // The keys of one [section] of a key file, as GNOME Chess reads engines.conf.
 std::map<std::string, std::string> Section(const std::string& text, const std::string& name) {
   std::map<std::string, std::string> keys;
