@@ -85,7 +85,9 @@ void PerftT(Position& pos, int ply, int depth) {
 
 // The leaves of the tree below side's position at ply, depth plies deep. The
 // last level is counted without making its moves: out of check a move needs the
-// test of its king only when it moves the king, a pinned man or takes en passant.
+// test of its king only when it moves the king, a pinned man or takes en passant,
+// and a king's step out of check is legal when its square is not attacked (no
+// slider's line can pass through the king's square to it).
 template <int W>
 uint64_t LeavesT(Position& pos, int ply, int depth) {
   Move* const list = perft_lists[ply];
@@ -100,6 +102,10 @@ uint64_t LeavesT(Position& pos, int ply, int depth) {
     const bool test = in_check || MayExposeKing(move, pinned, ep_target);
     if (depth == 1 && !test) {
       leaves++;
+      continue;
+    }
+    if (depth == 1 && !in_check && Piece(move) == KING) {
+      leaves += !IsSquareAttacked(pos, To(move), !W);
       continue;
     }
     move_making::DoMoveT<W>(pos, ply, move);
