@@ -75,8 +75,7 @@ TEST(UciOptions, MalformedSetoptionIsToldAndRefusedOrHeldToItsRange) {
   // The refused Hash left the tables as they were: 16 MB, and a good value is taken.
   EXPECT_NE(d.Ask("setoption name Hash value 2\nisready\n", "readyok\n", 5).find("hash tables use 2.0 MB"),
             std::string::npos);
-  d.Ask("quit\n", "", 1);
-  EXPECT_EQ(Finish(d.child), 0);
+  EXPECT_EQ(d.Quit(), 0);
 }
 
 // A go line with words out of place: each is told, the rest is read as meant,
@@ -129,8 +128,7 @@ TEST(UciOptions, MalformedGoIsToldAndEndsByItself) {
       EXPECT_NE(std::string(c.moves).find(best[1].str()), std::string::npos) << c.line << "\n" << text;
     }
   }
-  d.Ask("quit\n", "", 1);
-  EXPECT_EQ(Finish(d.child), 0);
+  EXPECT_EQ(d.Quit(), 0);
 }
 
 // MultiPV k: every iteration ends with k lines, ranked 1 to k, each headed by
@@ -164,8 +162,7 @@ TEST(UciOptions, MultiPvReportsDistinctRankedLines) {
     d.Ask("isready\n", "readyok\n", 5);
     EXPECT_NE(text.find("bestmove " + last[0].move), std::string::npos) << text;
   }
-  d.Ask("quit\n", "", 1);
-  EXPECT_EQ(Finish(d.child), 0);
+  EXPECT_EQ(d.Quit(), 0);
 }
 
 // The root move taken up is told from the first second on, not before.
@@ -180,8 +177,7 @@ TEST(UciOptions, CurrentMoveAfterTheFirstSecond) {
   EXPECT_TRUE(std::regex_search(
       text, std::regex("info depth [0-9]+ currmove [a-h][1-8][a-h][1-8] currmovenumber [0-9]+\n")))
       << text;
-  d.Ask("quit\n", "", 1);
-  EXPECT_EQ(Finish(d.child), 0);
+  EXPECT_EQ(d.Quit(), 0);
 }
 
 // go perft N: the leaves below each legal move, then their sum, as engines print
@@ -220,8 +216,7 @@ TEST(UciOptions, GoPerftCountsTheLeavesOfEachMove) {
     EXPECT_NE(text.find("\n\nNodes searched: " + std::to_string(c.leaves) + "\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("bestmove"), std::string::npos) << text;
   }
-  d.Ask("quit\n", "", 1);
-  EXPECT_EQ(Finish(d.child), 0);
+  EXPECT_EQ(d.Quit(), 0);
 }
 
 // A move played without a search (the only legal one) reports the score of a
@@ -252,8 +247,7 @@ TEST(UciOptions, ForcedMovesAndDrawsAreScoredAsTheyStand) {
   lines = InfoLines(text);
   ASSERT_FALSE(lines.empty()) << text;
   EXPECT_EQ(lines.back().score, "cp 0") << text;
-  d.Ask("quit\n", "", 1);
-  EXPECT_EQ(Finish(d.child), 0);
+  EXPECT_EQ(d.Quit(), 0);
 }
 
 // A limited strength plays within the clock and, at the lowest rating, stops at
@@ -271,8 +265,7 @@ TEST(UciOptions, LimitedStrengthIsShallowAndKeepsToTheClock) {
   for (const Info& info : InfoLines(text)) deepest = std::max(deepest, info.depth);
   EXPECT_GT(deepest, 0) << text;
   EXPECT_LT(deepest, 8) << text;
-  d.Ask("quit\n", "", 1);
-  EXPECT_EQ(Finish(d.child), 0);
+  EXPECT_EQ(d.Quit(), 0);
 }
 
 // Protocol 2: force, new, result and setboard while the program thinks stop the
@@ -295,8 +288,7 @@ TEST(Xboard2Options, CommandsDuringTheOwnSearchStopItWithoutAMove) {
   EXPECT_FALSE(std::regex_search(text, deeper)) << text;
   text = d.Ask("new\nlevel 0 1 0\ntime 3000\notim 3000\ngo\n", "move ", 20);
   EXPECT_TRUE(std::regex_search(text, deeper)) << text;
-  d.Ask("quit\n", "", 1);
-  EXPECT_EQ(Finish(d.child), 0);
+  EXPECT_EQ(d.Quit(), 0);
 }
 
 TEST(Xboard2Options, OptionsAndExcludedMovesOfTheAnalysis) {
@@ -337,8 +329,7 @@ TEST(Xboard2Options, OptionsAndExcludedMovesOfTheAnalysis) {
   EXPECT_EQ(text.find("Qf8"), std::string::npos) << text;
   d.Ask("include all\n", "Qf8#", 10);
   d.Ask("exit\nping 3\n", "pong 3\n", 5);
-  d.Ask("quit\n", "", 1);
-  EXPECT_EQ(Finish(d.child), 0);
+  EXPECT_EQ(d.Quit(), 0);
 }
 
 }  // namespace

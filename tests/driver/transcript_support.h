@@ -65,6 +65,11 @@ struct Dialogue {
     EXPECT_TRUE(WaitFor(child, answer, seconds, from)) << text << "\nsaw: " << child.seen.substr(from);
     return Since();
   }
+  // Sends quit and waits for the program to end; its exit status.
+  int Quit() {
+    Send(child, "quit\n");
+    return Finish(child);
+  }
   // What the program wrote since the last call (or the start).
   std::string Since() {
     const std::string text = child.seen.substr(mark);
