@@ -402,6 +402,7 @@ GoLine ReadGoLine(char* rest, Side side) {
     long least;  // a clock may be sent below zero: it has run out
   };
   constexpr long kMost = std::numeric_limits<long>::max();
+  constexpr long kLongestClockMs = 10L * MOST_CLOCK_HUNDREDTHS;
   const Field fields[] = {{"wtime", &go_line.wtime, GoLine::kNoClock + 1},
                           {"btime", &go_line.btime, GoLine::kNoClock + 1},
                           {"winc", &go_line.winc, 0},
@@ -429,6 +430,8 @@ GoLine ReadGoLine(char* rest, Side side) {
       const char* value = i + 1 < words.size() && !is_keyword(words[i + 1]) ? words[++i] : nullptr;
       long number = 0;
       if (value && ReadWholeNumber(value, field->least, kMost, &number)) {
+        // A clock beyond the longest the program keeps is that clock.
+        if (field->least < 0) number = std::clamp(number, -kLongestClockMs, kLongestClockMs);
         *field->value = number;
         continue;
       }
@@ -475,6 +478,8 @@ void Go(char* rest) {
                  side ? "btime" : "wtime");
     own_ms = other_ms;
   }
+  // The program's clock alone: the other is taken to be the same.
+  if (other_ms == GoLine::kNoClock) other_ms = own_ms;
   const bool clock = own_ms != GoLine::kNoClock;
   const bool limited = clock || words.depth || words.nodes || words.mate || words.movetime;
   bool infinite = words.infinite;
