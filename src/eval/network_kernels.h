@@ -47,6 +47,20 @@ struct Scalar {
   static void AddSubSub(int16_t* acc, const int16_t* add, const int16_t* sub1, const int16_t* sub2) {
     for (int i = 0; i < kHidden; i++) acc[i] = static_cast<int16_t>(acc[i] + add[i] - sub1[i] - sub2[i]);
   }
+  // The same into dst from src, which stays as it was: the accumulator of a child
+  // made from its parent's in one pass.
+  static void AddSubFrom(int16_t* dst, const int16_t* src, const int16_t* add, const int16_t* sub) {
+    for (int i = 0; i < kHidden; i++) dst[i] = static_cast<int16_t>(src[i] + add[i] - sub[i]);
+  }
+  static void AddSubSubFrom(int16_t* dst, const int16_t* src, const int16_t* add, const int16_t* sub1,
+                            const int16_t* sub2) {
+    for (int i = 0; i < kHidden; i++) dst[i] = static_cast<int16_t>(src[i] + add[i] - sub1[i] - sub2[i]);
+  }
+  static void AddAddSubSubFrom(int16_t* dst, const int16_t* src, const int16_t* add1, const int16_t* add2,
+                               const int16_t* sub1, const int16_t* sub2) {
+    for (int i = 0; i < kHidden; i++)
+      dst[i] = static_cast<int16_t>(src[i] + add1[i] + add2[i] - sub1[i] - sub2[i]);
+  }
   // The side to move's clipped values times the first half of the weights, plus
   // the other side's times the second half.
   static int32_t Output(const int16_t* us, const int16_t* them, const int16_t* weights) {
@@ -86,6 +100,24 @@ struct Avx2 {
     for (int i = 0; i < kHidden; i += kStep) {
       const __m256i v = _mm256_sub_epi16(_mm256_add_epi16(Load(acc + i), Load(add + i)), Load(sub1 + i));
       Store(acc + i, _mm256_sub_epi16(v, Load(sub2 + i)));
+    }
+  }
+  MARLIX_AVX2 static void AddSubFrom(int16_t* dst, const int16_t* src, const int16_t* add, const int16_t* sub) {
+    for (int i = 0; i < kHidden; i += kStep)
+      Store(dst + i, _mm256_sub_epi16(_mm256_add_epi16(Load(src + i), Load(add + i)), Load(sub + i)));
+  }
+  MARLIX_AVX2 static void AddSubSubFrom(int16_t* dst, const int16_t* src, const int16_t* add,
+                                        const int16_t* sub1, const int16_t* sub2) {
+    for (int i = 0; i < kHidden; i += kStep) {
+      const __m256i v = _mm256_sub_epi16(_mm256_add_epi16(Load(src + i), Load(add + i)), Load(sub1 + i));
+      Store(dst + i, _mm256_sub_epi16(v, Load(sub2 + i)));
+    }
+  }
+  MARLIX_AVX2 static void AddAddSubSubFrom(int16_t* dst, const int16_t* src, const int16_t* add1,
+                                           const int16_t* add2, const int16_t* sub1, const int16_t* sub2) {
+    for (int i = 0; i < kHidden; i += kStep) {
+      const __m256i v = _mm256_add_epi16(_mm256_add_epi16(Load(src + i), Load(add1 + i)), Load(add2 + i));
+      Store(dst + i, _mm256_sub_epi16(_mm256_sub_epi16(v, Load(sub1 + i)), Load(sub2 + i)));
     }
   }
   MARLIX_AVX2 static int32_t Output(const int16_t* us, const int16_t* them, const int16_t* weights) {
@@ -128,6 +160,25 @@ struct Avx512 {
     for (int i = 0; i < kHidden; i += kStep) {
       const __m512i v = _mm512_sub_epi16(_mm512_add_epi16(Load(acc + i), Load(add + i)), Load(sub1 + i));
       Store(acc + i, _mm512_sub_epi16(v, Load(sub2 + i)));
+    }
+  }
+  MARLIX_AVX512 static void AddSubFrom(int16_t* dst, const int16_t* src, const int16_t* add,
+                                       const int16_t* sub) {
+    for (int i = 0; i < kHidden; i += kStep)
+      Store(dst + i, _mm512_sub_epi16(_mm512_add_epi16(Load(src + i), Load(add + i)), Load(sub + i)));
+  }
+  MARLIX_AVX512 static void AddSubSubFrom(int16_t* dst, const int16_t* src, const int16_t* add,
+                                          const int16_t* sub1, const int16_t* sub2) {
+    for (int i = 0; i < kHidden; i += kStep) {
+      const __m512i v = _mm512_sub_epi16(_mm512_add_epi16(Load(src + i), Load(add + i)), Load(sub1 + i));
+      Store(dst + i, _mm512_sub_epi16(v, Load(sub2 + i)));
+    }
+  }
+  MARLIX_AVX512 static void AddAddSubSubFrom(int16_t* dst, const int16_t* src, const int16_t* add1,
+                                             const int16_t* add2, const int16_t* sub1, const int16_t* sub2) {
+    for (int i = 0; i < kHidden; i += kStep) {
+      const __m512i v = _mm512_add_epi16(_mm512_add_epi16(Load(src + i), Load(add1 + i)), Load(add2 + i));
+      Store(dst + i, _mm512_sub_epi16(_mm512_sub_epi16(v, Load(sub1 + i)), Load(sub2 + i)));
     }
   }
   MARLIX_AVX512 static int32_t Output(const int16_t* us, const int16_t* them, const int16_t* weights) {
@@ -197,6 +248,33 @@ void MoveCapturing(const Network& net, Accumulator* acc, int code, int from, int
   for (Side view : {BLACK, WHITE})
     Form::AddSubSub(acc->values[view], Row(net, view, code, to), Row(net, view, code, from),
                     Row(net, view, victim, victim_square));
+}
+
+// A child's accumulator from its parent's: one man moved to a square (a move or
+// a promotion's new piece) and up to one more man taken off; castling moves two.
+struct ManChange {
+  int code, square;
+};
+template <typename Form>
+void ChildOf(const Network& net, const Accumulator& parent, Accumulator* child, ManChange added,
+             ManChange removed, ManChange also_removed) {
+  for (Side view : {BLACK, WHITE}) {
+    const int16_t* add = Row(net, view, added.code, added.square);
+    const int16_t* sub = Row(net, view, removed.code, removed.square);
+    if (also_removed.code)
+      Form::AddSubSubFrom(child->values[view], parent.values[view], add, sub,
+                          Row(net, view, also_removed.code, also_removed.square));
+    else Form::AddSubFrom(child->values[view], parent.values[view], add, sub);
+  }
+}
+template <typename Form>
+void CastlingChildOf(const Network& net, const Accumulator& parent, Accumulator* child, ManChange king_to,
+                     ManChange rook_to, ManChange king_from, ManChange rook_from) {
+  for (Side view : {BLACK, WHITE})
+    Form::AddAddSubSubFrom(
+        child->values[view], parent.values[view], Row(net, view, king_to.code, king_to.square),
+        Row(net, view, rook_to.code, rook_to.square), Row(net, view, king_from.code, king_from.square),
+        Row(net, view, rook_from.code, rook_from.square));
 }
 
 template <typename Form>

@@ -128,7 +128,7 @@ void ReportFailLow(Worker& w, Side side, int value) {
   const Move first = w.move_list_start[1][0];
   char text[LINE_TEXT_SIZE];
   std::snprintf(text, sizeof text, " %s", FormatMoveAt(w.pos, 1, first, side));
-  Reporter().FailLow(RootReportOf(w, value, side, first, -1, text));
+  Reporter().FailLow(RootReportOf(w, value, side, -1, first, text));
 }
 
 }  // namespace
@@ -220,6 +220,7 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
   pos.ply_state[1] = pos.ply_state[0];
   SetupEvaluation(pos, side, limits.move_number);
   HoldDrawValue();
+  if (style.uses_network) w.network.Reset(nnue::CurrentNetwork(), pos, 1);
   const bool prepared_root = search_kind == SEARCH_PREPARED_ROOT || search_kind == SEARCH_BOOK;
   if (prepared_root) {
     Move* const start = w.move_list_start[1];
@@ -313,7 +314,7 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
         ReportRootLines(w, side);
       } else if (print) {
         BuildRootLineText(w, side, false, true, w.line_text);
-        Reporter().IterationEnds(RootReportOf(w, value, side, w.principal_line[1].path[1], 0, w.line_text));
+        Reporter().IterationEnds(RootReportOf(w, value, side, 0, w.principal_line[1].path[1], w.line_text));
       } else {
         StoreRootLine(w, side);
       }

@@ -9,6 +9,7 @@
 #include "board/position.h"
 #include "board/tables.h"
 #include "eval/evaluate.h"
+#include "eval/network_eval.h"
 #include "search/draw.h"
 #include "search/extensions.h"
 #include "search/modern_correction.h"
@@ -38,7 +39,7 @@ struct LmrTable {
 const LmrTable lmr;
 
 inline int FullEval(Worker& w, int ply, Side side) {
-  return EvaluatePosition(w.pos, w.eval, ply, side, -MATE, MATE);
+  return NetworkEvaluation(w.pos, w.eval, w.network, ply, side);
 }
 
 // The move attacks the opposing king from its destination; the check squares
@@ -62,6 +63,7 @@ inline bool GivesDirectCheck(const Position& pos, NodeCheckSquares& node, Move m
 inline bool MakeLegalMove(Worker& w, int ply, Move move, Side side) {
   Position& pos = w.pos;
   w.ply_move[ply] = move;
+  w.network.MoveMade(ply, move, side, pos.ply_state[ply].ep_target_square);
   DoMove(pos, ply, move, side);
   TransPrefetch(!side, pos.hash_key);
   if (!InCheck(pos, side)) return true;
@@ -296,6 +298,7 @@ int Search(Worker& w, int alpha, int beta, Side side, int depth, int ply, bool d
       w.ply_move[ply] = 0;
       w.ply_phase[ply] = 0;
       const uint64_t saved_key = MakeNullMove(pos, ply);
+      w.network.NullMade(ply);
       w.counters.rules.null_tries++;
       const int v = -Child(w, -beta, -beta + 1, !side, null_depth, ply + 1);
       UnmakeNullMove(pos, saved_key);

@@ -122,34 +122,17 @@ void BuildRootMoves(Worker& w, Side side) {
   }
 }
 
-RootReport RootReportOf(Worker& w, int value, Side side, Move move, int bound, const char* text) {
-  return RootReport{w.current_iteration,
-                    SearchElapsed(),
-                    value,
-                    DisplayScore(*w.limits, value),
-                    SearchNodes(),
-                    w.selective_depth,
-                    side,
-                    &w.principal_line[1],
-                    move,
-                    bound,
-                    text,
-                    TableUsedPermille(side),
-                    true,
-                    w.lines.shown > 1 ? 1 : 0};
-}
-
 namespace {
 
 void ReportFailHigh(Worker& w, int value, Side side) {
   const char* san = FormatMoveAt(w.pos, 1, w.ply_move[1], side);
   std::snprintf(w.line_text, LINE_TEXT_SIZE, " %s!!", san);
-  Reporter().FailHigh(RootReportOf(w, value, side, w.ply_move[1], 1, w.line_text));
+  Reporter().FailHigh(RootReportOf(w, value, side, 1, w.ply_move[1], w.line_text));
 }
 
 void ReportNewBest(Worker& w, int value, Side side) {
   BuildRootLineText(w, side, true, false, w.line_text);
-  RootReport report = RootReportOf(w, value, side, w.ply_move[1], 0, w.line_text);
+  RootReport report = RootReportOf(w, value, side, 0, w.ply_move[1], w.line_text);
   report.shown = SearchNodes() > static_cast<uint64_t>(noise_nodes) || value > MATE_BOUND;
   Reporter().NewBest(report);
 }
@@ -232,6 +215,7 @@ int RootSearch(Worker& w, int alpha, int beta, Side side, int depth, int ply) {
       w.counters.ext_pawns++;
       ext = -15;
     }
+    if (style.uses_network) w.network.MoveMade(1, move, side, pos.ply_state[1].ep_target_square);
     DoMove(pos, 1, move, side);
     TransPrefetch(!side, pos.hash_key);
     if (InCheck(pos, !side)) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "board/types.h"
-#include "search/report.h"
 #include "search/worker.h"
 
 // Generates and orders the legal root moves of side into the root list of w.
@@ -12,8 +11,5 @@ int RootSearch(Worker& w, int alpha, int beta, Side side, int depth, int ply);
 // The report of a root move that beat alpha (value) or beta: it moves to the head
 // of the list, and the new best line or the fail high is reported.
 void RootOutput(Worker& w, int value, int beta);
-// A report of the root as the worker stands: value from the root side's view.
-RootReport RootReportOf(Worker& w, int value, Side side, Move move, int bound, const char* text);
-
 // What side stands to lose on square by the cheapest capture there.
 int SquareExchangeScore(const BoardStateRecord& b, int square, Side side);

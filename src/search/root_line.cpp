@@ -8,6 +8,8 @@
 #include "board/notation_out.h"
 #include "eval/evaluate.h"
 #include "platform/output.h"
+#include "search/control.h"
+#include "search/threads.h"
 #include "search/transposition.h"
 
 int DisplayScore(const SearchLimits& limits, int score) {
@@ -96,4 +98,21 @@ void StoreRootLine(Worker& w, Side side) {
     to_move = !to_move;
     UndoMove(pos, ply, line.path[ply], to_move);
   }
+}
+
+RootReport RootReportOf(Worker& w, int value, Side side, int bound, Move move, const char* text) {
+  return RootReport{w.current_iteration,
+                    SearchElapsed(),
+                    value,
+                    DisplayScore(*w.limits, value),
+                    SearchNodes(),
+                    w.selective_depth,
+                    side,
+                    &w.principal_line[1],
+                    move,
+                    bound,
+                    text,
+                    TableUsedPermille(side),
+                    true,
+                    w.lines.shown > 1 ? 1 : 0};
 }

@@ -5,6 +5,7 @@
 
 #include "board/types.h"
 #include "search/limits.h"
+#include "search/report.h"
 #include "search/worker.h"
 
 // Root score as shown to the front end: from White's view during analysis.
@@ -15,5 +16,8 @@ int DisplayScore(const SearchLimits& limits, int score);
 void BuildRootLineText(Worker& w, Side side, bool extend, bool store, char* out);
 // Plays principal_line[1] from the root and stores its moves as move-only entries.
 void StoreRootLine(Worker& w, Side side);
+// A root report of the worker's state now: value from the root side's view, bound
+// 0 exact, 1 a fail high and -1 a fail low of move, text the line as shown.
+RootReport RootReportOf(Worker& w, int value, Side side, int bound, Move move, const char* text);
 // Reports a move of a remembered line that is not valid in its position.
 void ReportBogusMove(int ply, Move move);

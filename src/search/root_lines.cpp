@@ -143,7 +143,7 @@ void ReportRootLines(Worker& w, Side side) {
     w.principal_line[1] = ranked.line;
     BuildRootLineText(w, side, false, true, r == 0 ? w.line_text : text);
     RootReport report =
-        RootReportOf(w, ranked.score, side, ranked.line.path[1], 0, r == 0 ? w.line_text : text);
+        RootReportOf(w, ranked.score, side, 0, ranked.line.path[1], r == 0 ? w.line_text : text);
     report.depth = ranked.depth;
     report.rank = shown > 1 ? r + 1 : 0;
     Reporter().IterationEnds(report);

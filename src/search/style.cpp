@@ -44,9 +44,9 @@ int WidenedBound(int bound, int direction, int* delta) {
 // the iteration's depth is twice its length.
 bool MateAtTwiceItsLength(int value, int iteration) { return 2 * (MATE - value - 1) <= iteration; }
 
-constexpr SearchStyle kClassic{ClassicRootChild, NoReduction, NoOrdering,     NoNotes,
-                               kClassicWindow,   OpenedBound, AnyMateIsFinal, false,
-                               AllocateTime,     TimeUp,      TargetSpent};
+constexpr SearchStyle kClassic{ClassicRootChild, NoReduction,    NoOrdering, NoNotes, kClassicWindow,
+                               OpenedBound,      AnyMateIsFinal, false,      false,   AllocateTime,
+                               TimeUp,           TargetSpent};
 constexpr SearchStyle kModern{ModernRootChild,
                               modern::RootReduction,
                               ModernOrdering,
@@ -54,6 +54,7 @@ constexpr SearchStyle kModern{ModernRootChild,
                               modern::kAspirationWindow,
                               WidenedBound,
                               MateAtTwiceItsLength,
+                              true,
                               true,
                               modern::AllocateTime,
                               modern::TimeUp,

@@ -37,6 +37,8 @@ struct SearchStyle {
   bool (*mate_is_final)(int value, int iteration);
   // Helpers search beside the first worker when threads are set.
   bool uses_threads;
+  // The style evaluates with the network, whose accumulators follow its moves.
+  bool uses_network;
   // The clock: the budget of a search, the check inside it (1: stop now), and
   // after an iteration of the program's own move whether the search ends there.
   TimeBudget (*allocate_time)(const SearchLimits& limits, int search_kind, bool obvious);

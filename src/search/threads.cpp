@@ -237,6 +237,7 @@ void StartHelpers(Worker& main, Side side) {
     w.pos = main.pos;
     w.limits = main.limits;
     w.style = main.style;
+    if (w.style->uses_network) w.network.Reset(nnue::CurrentNetwork(), w.pos, 1);
     w.control = main.control;
     w.eval.pawn_table = &h.pawns;
     w.eval.pawn_result_epoch = 0;

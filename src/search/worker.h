@@ -12,6 +12,7 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/eval_state.h"
+#include "eval/network_stack.h"
 #include "search/limits.h"
 #include "search/search_state.h"
 
@@ -194,6 +195,7 @@ struct Worker {
   modern::RootNotes root_notes;
   modern::ClockNotes clock_notes;
   RootLines lines;
+  nnue::AccumulatorStack network;  // the network's accumulators along the path (modern style)
 
   SearchCounters counters;
 

@@ -12,6 +12,7 @@
 #include "board/notation_in.h"
 #include "board/notation_out.h"
 #include "eval/evaluate.h"
+#include "eval/network_eval.h"
 #include "mate_oracle.h"
 #include "search/modern_correction.h"
 #include "search/modern_order.h"
@@ -34,6 +35,11 @@ class ModernTest : public SearchTest {
   }
 
   static uint64_t Nodes() { return WorkerNodes(W()); }
+  // The modern style's static value of the game's position for White to move.
+  static int StaticValue() {
+    Worker& w = ReadyWorker(WHITE);
+    return NetworkEvaluation(w.pos, w.eval, w.network, 1, WHITE);
+  }
 };
 
 constexpr const char* kMiddleGame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ";
@@ -89,13 +95,13 @@ TEST_F(ModernTest, RazoringTwoPliesFromTheLeavesTrustsOnlyACaptureSearchThatFail
   // node searches no move.
   const char* kQueenDown = "3qk3/8/8/8/8/8/8/4K3 w";
   Load(kQueenDown);
-  const int queen_down = EvaluatePosition(BoardState, Eval(), 1, WHITE, -MATE, MATE);
+  const int queen_down = StaticValue();
   EXPECT_EQ(interior_nodes(kQueenDown, queen_down + 2 * modern::kRazorMargin + 100), 1u);
   // The rook takes the queen: the capture search rises above alpha, so the
   // node searches its moves after all.
   const char* kRookTakes = "3q3k/8/8/8/8/8/8/3RK3 w";
   Load(kRookTakes);
-  const int static_value = EvaluatePosition(BoardState, Eval(), 1, WHITE, -MATE, MATE);
+  const int static_value = StaticValue();
   const int alpha = static_value + 2 * modern::kRazorMargin + 100;
   ReadyWorker(WHITE).ply_in_check[1] = 0;
   ASSERT_GT(modern::Quiesce(W(), alpha, alpha + 1, WHITE, 1), alpha);
@@ -219,7 +225,7 @@ TEST_F(ModernTest, StaticValueLearnsItsPawnStructureFromSearches) {
   // that is its result.
   for (int i = 0; i < 400; i++) UpdateEvalCorrection(W(), 0, 600, WHITE, 20);
   W().ply_in_check[1] = 0;
-  const int raw = EvaluatePosition(W().pos, W().eval, 1, WHITE, -MATE, MATE);
+  const int raw = NetworkEvaluation(W().pos, W().eval, W().network, 1, WHITE);
   EXPECT_EQ(modern::Quiesce(W(), -MATE, MATE, WHITE, 1), CorrectedEval(W(), raw, WHITE));
   EXPECT_GT(CorrectedEval(W(), raw, WHITE), raw + 500);
 

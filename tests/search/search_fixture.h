@@ -93,6 +93,7 @@ class SearchTest : public ::testing::Test {
     w.limits = &Limits();
     w.control = &search_control;
     w.style = &StyleOf(search_style);
+    w.network.Reset(nnue::CurrentNetwork(), w.pos, 1);
     w.search_aborted = 0;
     search_control.time_stop = 0;
     search_control.stop.store(false);
