@@ -116,12 +116,13 @@ bool InsufficientMaterial() {
   return (bishops & light) == 0 || (bishops & ~light) == 0;
 }
 
-int MateMoves(int plies) { return (plies + 1) / 2; }
-
-// The score in the protocol's units: centipawns, mates as 100000 + moves.
+// The score in the protocol's units: centipawns, mates as 100000 + the mating
+// side's moves. The mated position lies 2k plies from the root (ply 1) when the
+// root side mates with its k-th move, 2k + 1 when the other side does: k is half
+// the plies either way, whichever side the score is shown for.
 int ProtocolScore(int value) {
-  if (value > MATE_BOUND) return 100000 + MateMoves(MATE - value);
-  if (value < -MATE_BOUND) return -100000 - MateMoves(MATE + value);
+  if (value > MATE_BOUND) return 100000 + (MATE - value) / 2;
+  if (value < -MATE_BOUND) return -100000 - (MATE + value) / 2;
   return value / 10;
 }
 

@@ -165,8 +165,9 @@ TEST(UciOptions, MultiPvReportsDistinctRankedLines) {
   EXPECT_EQ(d.Quit(), 0);
 }
 
-// The root move taken up is told from the first second on, not before.
-TEST(UciOptions, CurrentMoveAfterTheFirstSecond) {
+// Times are milliseconds since go, and nps is nodes per second of them; the
+// root move taken up is told from the first second on, not before.
+TEST(UciOptions, TimesInMillisecondsAndCurrentMoveAfterTheFirstSecond) {
   Dialogue d("uci");
   d.Ask("uci\nposition startpos\n", "uciok\n", 5);
   const auto start = std::chrono::steady_clock::now();
@@ -177,6 +178,20 @@ TEST(UciOptions, CurrentMoveAfterTheFirstSecond) {
   EXPECT_TRUE(std::regex_search(
       text, std::regex("info depth [0-9]+ currmove [a-h][1-8][a-h][1-8] currmovenumber [0-9]+\n")))
       << text;
+  const std::regex timed(" nodes ([0-9]+) nps ([0-9]+) time ([0-9]+) ");
+  int lines = 0, off_tens = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), timed); it != std::sregex_iterator(); ++it) {
+    const uint64_t nodes = std::stoull((*it)[1].str()), nps = std::stoull((*it)[2].str());
+    const uint64_t ms = std::stoull((*it)[3].str());
+    ASSERT_GE(ms, 1u) << text;
+    EXPECT_LE(ms, 3000u) << text;
+    EXPECT_EQ(nps, nodes * 1000 / ms) << (*it)[0].str();
+    lines++;
+    off_tens += ms % 10 != 0;
+  }
+  // Dozens of lines in 10 ms steps would all end in 0.
+  ASSERT_GT(lines, 20) << text;
+  EXPECT_GT(off_tens, 0) << text;
   EXPECT_EQ(d.Quit(), 0);
 }
 
@@ -288,6 +303,24 @@ TEST(Xboard2Options, CommandsDuringTheOwnSearchStopItWithoutAMove) {
   EXPECT_FALSE(std::regex_search(text, deeper)) << text;
   text = d.Ask("new\nlevel 0 1 0\ntime 3000\notim 3000\ngo\n", "move ", 20);
   EXPECT_TRUE(std::regex_search(text, deeper)) << text;
+  EXPECT_EQ(d.Quit(), 0);
+}
+
+// The only legal move is scored by a short search of it: mated next move is
+// posted as the mate in one against the program.
+TEST(Xboard2Options, ForcedMoveUnderMateIsPostedAsTheMate) {
+  Dialogue d(nullptr);
+  d.Ask("xboard\nprotover 2\n", "done=1\n", 5);
+  const std::string text = d.Ask(
+      "post\nnew\nforce\nsetboard k7/8/8/8/8/5q2/r7/7K w - - 0 1\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n",
+      "move h1g1\n", 10);
+  // Its last thinking line: the mate in one against the program, Kg1 Qd1# or the like.
+  const std::regex posted("\n[0-9]+ (-?[0-9]+) [0-9]+ [0-9]+ Kg1 Q[a-h][1-8]#\n");
+  std::smatch last;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), posted); it != std::sregex_iterator(); ++it)
+    last = *it;
+  ASSERT_FALSE(last.empty()) << text;
+  EXPECT_EQ(last[1].str(), "-100001") << text;
   EXPECT_EQ(d.Quit(), 0);
 }
 
