@@ -10,18 +10,20 @@
 
 namespace {
 
-// Calibrated points, linear between them: at 1400 and 1800 the program scores
-// about half against another engine limited to the same rating, 10 s + 0.1 s a
-// game. From 2200 on it plays at its full strength, which is about that rating
-// at that speed: one line, no depth but the clock's.
+// Calibrated points, linear between them, for the modern style with its network:
+// at 1400 and 1800 the program scores about half against another engine limited
+// to the same rating, 10 s + 0.1 s a game (one depth less at 1400 or 1800 costs
+// some 30 %, so the noise sets the finer steps). From 2200 on it plays at its
+// full strength, which is about that rating at that speed: one line, no depth
+// but the clock's.
 struct StrengthPoint {
   int elo;
   StrengthPlan plan;
 };
 constexpr StrengthPlan kFullStrength{MAX_ITERATIONS, 1, 0, 0};
 constexpr StrengthPoint kPoints[] = {
-    {1350, {4, 4, 230, 900}}, {1400, {5, 4, 200, 800}}, {1800, {11, 4, 50, 275}},
-    {2200, kFullStrength},    {2850, kFullStrength},
+    {1350, {3, 4, 320, 1000}}, {1400, {4, 4, 320, 1000}}, {1800, {10, 4, 50, 275}},
+    {2200, kFullStrength},     {2850, kFullStrength},
 };
 
 int Between(int a, int b, int num, int den) { return a + ((b - a) * num + den / 2) / den; }
