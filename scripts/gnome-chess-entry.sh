@@ -54,8 +54,11 @@ binary=$binary
 arg-easy-0=uci
 arg-normal-0=uci
 arg-hard-0=uci
-uci-go-option-easy-0=depth 1
-uci-go-option-normal-0=depth 4
+option-easy-0=UCI_LimitStrength true
+option-easy-1=UCI_Elo 1400
+option-normal-0=UCI_LimitStrength true
+option-normal-1=UCI_Elo 2000
+option-hard-0=UCI_LimitStrength false
 uci-go-option-hard-0=movetime 5000
 ENTRY
   echo "gnome-chess-entry: Marlix added to $conf"

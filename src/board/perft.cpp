@@ -8,6 +8,8 @@
 #include "board/make_move_inline.h"
 #include "board/movegen.h"
 #include "board/notation_out.h"
+#include "board/side_access.h"
+#include "board/tables.h"
 #include "platform/clock.h"
 #include "platform/output.h"
 
@@ -83,7 +85,122 @@ void PerftT(Position& pos, int ply, int depth) {
   }
 }
 
+// Moves onto targets, a promotion counting four.
+template <int W>
+inline uint64_t PawnTargets(Bitboard targets) {
+  const Bitboard promoting = targets & rank_squares[SideOf<W>::last_rank];
+  return static_cast<uint64_t>(CountSquares(targets) + 3 * CountSquares(promoting));
+}
+
+// The legal moves of side W out of check, counted from the attack sets without
+// making them. A man that is not pinned goes to any of its pseudo-legal targets;
+// a pinned one stays on its king's line; the king steps to a square no enemy
+// attacks (no slider's line passes through the king's square, so the attacks of
+// the position before the step hold). Castling is the generator's own test and
+// the rare en-passant capture is made and tested.
+template <int W>
+uint64_t CountLegalOutOfCheckT(Position& pos, int ply) {
+  using S = SideOf<W>;
+  const BoardStateRecord& b = pos;
+  const Bitboard own = S::Occupancy(b);
+  const Bitboard enemy = SideOccupied(b, !W);
+  const Bitboard empty = ~Occupied(b);
+  const int king = S::King(b);
+  const Bitboard pinned = PinnedMen(b, W);
+  uint64_t count = 0;
+
+  auto on_king_line = [king](int from, Bitboard targets) {
+    Bitboard kept = 0;
+    const int direction = line_direction[king][from];
+    for (; targets; targets &= targets - 1) {
+      const int to = HighestSquare(targets);
+      if (line_direction[king][to] == direction) kept |= square_bit[to];
+    }
+    return kept;
+  };
+  for (Bitboard men = S::Knights(b) & ~pinned; men; men &= men - 1)
+    count += CountSquares(knight_targets[HighestSquare(men)] & ~own);
+  for (Bitboard men = (S::Bishops(b) | S::Rooks(b) | S::Queens(b)); men; men &= men - 1) {
+    const int from = HighestSquare(men);
+    const int type = b.board[from] < 0 ? -b.board[from] : b.board[from];
+    Bitboard targets = (type == BISHOP ? BishopAttacks(b, from)
+                        : type == ROOK ? RookAttacks(b, from)
+                                       : QueenAttacks(b, from)) &
+                       ~own;
+    if (pinned & square_bit[from]) targets = on_king_line(from, targets);
+    count += CountSquares(targets);
+  }
+
+  // Pawns that are not pinned, by whole sets; the pinned ones one by one.
+  const Bitboard free_pawns = S::Pawns(b) & ~pinned;
+  const Bitboard single = S::Forward(free_pawns) & empty;
+  count += PawnTargets<W>(single) + CountSquares(S::Forward(single & rank_squares[S::third_rank]) & empty);
+  count += PawnTargets<W>(S::CaptureTowardA(free_pawns & not_file_a) & enemy) +
+           PawnTargets<W>(S::CaptureTowardH(free_pawns & not_file_h) & enemy);
+  for (Bitboard men = S::Pawns(b) & pinned; men; men &= men - 1) {
+    const int from = HighestSquare(men);
+    const Bitboard pawn = square_bit[from];
+    const Bitboard step = S::Forward(pawn) & empty;
+    const Bitboard targets = step | (S::Forward(step & rank_squares[S::third_rank]) & empty) |
+                             (S::CaptureTowardA(pawn & not_file_a) & enemy) |
+                             (S::CaptureTowardH(pawn & not_file_h) & enemy);
+    count += PawnTargets<W>(on_king_line(from, targets));
+  }
+  const int ep_target = pos.ply_state[ply].ep_target_square;
+  if (ep_target) {
+    const Bitboard target = square_bit[ep_target];
+    const Move captures[2] = {S::CaptureTowardA(S::Pawns(b) & not_file_a) & target
+                                  ? MakeMove(ep_target - S::toward_a_step, ep_target, PAWN, PAWN)
+                                  : 0,
+                              S::CaptureTowardH(S::Pawns(b) & not_file_h) & target
+                                  ? MakeMove(ep_target - S::toward_h_step, ep_target, PAWN, PAWN)
+                                  : 0};
+    for (const Move move : captures) {
+      if (!move) continue;
+      move_making::DoMoveT<W>(pos, ply, move);
+      count += !InCheck(pos, W);
+      move_making::UndoMoveT<W>(pos, ply, move);
+    }
+  }
+
+  for (Bitboard steps = king_targets[king] & ~own; steps; steps &= steps - 1)
+    count += !IsSquareAttacked(b, HighestSquare(steps), !W);
+  if (S::CastleByte(pos, ply) > 0) {
+    count += IsMoveValid(pos, ply, W, W ? WHITE_SHORT_CASTLE : BLACK_SHORT_CASTLE);
+    count += IsMoveValid(pos, ply, W, W ? WHITE_LONG_CASTLE : BLACK_LONG_CASTLE);
+  }
+  return count;
+}
+
+// The leaves of the tree below side's position at ply, depth plies deep. Out of
+// check the last level is counted without making its moves; in check its moves
+// are made and tested.
+template <int W>
+uint64_t LeavesT(Position& pos, int ply, int depth) {
+  const bool in_check = InCheck(pos, W) != 0;
+  if (depth == 1 && !in_check) return CountLegalOutOfCheckT<W>(pos, ply);
+  Move* const list = perft_lists[ply];
+  Move* end = GenCaptures(pos, ply, W, list);
+  end = GenQuietMoves(pos, ply, W, end);
+  const Bitboard pinned = in_check ? 0 : PinnedMen(pos, W);
+  const int ep_target = pos.ply_state[ply].ep_target_square;
+  uint64_t leaves = 0;
+  for (Move* m = list; m < end; m++) {
+    const Move move = *m;
+    const bool test = in_check || MayExposeKing(move, pinned, ep_target);
+    move_making::DoMoveT<W>(pos, ply, move);
+    if (!test || !InCheck(pos, W)) leaves += depth == 1 ? 1 : LeavesT<!W>(pos, ply + 1, depth - 1);
+    move_making::UndoMoveT<W>(pos, ply, move);
+  }
+  return leaves;
+}
+
 }  // namespace
+
+uint64_t PerftLeaves(Position& pos, int ply, int depth, Side side) {
+  if (depth <= 0) return 1;
+  return side ? LeavesT<1>(pos, ply, depth) : LeavesT<0>(pos, ply, depth);
+}
 
 void Perft(Position& pos, int ply, int depth, Side side) {
   if (side) PerftT<1>(pos, ply, depth);

@@ -13,6 +13,10 @@ extern uint64_t total_moves;
 // total_moves, listing the first trace_depth plies in SAN.
 void Perft(Position& pos, int ply, int depth, Side side);
 
+// The leaves of the tree below ply of pos, depth plies deep (1 for depth 0):
+// the count front ends and other engines give for a perft.
+uint64_t PerftLeaves(Position& pos, int ply, int depth, Side side);
+
 // Deepest perft depth the per-ply arrays allow.
 constexpr int MAX_PERFT_DEPTH = MAXPLY - 2;
 

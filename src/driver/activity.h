@@ -20,6 +20,10 @@ extern int annotation_active;  // a game is being annotated
 // The user's limits (sd and st commands); 0 = none.
 extern int fixed_depth;      // iterations to search
 extern int fixed_move_time;  // hundredths of a second per move
+// Lines an analysis finds and reports, ranked (multipv); 1 = the best alone.
+extern int analysis_lines;
+// The rating the program's play is limited to (elo); 0 = its full strength.
+extern int strength_elo;
 
 // What the searches of the game left.
 extern LineRecord last_line;                 // the line kept from the previous search of the program's move

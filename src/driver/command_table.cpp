@@ -43,6 +43,9 @@ constexpr CommandRow kCommands[] = {
     {{"draw", nullptr}, PREFIX, false, CommandIgnored},
     {{"drawscore", nullptr}, PREFIX, false, CommandDrawscore},
     {{"echo", nullptr}, PREFIX, false, CommandEcho},
+    // Whole word only, as the commands after "e" keep their abbreviations; an
+    // analysis restarts with the new setting.
+    {{"elo", nullptr}, EXACT, true, CommandElo},
     {{"edit", nullptr}, PREFIX_NOT_ED, true, CommandEdit},
     {{"end", "quit"}, PREFIX, false, CommandEnd},
     {{"eot", nullptr}, PREFIX, false, CommandIgnored},
@@ -66,6 +69,7 @@ constexpr CommandRow kCommands[] = {
     {{"list", nullptr}, PREFIX, false, CommandList},
     {{"log", nullptr}, PREFIX, false, CommandLog},
     {{"mode", nullptr}, PREFIX, false, CommandMode},
+    {{"multipv", nullptr}, EXACT, true, CommandMultipv},
     {{"name", nullptr}, PREFIX, false, CommandName},
     {{"new", "AN"}, PREFIX, true, CommandNew},
     {{"noise", nullptr}, PREFIX, false, CommandNoise},

@@ -74,6 +74,8 @@ void SkipHalfMove();
 // Settings, player lists and hash sizes.
 // Settings for playing another program: plain draw score, narrow book choice.
 void TreatOpponentAsProgram();
+// The settings for a person as the opponent, as the program starts with them.
+void TreatOpponentAsPerson();
 int CommandAlarm(const char* word);
 int CommandAnsi(const char* word);
 int CommandChannel(const char* word);
@@ -81,6 +83,8 @@ int CommandKibitz(const char* word);
 int CommandWhisper(const char* word);
 int CommandNoise(const char* word);
 int CommandStyle(const char* word);
+int CommandMultipv(const char* word);
+int CommandElo(const char* word);
 int CommandVerbose(const char* word);
 int CommandDrawscore(const char* word);
 int CommandResign(const char* word);

@@ -54,6 +54,8 @@ int CommandInfo(const char*) {
   // The default style keeps the report as it always was.
   if (search_style != STYLE_CLASSIC) LogPrint(0, "search style %s.\n", SearchStyleName(search_style));
   if (SearchThreads() != 1) LogPrint(0, "search threads %d.\n", SearchThreads());
+  if (analysis_lines != 1) LogPrint(0, "analysis lines %d.\n", analysis_lines);
+  if (strength_elo) LogPrint(0, "playing strength limited to %d Elo.\n", strength_elo);
   return COMMAND_DONE;
 }
 

@@ -24,9 +24,11 @@
 #include "platform/text.h"
 #include "search/limits.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/style.h"
 #include "search/threads.h"
 #include "search/transposition.h"
+#include "search/worker.h"
 
 namespace {
 
@@ -55,6 +57,13 @@ void TreatOpponentAsProgram() {
   book_select_mode = 2;
   book_choice_width = 2;
   opponent_is_program = 1;
+}
+
+void TreatOpponentAsPerson() {
+  fixed_draw_score = 0;
+  book_select_mode = 2;
+  book_choice_width = 5;
+  opponent_is_program = 0;
 }
 
 int CommandAlarm(const char*) {
@@ -125,6 +134,40 @@ int CommandThreads(const char*) {
   }
   SetSearchThreads(static_cast<int>(threads));
   LogPrint(0, "search threads set to %d.\n", SearchThreads());
+  return COMMAND_DONE;
+}
+
+int CommandMultipv(const char*) {
+  char text[ARGUMENT_SIZE];
+  if (!OptionalArgument(text, sizeof text) || !text[0]) {
+    LogPrint(0, "analysis lines = %d.\n", analysis_lines);
+    return COMMAND_DONE;
+  }
+  long lines = 0;
+  if (!ReadWholeNumber(text, 1, MAX_ROOT_LINES, &lines)) {
+    LogPrint(0, "multipv: %s is not a line count (1 to %d).\n", text, MAX_ROOT_LINES);
+    return COMMAND_DONE;
+  }
+  analysis_lines = static_cast<int>(lines);
+  LogPrint(0, "analysis lines set to %d.\n", analysis_lines);
+  return COMMAND_DONE;
+}
+
+int CommandElo(const char*) {
+  char text[ARGUMENT_SIZE];
+  long elo = 0;
+  if (!OptionalArgument(text, sizeof text) || !text[0]) {
+    // Only the setting is shown.
+  } else if (!strcasecmp(text, "off")) {
+    strength_elo = 0;
+  } else if (ReadWholeNumber(text, LEAST_ELO, MOST_ELO, &elo)) {
+    strength_elo = static_cast<int>(elo);
+  } else {
+    LogPrint(0, "elo: %s is not a rating (%d to %d, or off).\n", text, LEAST_ELO, MOST_ELO);
+    return COMMAND_DONE;
+  }
+  if (strength_elo) LogPrint(0, "playing strength limited to %d Elo.\n", strength_elo);
+  else LogPrint(0, "playing strength is full.\n");
   return COMMAND_DONE;
 }
 

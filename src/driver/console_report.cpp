@@ -80,11 +80,18 @@ void ConsoleReporter::FailLow(const RootReport& r) {
 }
 
 void ConsoleReporter::IterationEnds(const RootReport& r) {
-  KeepLineText(r.text);
+  if (r.rank <= 1) KeepLineText(r.text);
   Commentary(COMMENT_ITERATION, r.depth, static_cast<int>(r.elapsed), r.shown_score,
              static_cast<unsigned int>(r.nodes), 0, r.text);
   LogPrint(3, "               %2i-> %s%s   ", r.depth, FormatTime(r.elapsed), FormatScoreWide(r.score));
-  PrintWrappedLine(r.text);
+  if (!r.rank) {
+    PrintWrappedLine(r.text);
+    return;
+  }
+  // One of several lines: its rank leads it.
+  char ranked[LINE_TEXT_SIZE + 16];
+  std::snprintf(ranked, sizeof ranked, "%d.%s", r.rank, r.text);
+  PrintWrappedLine(ranked);
 }
 
 void ConsoleReporter::CurrentMove(const CurrentMoveReport& r) {

@@ -10,6 +10,7 @@
 
 #include "board/types.h"
 #include "driver/interpreter.h"
+#include "search/limits.h"
 
 class GameDialogue {
  public:
@@ -49,6 +50,14 @@ class GameDialogue {
   virtual bool Status() { return false; }
   // A command the search cannot take now; false leaves the console's refusal.
   virtual bool Refused(const char*) { return false; }
+  // A command line that, arriving during the program's own search, stops it
+  // without a move and then runs: true when line is one.
+  virtual bool StopsOwnSearch(const char* /*line*/) { return false; }
+  // Whether the program's move of the search that just ended is withdrawn: no
+  // move is played. TurnEnds clears it.
+  virtual bool MoveWithdrawn() const { return false; }
+  // The limits of a search of the game, restricted further as the front end asks.
+  virtual void RestrictSearch(SearchLimits&) {}
 };
 
 // The dialogue in use: the console's until a front end installs its own.

@@ -203,6 +203,25 @@ constexpr const char* kListHelp[] = {
     "",
 };
 
+constexpr const char* kMultipvHelp[] = {
+    "multipv [n]\n",
+    "sets how many lines an analysis finds and shows, ranked, each headed by\n",
+    "another move (1 to 256; 1, the default, shows the best line alone).  the\n",
+    "program's own moves are always searched for the best line alone.  multipv\n",
+    "alone tells the setting.\n",
+    "",
+};
+
+constexpr const char* kEloHelp[] = {
+    "elo [n|off]\n",
+    "limits the program's play to about the strength of a player rated n\n",
+    "(1350 to 2850): it looks less deep and is less sure which of its few best\n",
+    "moves is the best, and it keeps to the clock.  above the program's own\n",
+    "strength it plays at full strength.  elo off plays at full strength; elo\n",
+    "alone tells the setting.  an analysis is never limited.\n",
+    "",
+};
+
 constexpr const char* kPgnHelp[] = {
     "pgn tag value\n",
     "sets the value of a PGN tag written by savegame.  the tags are Event, Site,\n",
@@ -275,10 +294,10 @@ constexpr const char* kVerboseHelp[] = {
 };
 
 constexpr Explanation kExplanations[] = {
-    {"analyze", kAnalyzeHelp},   {"annotate", kAnnotateHelp}, {"book", kBookHelp},
-    {"edit", kEditHelp},         {"list", kListHelp},         {"pgn", kPgnHelp},
-    {"polyglot", kPolyglotHelp}, {"setboard", kSetboardHelp}, {"test", kTestHelp},
-    {"time", kTimeHelp},         {"verbose", kVerboseHelp},
+    {"analyze", kAnalyzeHelp},   {"annotate", kAnnotateHelp}, {"book", kBookHelp},       {"edit", kEditHelp},
+    {"elo", kEloHelp},           {"list", kListHelp},         {"multipv", kMultipvHelp}, {"pgn", kPgnHelp},
+    {"polyglot", kPolyglotHelp}, {"setboard", kSetboardHelp}, {"test", kTestHelp},       {"time", kTimeHelp},
+    {"verbose", kVerboseHelp},
 };
 
 }  // namespace

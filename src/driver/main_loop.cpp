@@ -131,7 +131,9 @@ bool IsSearchWord(const char* token) {
 // move now.
 Move ReadOpponentMove() {
   for (;;) {
-    if (ponder_enabled && !ponder_completed && !game_over && !force_mode && !position_just_set) {
+    // A line left by the search that just ended comes first.
+    if (ponder_enabled && !ponder_completed && !game_over && !force_mode && !position_just_set &&
+        !pending_input) {
       KeepGamePosition();
       RunPonder(side_to_move);
       ForgetGamePosition();
@@ -288,6 +290,10 @@ int PlayProgramMove(Move entered) {
     position_just_set = 0;
   }
   think_active = 0;
+  if (Dialogue().MoveWithdrawn()) {
+    forced_root_move = 0;
+    return value;
+  }
   // "search" restricts the one move it was given for; later moves search freely.
   forced_root_move = 0;
   const LineRecord& line = last_search.line;
@@ -368,7 +374,8 @@ void MainLoop() {
     last_search_side = side_to_move;
     if (!force_mode && !ended) {
       const int value = PlayProgramMove(entered);
-      LearnBookResult(last_search_side, value, last_search.line.line_depth, 0, 0);
+      if (!Dialogue().MoveWithdrawn())
+        LearnBookResult(last_search_side, value, last_search.line.line_depth, 0, 0);
     }
     Dialogue().TurnEnds();
     // History counters fade and killer counts restart after every turn.

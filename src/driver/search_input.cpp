@@ -187,7 +187,9 @@ void HandleXboardInput() {
     InlineArguments(line);
     const int result = ExecuteLine(line);
     if (result == COMMAND_REFUSED) {
-      if (think_active) {
+      if (think_active && dialogue.StopsOwnSearch(written)) {
+        LeaveLineForLoop(written);
+      } else if (think_active) {
         if (!dialogue.Refused(written)) LogPrint(0, "command not legal now.\n");
       } else if (ponder_active) {
         LeaveLineForLoop(written);

@@ -16,3 +16,11 @@ SearchLimits GameSearchLimits();
 // and keeps what it found: last_search, last_search_score and whether the book
 // chose the move.
 const SearchResult& SearchGame(Side side, const SearchLimits& limits);
+
+// The score of a move a search played without searching it (the only legal
+// move, or the book's): a short search of that move alone, which reports as
+// every search does, no deeper than depth (0: its own depth); last_search_score
+// takes its score.
+void ScorePlayedMove(Side side, Move move, int depth);
+// Whether the last search played its move unsearched.
+bool PlayedUnsearched(const SearchResult& result);

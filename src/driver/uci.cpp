@@ -6,13 +6,16 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <strings.h>
 
 #include "board/attacks.h"
+#include "board/legal_moves.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation_in.h"
+#include "board/perft.h"
 #include "board/position.h"
 #include "book/book.h"
 #include "book/polyglot_book.h"
@@ -36,10 +39,12 @@
 #include "platform/input.h"
 #include "platform/output.h"
 #include "platform/pin.h"
+#include "platform/text.h"
 #include "search/control.h"
 #include "search/iterate.h"
 #include "search/report.h"
 #include "search/root_line.h"
+#include "search/strength.h"
 #include "search/style.h"
 #include "search/threads.h"
 #include "search/transposition.h"
@@ -56,7 +61,17 @@ constexpr int kDefaultOverheadMs = 30;
 constexpr int kMostOverheadMs = 5000;
 // Clock left, beyond the move overhead, below which a move is answered at once.
 constexpr long kNearlyOutOfTimeMs = 100;
+// The search of a "go" whose limits were all refused.
+constexpr int kFallbackMoveMs = 3000;
+// The search tells the root move it takes up once it has run this long.
+constexpr int64_t kCurrentMoveAfterMs = 1000;
 int move_overhead_ms = kDefaultOverheadMs;
+int hash_mb = kDefaultHashMb;
+// Lines each search reports (MultiPV), and the strength limit: UCI_Elo counts
+// while UCI_LimitStrength is on.
+int multipv = 1;
+bool limit_strength = false;
+int uci_elo = LEAST_ELO;
 bool write_logs = false;
 bool own_book = false;
 // The folder of the book files; empty until the dialogue starts with the
@@ -72,6 +87,7 @@ struct GoState {
   bool reported;        // an info line of this search was sent
 };
 GoState go = {};
+int64_t go_started_ms = 0;  // when the search of the last "go" started
 // A line that arrived during a search and waits for it to end. Lines are read
 // whole, however long: a position line carries the whole game.
 std::string deferred_line;
@@ -103,12 +119,16 @@ void Identify() {
   ProtocolLine("option name Move Overhead type spin default %d min 0 max %d", kDefaultOverheadMs,
                kMostOverheadMs);
   ProtocolLine("option name Threads type spin default 1 min 1 max %d", MAX_SEARCH_THREADS);
+  ProtocolLine("option name MultiPV type spin default 1 min 1 max %d", MAX_ROOT_LINES);
+  ProtocolLine("option name UCI_LimitStrength type check default false");
+  ProtocolLine("option name UCI_Elo type spin default %d min %d max %d", LEAST_ELO, LEAST_ELO, MOST_ELO);
+  ProtocolLine("option name UCI_Opponent type string default <empty>");
   ProtocolLine("option name Log type check default false");
   ProtocolLine("option name OwnBook type check default false");
   ProtocolLine("option name Book Path type string default %s", book_path);
   ProtocolLine("option name BookFile type string default <empty>");
   ProtocolLine("option name Best Book Move type check default false");
-  ProtocolLine("option name Style type combo default %s var %s var %s", SearchStyleName(search_style),
+  ProtocolLine("option name Style type combo default %s var %s var %s", SearchStyleName(STYLE_MODERN),
                SearchStyleName(STYLE_CLASSIC), SearchStyleName(STYLE_MODERN));
   ProtocolLine("option name EvalFile type string default %s", BUILTIN_NETWORK_NAME);
   ProtocolLine("uciok");
@@ -125,10 +145,63 @@ void UseOwnBook() {
     ProtocolLine("info string BookFile refused: %s", problem.c_str());
 }
 
+// The value of a spin option: a number beyond its range is held to the nearer
+// end, anything else is refused; both are told. False leaves the option as it is.
+bool SpinValue(const char* name, const char* value, long least, long most, long now, long* out) {
+  long number = 0;
+  if (!value ||
+      !ReadWholeNumber(value, std::numeric_limits<long>::min(), std::numeric_limits<long>::max(), &number)) {
+    ProtocolLine("info string %s refused: %s is not a number (%ld to %ld); it stays %ld", name,
+                 value && value[0] ? value : "no value", least, most, now);
+    return false;
+  }
+  if (number < least || number > most) {
+    const long held = std::clamp(number, least, most);
+    ProtocolLine("info string %s %ld is out of range (%ld to %ld); %ld is used", name, number, least, most,
+                 held);
+    number = held;
+  }
+  *out = number;
+  return true;
+}
+
+// The value of a check option: true or false, in any case; anything else is refused.
+bool CheckValue(const char* name, const char* value, bool now, bool* out) {
+  if (value && !strcasecmp(value, "true")) *out = true;
+  else if (value && !strcasecmp(value, "false")) *out = false;
+  else {
+    ProtocolLine("info string %s refused: %s is neither true nor false; it stays %s", name,
+                 value && value[0] ? value : "no value", now ? "true" : "false");
+    return false;
+  }
+  return true;
+}
+
+// UCI_Opponent: "<title> <rating> <computer or human> <name>"; a program's draw
+// is worth a draw, a person's is worth less to the program.
+void SetOpponent(const char* value) {
+  char text[ARGUMENT_SIZE];
+  std::snprintf(text, sizeof text, "%s", value ? value : "");
+  char* rest = text;
+  const char* kind = nullptr;
+  for (int i = 0; i < 3; i++) kind = NextWord(&rest);
+  if (kind && !strcasecmp(kind, "human")) {
+    TreatOpponentAsPerson();
+  } else if (kind && !strcasecmp(kind, "computer")) {
+    TreatOpponentAsProgram();
+  } else {
+    ProtocolLine("info string UCI_Opponent refused: %s is not <title> <rating> computer|human <name>",
+                 value && value[0] ? value : "no value");
+  }
+}
+
 void SetOption(char* rest) {
   // "name <words> value <words>": both may hold blanks.
   const char* word = NextWord(&rest);
-  if (!word || !Equal(word, "name")) return;
+  if (!word || !Equal(word, "name")) {
+    ProtocolLine("info string setoption needs name <option> [value <value>], not %s", word ? word : "nothing");
+    return;
+  }
   char name[ARGUMENT_SIZE] = "";
   char* value = std::strstr(rest, " value ");
   if (value) {
@@ -144,26 +217,43 @@ void SetOption(char* rest) {
   for (char* end = name + std::strlen(name); end > name && end[-1] == ' ';) *--end = '\0';
   char* start = name;
   while (*start == ' ') start++;
+  if (value)
+    for (char* end = value + std::strlen(value); end > value && end[-1] == ' ';) *--end = '\0';
   auto is = [&](const char* option) { return strcasecmp(start, option) == 0; };
-  if (is("Hash") && value) {
-    const long mb = std::clamp<long>(std::strtol(value, nullptr, 10), kLeastHashMb, kMostHashMb);
-    if (!FitTablesWithin(static_cast<uint64_t>(mb) << 20)) {
-      ProtocolLine("info string not enough memory for %ld MB of tables", mb);
+  long number = 0;
+  bool flag = false;
+  if (is("Hash")) {
+    if (!SpinValue("Hash", value, kLeastHashMb, kMostHashMb, hash_mb, &number)) return;
+    hash_mb = static_cast<int>(number);
+    if (!FitTablesWithin(static_cast<uint64_t>(number) << 20)) {
+      ProtocolLine("info string not enough memory for %ld MB of tables", number);
       FitTablesWithin(static_cast<uint64_t>(kLeastHashMb) << 20);
+      hash_mb = kLeastHashMb;
     }
     ProtocolLine("info string hash tables use %s", TableMegabytesText());
   } else if (is("Clear Hash")) {
     WipeHashTables();
-  } else if (is("Ponder") && value) {
-    ponder_enabled = strcasecmp(value, "true") == 0;
-  } else if (is("Move Overhead") && value) {
-    move_overhead_ms = std::clamp<int>(std::atoi(value), 0, kMostOverheadMs);
-  } else if (is("OwnBook") && value) {
-    own_book = strcasecmp(value, "true") == 0;
-    UseOwnBook();
-  } else if (is("Book Path") && value) {
+  } else if (is("Ponder")) {
+    if (CheckValue("Ponder", value, ponder_enabled != 0, &flag)) ponder_enabled = flag;
+  } else if (is("Move Overhead")) {
+    if (SpinValue("Move Overhead", value, 0, kMostOverheadMs, move_overhead_ms, &number))
+      move_overhead_ms = static_cast<int>(number);
+  } else if (is("MultiPV")) {
+    if (SpinValue("MultiPV", value, 1, MAX_ROOT_LINES, multipv, &number)) multipv = static_cast<int>(number);
+  } else if (is("UCI_LimitStrength")) {
+    if (CheckValue("UCI_LimitStrength", value, limit_strength, &flag)) limit_strength = flag;
+  } else if (is("UCI_Elo")) {
+    if (SpinValue("UCI_Elo", value, LEAST_ELO, MOST_ELO, uci_elo, &number)) uci_elo = static_cast<int>(number);
+  } else if (is("UCI_Opponent")) {
+    SetOpponent(value);
+  } else if (is("OwnBook")) {
+    if (CheckValue("OwnBook", value, own_book, &flag)) {
+      own_book = flag;
+      UseOwnBook();
+    }
+  } else if (is("Book Path")) {
     // A name cut short would be another folder: one too long is refused.
-    if (std::strlen(value) > static_cast<size_t>(MAX_PATH_LENGTH) || !value[0]) {
+    if (!value || std::strlen(value) > static_cast<size_t>(MAX_PATH_LENGTH) || !value[0]) {
       ProtocolLine("info string Book Path must have 1 to %d characters; it stays %s", MAX_PATH_LENGTH,
                    book_path);
       return;
@@ -173,27 +263,34 @@ void SetOption(char* rest) {
   } else if (is("BookFile")) {
     polyglot_file = value && !Equal(value, "<empty>") ? value : "";
     UseOwnBook();
-  } else if (is("Best Book Move") && value) {
-    polyglot_best_move = strcasecmp(value, "true") == 0;
-  } else if (is("Style") && value) {
-    const int style = SearchStyleFromName(value);
-    if (style < 0) ProtocolLine("info string %s is not a search style (classic or modern)", value);
+  } else if (is("Best Book Move")) {
+    if (CheckValue("Best Book Move", value, polyglot_best_move, &flag)) polyglot_best_move = flag;
+  } else if (is("Style")) {
+    const int style = value ? SearchStyleFromName(value) : -1;
+    if (style < 0)
+      ProtocolLine("info string Style refused: %s is not a search style (classic or modern); it stays %s",
+                   value && value[0] ? value : "no value", SearchStyleName(search_style));
     else search_style = style;
-  } else if (is("EvalFile") && value) {
+  } else if (is("EvalFile")) {
+    if (!value || !value[0]) {
+      ProtocolLine("info string EvalFile refused: no file named");
+      return;
+    }
     char text[2 * ARGUMENT_SIZE + 200];
     ChooseNetwork(value, text, sizeof text);
     ProtocolLine("info string %s", text);
-  } else if (is("Threads") && value) {
-    SetSearchThreads(std::clamp<int>(std::atoi(value), 1, MAX_SEARCH_THREADS));
-  } else if (is("Log") && value) {
-    const bool wanted = strcasecmp(value, "true") == 0;
-    if (wanted && !write_logs) {
+  } else if (is("Threads")) {
+    if (SpinValue("Threads", value, 1, MAX_SEARCH_THREADS, SearchThreads(), &number))
+      SetSearchThreads(static_cast<int>(number));
+  } else if (is("Log")) {
+    if (!CheckValue("Log", value, write_logs, &flag)) return;
+    if (flag && !write_logs) {
       ChooseFreeLogNumber();
       OpenLogFiles("w", "w+");
-    } else if (!wanted && write_logs) {
+    } else if (!flag && write_logs) {
       CloseLogFiles();
     }
-    write_logs = wanted;
+    write_logs = flag;
   } else {
     ProtocolLine("info string no such option: %s", start);
   }
@@ -233,18 +330,6 @@ void SetPosition(char* rest) {
   }
 }
 
-// The legal moves named after "searchmoves" become the root list of limits.
-bool PrepareRootMoves(char* names, Side side, SearchLimits* limits) {
-  Move* const start = limits->root_moves;
-  Move* end = start;
-  while (const char* text = NextWord(&names)) {
-    const Move move = ParseMove(text, side, 1);
-    if (move && std::find(start, end, move) == end) *end++ = move;
-  }
-  limits->root_move_count = static_cast<int>(end - start);
-  return end != start;
-}
-
 Move PonderMove(const LineRecord& line, Move best, Side side) {
   if (line.line_end < 2) return 0;
   const Move reply = line.path[2];
@@ -270,10 +355,6 @@ void ReportBestMove(Side side, const LineRecord& line) {
     ProtocolLine("bestmove 0000");
     return;
   }
-  // A search that ends before its first iteration (one legal move, a book
-  // move) still tells the front end its line, as a UCI engine is expected to.
-  if (!go.reported)
-    ProtocolLine("info depth 0 score cp %d pv %s", last_search_score / 10, ProtocolMoveText(best));
   const Move reply = PonderMove(line, best, side);
   char text[8];
   std::snprintf(text, sizeof text, "%s", ProtocolMoveText(best));
@@ -281,40 +362,136 @@ void ReportBestMove(Side side, const LineRecord& line) {
   else ProtocolLine("bestmove %s", text);
 }
 
-void Go(char* rest) {
+// "go perft N": the leaves below each legal move, then their sum.
+void GoPerft(long depth) {
+  Move moves[MAX_MOVES_PER_POSITION];
   const Side side = side_to_move;
-  // A clock that has run out (a front end may send it below zero) is still a clock.
-  constexpr long kNoClock = std::numeric_limits<long>::min();
+  // The moves are made at ply 1, from the game's state.
+  ply_state[1] = ply_state[0];
+  const int count = GenLegalMoves(BoardState, 1, side, moves);
+  uint64_t total = 0;
+  const int below = static_cast<int>(depth) - 1;
+  for (int i = 0; i < count; i++) {
+    ply_state[1] = ply_state[0];
+    DoMove(BoardState, 1, moves[i], side);
+    const uint64_t leaves = PerftLeaves(BoardState, 2, below, !side);
+    UndoMove(BoardState, 1, moves[i], side);
+    total += leaves;
+    ProtocolLine("%s: %llu", ProtocolMoveText(moves[i]), static_cast<unsigned long long>(leaves));
+  }
+  ProtocolLine("\nNodes searched: %llu", static_cast<unsigned long long>(total));
+}
+
+// The words of a "go" line. A word out of place or a value that is no number is
+// told and left out; a clock of the other side alone stands for both.
+struct GoLine {
+  static constexpr long kNoClock = std::numeric_limits<long>::min();
   long wtime = kNoClock, btime = kNoClock, winc = 0, binc = 0, movestogo = 0, depth = 0, nodes = 0, mate = 0,
-       movetime = 0;
+       movetime = 0, perft = 0;
   bool infinite = false, ponder = false;
-  char* searchmoves = nullptr;
-  while (const char* word = NextWord(&rest)) {
-    auto number = [&]() {
-      const char* value = NextWord(&rest);
-      return value ? std::strtol(value, nullptr, 10) : 0L;
-    };
-    if (Equal(word, "wtime")) wtime = number();
-    else if (Equal(word, "btime")) btime = number();
-    else if (Equal(word, "winc")) winc = number();
-    else if (Equal(word, "binc")) binc = number();
-    else if (Equal(word, "movestogo")) movestogo = number();
-    else if (Equal(word, "depth")) depth = number();
-    else if (Equal(word, "nodes")) nodes = number();
-    else if (Equal(word, "mate")) mate = number();
-    else if (Equal(word, "movetime")) movetime = number();
-    else if (Equal(word, "infinite")) infinite = true;
-    else if (Equal(word, "ponder")) ponder = true;
-    else if (Equal(word, "searchmoves")) {
-      searchmoves = rest;
-      break;
+  bool refused = false;  // a word was left out
+  int root_move_count = 0;
+  Move root_moves[MAX_MOVES_PER_POSITION];
+};
+
+GoLine ReadGoLine(char* rest, Side side) {
+  GoLine go_line;
+  struct Field {
+    const char* word;
+    long* value;
+    long least;  // a clock may be sent below zero: it has run out
+  };
+  constexpr long kMost = std::numeric_limits<long>::max();
+  constexpr long kLongestClockMs = 10L * MOST_CLOCK_HUNDREDTHS;
+  const Field fields[] = {{"wtime", &go_line.wtime, GoLine::kNoClock + 1},
+                          {"btime", &go_line.btime, GoLine::kNoClock + 1},
+                          {"winc", &go_line.winc, 0},
+                          {"binc", &go_line.binc, 0},
+                          {"movestogo", &go_line.movestogo, 1},
+                          {"depth", &go_line.depth, 1},
+                          {"nodes", &go_line.nodes, 1},
+                          {"mate", &go_line.mate, 1},
+                          {"movetime", &go_line.movetime, 1},
+                          {"perft", &go_line.perft, 1}};
+  auto field_of = [&](const char* word) -> const Field* {
+    for (const Field& f : fields)
+      if (Equal(word, f.word)) return &f;
+    return nullptr;
+  };
+  auto is_keyword = [&](const char* word) {
+    return field_of(word) || Equal(word, "infinite") || Equal(word, "ponder") || Equal(word, "searchmoves");
+  };
+  std::vector<const char*> words;
+  while (const char* word = NextWord(&rest)) words.push_back(word);
+  for (size_t i = 0; i < words.size(); i++) {
+    const char* word = words[i];
+    if (const Field* field = field_of(word)) {
+      // The value is taken only when it is one; another keyword is read as a keyword.
+      const char* value = i + 1 < words.size() && !is_keyword(words[i + 1]) ? words[++i] : nullptr;
+      long number = 0;
+      if (value && ReadWholeNumber(value, field->least, kMost, &number)) {
+        // A clock beyond the longest the program keeps is that clock.
+        if (field->least < 0) number = std::clamp(number, -kLongestClockMs, kLongestClockMs);
+        *field->value = number;
+        continue;
+      }
+      ProtocolLine("info string go %s needs a number%s, not %s; it is left out", word,
+                   field->least > 0 ? " above 0" : "", value ? value : "nothing");
+      go_line.refused = true;
+    } else if (Equal(word, "infinite")) {
+      go_line.infinite = true;
+    } else if (Equal(word, "ponder")) {
+      go_line.ponder = true;
+    } else if (Equal(word, "searchmoves")) {
+      // The moves end at the next keyword; a word that is no legal move is left out.
+      for (; i + 1 < words.size() && !is_keyword(words[i + 1]); i++) {
+        const char* text = words[i + 1];
+        const Move move = ParseMove(text, side, 1);
+        if (!move || !IsCoordinateTextOf(text, move)) {
+          ProtocolLine("info string go searchmoves: %s is no legal move here; it is left out", text);
+          go_line.refused = true;
+          continue;
+        }
+        Move* const end = go_line.root_moves + go_line.root_move_count;
+        if (std::find(go_line.root_moves, end, move) == end)
+          go_line.root_moves[go_line.root_move_count++] = move;
+      }
+    } else {
+      ProtocolLine("info string go: %s is no word of go; it is left out", word);
+      go_line.refused = true;
     }
   }
-  const long own_ms = side ? wtime : btime;
-  const long other_ms = side ? btime : wtime;
-  const bool clock = own_ms != kNoClock;
-  // Without any limit the search runs until "stop".
-  if (!clock && !depth && !nodes && !mate && !movetime) infinite = true;
+  return go_line;
+}
+
+void Go(char* rest) {
+  const Side side = side_to_move;
+  GoLine words = ReadGoLine(rest, side);
+  if (words.perft) {
+    GoPerft(std::min<long>(words.perft, MAX_PERFT_DEPTH));
+    return;
+  }
+  long& own_ms = side ? words.wtime : words.btime;
+  long& other_ms = side ? words.btime : words.wtime;
+  if (own_ms == GoLine::kNoClock && other_ms != GoLine::kNoClock) {
+    ProtocolLine("info string go: no %s for the side to move; %s stands for both", side ? "wtime" : "btime",
+                 side ? "btime" : "wtime");
+    own_ms = other_ms;
+  }
+  // The program's clock alone: the other is taken to be the same.
+  if (other_ms == GoLine::kNoClock) other_ms = own_ms;
+  const bool clock = own_ms != GoLine::kNoClock;
+  const bool limited = clock || words.depth || words.nodes || words.mate || words.movetime;
+  bool infinite = words.infinite;
+  if (!limited && !infinite && words.refused) {
+    // What was meant is unknown, but not a search without end.
+    ProtocolLine("info string go: no limit left; searching %d ms", kFallbackMoveMs);
+    words.movetime = kFallbackMoveMs + move_overhead_ms;
+  } else if (!limited) {
+    // A "go" without any limit runs until "stop".
+    infinite = true;
+  }
+  const bool ponder = words.ponder;
 
   // Milliseconds become the clock's hundredths here, once.
   auto hundredths = [](long ms) {
@@ -324,17 +501,18 @@ void Go(char* rest) {
     // Both clocks lose the overhead, so that equal clocks still compare equal
     // (a clock behind the other's shortens the move).
     own_clock = hundredths(own_ms - move_overhead_ms);
-    opponent_clock = other_ms != kNoClock ? hundredths(other_ms - move_overhead_ms) : own_clock;
-    clock_increment = hundredths(side ? winc : binc);
-    if (movestogo > 0) {
+    opponent_clock = hundredths(other_ms - move_overhead_ms);
+    clock_increment = hundredths(side ? words.winc : words.binc);
+    if (words.movestogo > 0) {
       sudden_death_mode = 0;
-      control_moves = moves_to_control = static_cast<int>(std::min<long>(movestogo, 1000));
+      control_moves = moves_to_control = static_cast<int>(std::min<long>(words.movestogo, 1000));
       control_time = own_clock;
     } else {
       sudden_death_mode = 1;
       control_moves = moves_to_control = 1000;
     }
   }
+  const long depth = words.depth, mate = words.mate, movetime = words.movetime;
   int search_depth = static_cast<int>(std::clamp<long>(depth > 0 ? depth : mate > 0 ? 2 * mate : 0, 0, 60));
   // The shortest move the clock rules time is a hundredth of a second, all of a
   // fast game's increment, and the pipe and the scheduler add to it: with the
@@ -349,6 +527,7 @@ void Go(char* rest) {
     sudden_death_mode = 1;
   }
   go = {true, infinite || ponder, false, false};
+  go_started_ms = TickMilliseconds();
 
   // Every search starts afresh: the positions of a UCI game come one by one.
   last_line.line_end = 0;
@@ -359,20 +538,29 @@ void Go(char* rest) {
   SearchLimits limits = GameSearchLimits();
   limits.depth = search_depth;
   limits.move_time = movetime > 0 ? std::max(1, hundredths(movetime - move_overhead_ms)) : 0;
-  limits.nodes = nodes > 0 ? static_cast<uint64_t>(nodes) : 0;
-  if (searchmoves && PrepareRootMoves(searchmoves, side, &limits)) limits.kind = SEARCH_PREPARED_ROOT;
-  const SearchResult& result = SearchGame(side, limits);
+  limits.nodes = words.nodes > 0 ? static_cast<uint64_t>(words.nodes) : 0;
+  limits.lines = multipv;
+  limits.strength_elo = limit_strength ? uci_elo : 0;
+  if (words.root_move_count > 0) {
+    limits.kind = SEARCH_PREPARED_ROOT;
+    std::copy(words.root_moves, words.root_moves + words.root_move_count, limits.root_moves);
+    limits.root_move_count = words.root_move_count;
+  }
+  const SearchResult result = SearchGame(side, limits);
+  // A move played unsearched gets the score of a short search of its own.
+  const LineRecord line = result.line;
+  if (PlayedUnsearched(result) && !go.stopped) ScorePlayedMove(side, line.path[1], search_depth);
   think_active = 0;
   ponder_active = 0;
   forced_root_move = 0;
   go.searching = false;
   if (go.waits_for_stop && !go.stopped) WaitForStop();
-  ReportBestMove(side, result.line);
+  ReportBestMove(side, line);
   go = {};
   if (!deferred_line.empty()) {
-    std::string line;
-    line.swap(deferred_line);
-    HandleLine(line.data());
+    std::string text;
+    text.swap(deferred_line);
+    HandleLine(text.data());
   }
 }
 
@@ -433,6 +621,11 @@ void WaitForStop() {
   }
 }
 
+// Milliseconds since the last "go" started its search, at least 1.
+uint64_t MillisecondsSinceGo() {
+  return static_cast<uint64_t>(std::max<int64_t>(1, TickMilliseconds() - go_started_ms));
+}
+
 // UCI's "info" line of a root report: the root move failing high (or the first
 // one failing low) alone, else the principal variation.
 void SendInfo(const RootReport& r) {
@@ -453,15 +646,23 @@ void SendInfo(const RootReport& r) {
     }
   }
   const uint64_t nodes = r.nodes;
-  const uint64_t ms = std::max<uint64_t>(1, 10ULL * r.elapsed);
+  const uint64_t ms = MillisecondsSinceGo();
   go.reported = true;
   // The deepest node of this iteration, in plies from the root (ply 1); never
   // less than the depth itself.
   const int seldepth = std::max<int>(r.depth, r.selective_depth - 1);
-  ProtocolLine("info depth %d seldepth %d score %s%s nodes %llu nps %llu time %llu hashfull %d pv %s", r.depth,
-               seldepth, score, bound, static_cast<unsigned long long>(nodes),
+  char rank[24] = "";
+  if (r.rank) std::snprintf(rank, sizeof rank, " multipv %d", r.rank);
+  ProtocolLine("info depth %d seldepth %d%s score %s%s nodes %llu nps %llu time %llu hashfull %d pv %s",
+               r.depth, seldepth, rank, score, bound, static_cast<unsigned long long>(nodes),
                static_cast<unsigned long long>(nodes * 1000 / ms), static_cast<unsigned long long>(ms),
                r.hashfull, pv);
+}
+
+// The root move taken up, once the search has run a second, as other engines tell it.
+void SendCurrentMove(const CurrentMoveReport& r) {
+  if (MillisecondsSinceGo() < kCurrentMoveAfterMs) return;
+  ProtocolLine("info depth %d currmove %s currmovenumber %d", r.depth, ProtocolMoveText(r.move), r.number);
 }
 
 // The console's text still goes to the log; the front end gets "info" lines for
@@ -483,6 +684,9 @@ class UciReporter : public ConsoleReporter {
   void IterationEnds(const RootReport& r) override {
     ConsoleReporter::IterationEnds(r);
     if (!puzzle_active) SendInfo(r);
+  }
+  void CurrentMove(const CurrentMoveReport& r) override {
+    if (!puzzle_active) SendCurrentMove(r);
   }
   void Notice(const char* text) override { ProtocolLine("info string %s", text); }
 
@@ -551,6 +755,10 @@ UciDialogue uci_dialogue;
   ponder_enabled = 0;
   // Every iteration and every new best move is reported, however small the search.
   noise_nodes = 0;
+  // No byte of the console's behaviour is at stake here: the stronger style plays.
+  search_style = STYLE_MODERN;
+  // The opponent is another program unless UCI_Opponent says otherwise: a draw is a draw.
+  TreatOpponentAsProgram();
   TakeOverStandardOutput();
   InstallReporter(&uci_reporter);
   InstallDialogue(&uci_dialogue);

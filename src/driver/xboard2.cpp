@@ -9,20 +9,26 @@
 #include "board/attacks.h"
 #include "board/legal_moves.h"
 #include "board/movegen.h"
+#include "board/notation_in.h"
 #include "board/repetition.h"
+#include "driver/activity.h"
 #include "driver/commands.h"
 #include "driver/console_report.h"
 #include "driver/front_end_output.h"
 #include "driver/game_dialogue.h"
 #include "driver/globals.h"
 #include "driver/interpreter.h"
+#include "driver/search_start.h"
 #include "driver/table_memory.h"
 #include "driver/version.h"
 #include "eval/score.h"
 #include "platform/input.h"
+#include "platform/text.h"
 #include "search/control.h"
 #include "search/report.h"
 #include "search/root_line.h"
+#include "search/strength.h"
+#include "search/style.h"
 #include "search/threads.h"
 #include "search/transposition.h"
 
@@ -39,6 +45,16 @@ bool clock_given = false;
 constexpr int kNoClockMoveTime = 300;
 int kept_fixed_move_time = 0;
 bool no_clock_limit_set = false;
+// The rating of the Elo option, which Limit Strength switches on and off.
+int chosen_elo = LEAST_ELO;
+// The program's move of the search that ended is withdrawn (force, new, result
+// or setboard came while it searched).
+bool move_withdrawn = false;
+// The root moves the front end left out of the analysis ("exclude"), and the
+// position they belong to: another position has none left out.
+Move excluded[MAX_MOVES_PER_POSITION];
+int excluded_count = 0;
+uint64_t excluded_key = 0;
 
 bool Equal(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
@@ -55,6 +71,14 @@ void DeclareFeatures() {
                kVersion);
   ProtocolLine(
       "feature sigint=0 sigterm=1 reuse=1 analyze=1 playother=1 memory=1 variants=\"normal\" name=1 smp=1");
+  ProtocolLine("feature exclude=1");
+  ProtocolLine("feature option=\"Style -combo %s%s /// %s%s\"", search_style == STYLE_MODERN ? "*" : "",
+               SearchStyleName(STYLE_MODERN), search_style == STYLE_CLASSIC ? "*" : "",
+               SearchStyleName(STYLE_CLASSIC));
+  ProtocolLine("feature option=\"MultiPV -spin %d 1 %d\"", analysis_lines, MAX_ROOT_LINES);
+  ProtocolLine("feature option=\"Limit Strength -check %d\"", strength_elo ? 1 : 0);
+  ProtocolLine("feature option=\"Elo -spin %d %d %d\"", strength_elo ? strength_elo : chosen_elo, LEAST_ELO,
+               MOST_ELO);
   ProtocolLine("feature debug=1 done=1");
 }
 
@@ -92,12 +116,13 @@ bool InsufficientMaterial() {
   return (bishops & light) == 0 || (bishops & ~light) == 0;
 }
 
-int MateMoves(int plies) { return (plies + 1) / 2; }
-
-// The score in the protocol's units: centipawns, mates as 100000 + moves.
+// The score in the protocol's units: centipawns, mates as 100000 + the mating
+// side's moves. The mated position lies 2k plies from the root (ply 1) when the
+// root side mates with its k-th move, 2k + 1 when the other side does: k is half
+// the plies either way, whichever side the score is shown for.
 int ProtocolScore(int value) {
-  if (value > MATE_BOUND) return 100000 + MateMoves(MATE - value);
-  if (value < -MATE_BOUND) return -100000 - MateMoves(MATE + value);
+  if (value > MATE_BOUND) return 100000 + (MATE - value) / 2;
+  if (value < -MATE_BOUND) return -100000 - (MATE + value) / 2;
   return value / 10;
 }
 
@@ -152,6 +177,91 @@ int Setboard() {
   }
   KeepFenCounters(text);
   return COMMAND_DONE;
+}
+
+// "option NAME=VALUE": the options the features offered.
+int Option() {
+  char line[ARGUMENT_SIZE];
+  RestOfLine(line, sizeof line);
+  char* text = line;
+  while (*text == ' ') text++;
+  char* value = std::strchr(text, '=');
+  if (!value) {
+    ProtocolLine("Error (option needs NAME=VALUE): option %s", text);
+    return COMMAND_DONE;
+  }
+  *value++ = '\0';
+  long number = 0;
+  if (Equal(text, "Style")) {
+    const int style = SearchStyleFromName(value);
+    if (style < 0) ProtocolLine("Error (no such style): option Style=%s", value);
+    else search_style = style;
+  } else if (Equal(text, "MultiPV")) {
+    if (ReadWholeNumber(value, 1, MAX_ROOT_LINES, &number)) analysis_lines = static_cast<int>(number);
+    else ProtocolLine("Error (MultiPV must be 1 to %d): option MultiPV=%s", MAX_ROOT_LINES, value);
+  } else if (Equal(text, "Limit Strength")) {
+    if (ReadWholeNumber(value, 0, 1, &number)) strength_elo = number ? chosen_elo : 0;
+    else ProtocolLine("Error (Limit Strength must be 0 or 1): option Limit Strength=%s", value);
+  } else if (Equal(text, "Elo")) {
+    if (ReadWholeNumber(value, LEAST_ELO, MOST_ELO, &number)) {
+      chosen_elo = static_cast<int>(number);
+      if (strength_elo) strength_elo = chosen_elo;
+    } else {
+      ProtocolLine("Error (Elo must be %d to %d): option Elo=%s", LEAST_ELO, MOST_ELO, value);
+    }
+  } else {
+    ProtocolLine("Error (unknown option): option %s=%s", text, value);
+  }
+  return COMMAND_DONE;
+}
+
+// "exclude MOVE", "include MOVE", "exclude all", "include all": which root moves
+// the analysis leaves out; it starts again with them.
+int ExcludeOrInclude(bool exclude) {
+  char text[ARGUMENT_SIZE];
+  NextArgument(text, sizeof text);
+  if (analysis_active && ponder_active) return COMMAND_REFUSED;
+  if (excluded_key != BoardState.hash_key) excluded_count = 0;
+  excluded_key = BoardState.hash_key;
+  if (Equal(text, "all")) {
+    excluded_count = exclude ? GenLegalMoves(BoardState, 0, side_to_move, excluded) : 0;
+    return COMMAND_DONE;
+  }
+  const Move move = ParseMove(text, side_to_move, 1);
+  if (!move || !IsCoordinateTextOf(text, move)) {
+    ProtocolLine("Illegal move: %s", text);
+    return COMMAND_DONE;
+  }
+  Move* const end = excluded + excluded_count;
+  Move* const at = std::find(excluded, end, move);
+  if (exclude && at == end) excluded[excluded_count++] = move;
+  else if (!exclude && at != end) {
+    *at = end[-1];
+    excluded_count--;
+  }
+  return COMMAND_DONE;
+}
+
+// An analysis searches the legal moves not left out.
+void RestrictAnalysis(SearchLimits& limits) {
+  if (!analysis_active || excluded_count == 0 || excluded_key != BoardState.hash_key) return;
+  Move moves[MAX_MOVES_PER_POSITION];
+  const int count = GenLegalMoves(BoardState, 0, side_to_move, moves);
+  limits.kind = SEARCH_PREPARED_ROOT;
+  limits.root_move_count = 0;
+  for (int i = 0; i < count; i++)
+    if (std::find(excluded, excluded + excluded_count, moves[i]) == excluded + excluded_count)
+      limits.root_moves[limits.root_move_count++] = moves[i];
+}
+
+// The commands that end the program's own search without its move.
+bool StopsThinking(const char* line) {
+  char word[ARGUMENT_SIZE];
+  std::snprintf(word, sizeof word, "%s", line);
+  word[std::strcspn(word, " =")] = '\0';
+  if (!Equal(word, "force") && !Equal(word, "new") && !Equal(word, "setboard")) return false;
+  move_withdrawn = true;
+  return true;
 }
 
 }  // namespace
@@ -231,12 +341,20 @@ int Xboard2Command(const char* word) {
   }
   if (Equal(word, "usermove")) return NOT_A_COMMAND;  // the loops read the move themselves
   if (Equal(word, "result")) {
-    // The game is over; the front end says how. Pondering on stops.
+    // The game is over; the front end says how. A search stops, without a move.
     DropRestOfLine();
     game_over = 1;
-    if (ponder_active) AbandonSearch();
+    if (think_active) move_withdrawn = true;
+    if (ponder_active || think_active) AbandonSearch();
     return COMMAND_DONE;
   }
+  // "new" ends a depth limit as well.
+  if (Equal(word, "new")) {
+    fixed_depth = 0;
+    return NOT_A_COMMAND;  // the command table starts the new game
+  }
+  if (Equal(word, "option")) return Option();
+  if (Equal(word, "exclude") || Equal(word, "include")) return ExcludeOrInclude(word[0] == 'e');
   if (Equal(word, "ics")) {
     DropRestOfLine();  // the server's name: no server dialogue follows from it
     return COMMAND_DONE;
@@ -293,8 +411,7 @@ int Xboard2Command(const char* word) {
   }
   if (Equal(word, "protover")) return CommandProtover();
   // Words of the protocol this program does not act on.
-  if (Equal(word, "bk") || Equal(word, "pause") || Equal(word, "resume") || Equal(word, "egtpath") ||
-      Equal(word, "option")) {
+  if (Equal(word, "bk") || Equal(word, "pause") || Equal(word, "resume") || Equal(word, "egtpath")) {
     RestOfLine(argument, sizeof argument);
     ProtocolLine("Error (not supported): %s", word);
     return COMMAND_DONE;
@@ -359,6 +476,9 @@ void Xboard2SearchLimits(bool starting) {
     fixed_move_time = kept_fixed_move_time;
     no_clock_limit_set = false;
   }
+  // The only legal move and the book's are scored by a short search of their own.
+  if (!starting && post_mode && !move_withdrawn && PlayedUnsearched(last_search))
+    ScorePlayedMove(side_to_move, last_search.line.path[1], fixed_depth);
 }
 
 // Protocol 2's side of the game loop and of the input read during a search.
@@ -378,7 +498,10 @@ class Xboard2Dialogue : public GameDialogue {
   void OwnSearchStarts() override { Xboard2SearchLimits(true); }
   void OwnSearchEnds() override { Xboard2SearchLimits(false); }
   bool ClaimResult() override { return ReportXboard2Result(); }
-  void TurnEnds() override { SendHeldPongs(); }
+  void TurnEnds() override {
+    move_withdrawn = false;
+    SendHeldPongs();
+  }
   bool Announce(const char* text) override {
     ProtocolLine("%s", text);
     return true;
@@ -397,6 +520,9 @@ class Xboard2Dialogue : public GameDialogue {
     ProtocolLine("Error (command not legal now): %s", line);
     return true;
   }
+  bool StopsOwnSearch(const char* line) override { return StopsThinking(line); }
+  bool MoveWithdrawn() const override { return move_withdrawn; }
+  void RestrictSearch(SearchLimits& limits) override { RestrictAnalysis(limits); }
 };
 
 Xboard2Dialogue xboard2_dialogue;
@@ -411,6 +537,8 @@ int CommandProtover() {
     return COMMAND_DONE;
   }
   xboard_protocol = 2;
+  // No byte of the console's behaviour is at stake here: the stronger style plays.
+  search_style = STYLE_MODERN;
   DropStartupOutput();
   TakeOverStandardOutput();
   xboard2_reporter.SetForm(xboard_mode, ics_mode);

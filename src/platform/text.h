@@ -11,3 +11,7 @@ inline void CopyText(char* destination, size_t size, const char* source) {
   std::memcpy(destination, source, length);
   destination[length] = '\0';
 }
+
+// The whole of text as a decimal number within [least, most]: false (value
+// untouched) for an empty text, other characters, or a number out of range.
+bool ReadWholeNumber(const char* text, long least, long most, long* value);

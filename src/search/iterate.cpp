@@ -21,7 +21,9 @@
 #include "search/report.h"
 #include "search/root.h"
 #include "search/root_line.h"
+#include "search/root_lines.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/style.h"
 #include "search/threads.h"
 #include "search/time_manager.h"
@@ -135,11 +137,9 @@ void ReportFailLow(Worker& w, Side side, int value) {
   Reporter().FailLow(RootReportOf(w, value, side, -1, first, text));
 }
 
-// Whether the worker's search is to end: it unwinds, or (the first worker) the
-// clock or the front end voted to stop.
-bool Stopped(const Worker& w) { return w.search_aborted || (w.id == 0 && w.control->time_stop); }
-
 }  // namespace
+
+bool Stopped(const Worker& w) { return w.search_aborted || (w.id == 0 && w.control->time_stop); }
 
 int SearchIteration(Worker& w, Side side) {
   const SearchStyle& style = *w.style;
@@ -167,7 +167,8 @@ int SearchIteration(Worker& w, Side side) {
         w.fail_low_flag = 1;
         w.root_window_low = w.root_score = style.widened_bound(w.root_window_low, -1, &delta);
         w.obvious_move = 0;
-        if (w.id == 0 && SearchNodes() > static_cast<uint64_t>(noise_nodes) && !w.search_aborted)
+        if (w.id == 0 && w.lines.index == 0 && SearchNodes() > static_cast<uint64_t>(noise_nodes) &&
+            !w.search_aborted)
           ReportFailLow(w, side, value);
         continue;
       }
@@ -217,6 +218,8 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
   control.start_cpu = ClockNow(0);
   ResetSearchStatistics(w);
   if (limits.nodes) w.check_interval = kNodeLimitCheckInterval;
+  w.lines.count = w.lines.shown = 1;
+  w.lines.index = w.lines.ranked = 0;
   w.nodes_until_check = w.check_interval;
   NodeLimitReached(w);  // a node limit below the interval brings the first check forward
   root_side = side;
@@ -293,6 +296,8 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
     w.root_window_high = limits.seed_score + style.first_window;
   }
 
+  const StrengthPlan plan = PlanForElo(limits.strength_elo);
+  PrepareRootLines(w, limits, limits.strength_elo ? plan.lines : 1);
   StartHelpers(w, side);
   bool first_iteration = true;
   while (w.current_iteration <= MAX_ITERATIONS) {
@@ -303,7 +308,7 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
       std::printf("=      search iteration %2d       =\n", w.current_iteration);
       std::printf("==================================\n");
     }
-    const int value = SearchIteration(w, side);
+    const int value = w.lines.count > 1 ? SearchRootLines(w, side) : SearchIteration(w, side);
     if (IterationSolved(w)) w.consecutive_solved++;
     else w.consecutive_solved = 0;
     const int early_exit = limits.solutions.early_exit;
@@ -312,7 +317,9 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
       const bool print = SearchNodes() > static_cast<uint64_t>(noise_nodes) ||
                          w.consecutive_solved >= early_exit || value > MATE_BOUND ||
                          w.principal_line[1].line_source == 2;
-      if (print) {
+      if (print && w.lines.shown > 1) {
+        ReportRootLines(w, side);
+      } else if (print) {
         BuildRootLineText(w, side, false, true, w.line_text);
         Reporter().IterationEnds(RootReportOf(w, value, side, 0, w.principal_line[1].path[1], w.line_text));
       } else {
@@ -327,12 +334,21 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits) {
         style.mate_is_final(value, w.current_iteration))
       break;
     if (limits.depth && w.current_iteration >= limits.depth) break;
+    if (limits.strength_elo && w.current_iteration >= plan.depth) break;
     if (control.time_stop || w.search_aborted) break;
     if (control.own_move && style.iteration_ends_search(w, value)) break;
     if (w.consecutive_solved >= early_exit) break;
     w.current_iteration++;
   }
   StopHelpers(w);
+  // A player of limited strength picks among its best lines.
+  if (limits.strength_elo && w.lines.ranked > 1) {
+    int scores[MAX_ROOT_LINES];
+    for (int i = 0; i < w.lines.ranked; i++) scores[i] = w.lines.order[i].score;
+    const int pick = PickLine(plan, scores, w.lines.ranked, StrengthDraws());
+    w.principal_line[1] = w.lines.order[pick].line;
+    w.last_search_score = w.lines.order[pick].score;
+  }
 
   control.end_time = ClockNow(use_elapsed_time);
   const uint32_t cpu_elapsed = ClockNow(0) - control.start_cpu;

@@ -42,6 +42,10 @@ int IterativeDeepen(Worker& w, Side side, const SearchLimits& limits);
 // first worker reports its fail lows.
 int SearchIteration(Worker& w, Side side);
 
+// Whether the worker's search is to end: it unwinds, or (the first worker) the
+// clock or the front end voted to stop.
+bool Stopped(const Worker& w);
+
 // The root moves of side in root, legal and in the order the search takes them:
 // the root list the search would build, for a caller that prepares its own
 // (limits give the seed line). Returns how many went into moves.

@@ -54,6 +54,10 @@ struct SearchLimits {
   bool annotation = false;  // a game being annotated: a single legal move is searched too
   bool analysis = false;    // scores are shown from White's view, checks come every 4000 nodes
   bool puzzle = false;      // the search that picks a move to ponder, and the book's search inside it
+  // What it finds: the best lines, ranked, each headed by another root move
+  // (1: the best line alone), and the strength it plays at (0: its full strength).
+  int lines = 1;
+  int strength_elo = 0;
   // Where it starts.
   ClockState clock;
   int move_number = 1;          // the game's full-move number

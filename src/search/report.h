@@ -36,6 +36,8 @@ struct RootReport {
   int hashfull;            // permille of the table used by this search
   bool shown;              // worth showing: the search is past its noise, or found a mate; a
                            // new best line that is not is still its last line's text
+  int rank;                // of several lines searched, this one's place (1 the best); 0 when
+                           // the search looks for the best line alone
 };
 
 // The root move a search takes up next.

@@ -155,8 +155,9 @@ void RootOutput(Worker& w, int value, int beta) {
     w.best_score = value;
     w.best_depth = w.current_iteration;
   }
-  // Only the first worker reports.
-  if (w.id != 0) return;
+  // Only the first worker reports, and of several lines only the best: the
+  // others are reported ranked when the iteration ends.
+  if (w.id != 0 || w.lines.index != 0) return;
   // The reports need the root position: take the root move back while they run.
   const int side = root_side;
   UndoMove(w.pos, 1, w.ply_move[1], side);
@@ -251,7 +252,8 @@ int RootSearch(Worker& w, int alpha, int beta, Side side, int depth, int ply) {
       if (v >= beta) {
         RecordGoodMove(w, 1, depth, side);
         UndoMove(pos, 1, move, side);
-        TransStoreLower(pos.hash_key, depth, side, beta, w.ply_move[1]);
+        // A search without the moves of the better lines says nothing of the root itself.
+        if (w.lines.index == 0) TransStoreLower(pos.hash_key, depth, side, beta, w.ply_move[1]);
         return beta;
       }
       alpha = v;
@@ -265,6 +267,7 @@ int RootSearch(Worker& w, int alpha, int beta, Side side, int depth, int ply) {
     RecordGoodMoveFromLine(w, 1, depth, side);
   }
   const LineRecord& line = w.principal_line[1];
-  TransStore(pos.hash_key, 1, depth, side, alpha, alpha0, line.line_end >= 1 ? line.path[1] : 0);
+  if (w.lines.index == 0)
+    TransStore(pos.hash_key, 1, depth, side, alpha, alpha0, line.line_end >= 1 ? line.path[1] : 0);
   return alpha;
 }

@@ -113,5 +113,6 @@ RootReport RootReportOf(Worker& w, int value, Side side, int bound, Move move, c
                     bound,
                     text,
                     TableUsedPermille(side),
-                    true};
+                    true,
+                    w.lines.shown > 1 ? 1 : 0};
 }

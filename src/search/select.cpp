@@ -137,6 +137,8 @@ int SelectRootMove(Worker& w, Side side) {
       w.root_started[i] = 1;
       continue;
     }
+    // The moves of the better lines are left out (and not counted as started).
+    if (w.lines.index > 0 && HeadsEarlierLine(w, move)) continue;
     w.root_started[i] = 1;
     w.ply_move[1] = move;
     if (w.id == 0 &&

@@ -213,7 +213,8 @@ void SetSearchThreads(int threads) {
 void StartHelpers(Worker& main, Side side) {
   active_helpers = 0;
   const SearchLimits& limits = *main.limits;
-  if (limits.kind == SEARCH_BOOK) return;
+  // Helpers would lend a search of limited strength the depth it is to lack.
+  if (limits.kind == SEARCH_BOOK || limits.strength_elo) return;
   if (!helpers.empty() && !main.style->uses_threads && !one_worker_told) {
     one_worker_told = true;
     Reporter().Notice("the classic style searches with one thread.");

@@ -102,6 +102,24 @@ struct ClockNotes {
 
 }  // namespace modern
 
+// Several lines at the root: each iteration searches the best line, then the
+// best line without the first moves of the lines found before it, and so on;
+// the lines are ranked by their scores when the iteration ends.
+constexpr int MAX_ROOT_LINES = 256;
+struct RankedLine {
+  LineRecord line;
+  int score;
+  int depth;  // the iteration that found it
+};
+struct RootLines {
+  int count;                         // lines each iteration looks for (0 or 1: the best alone)
+  int shown;                         // of those, the ones reported
+  int index;                         // the line the root search looks for now (0: the best)
+  int ranked;                        // lines in order[] (the last iteration's, or fewer)
+  RankedLine found[MAX_ROOT_LINES];  // this iteration's lines, in the order searched
+  RankedLine order[MAX_ROOT_LINES];  // the ranking after the last iteration
+};
+
 // Counters a search keeps for its reports, reset at the start of every search.
 // The node counts are read by the first worker while the others run.
 struct SearchCounters {
@@ -176,6 +194,7 @@ struct Worker {
   int static_eval[PLY_ARRAY_SIZE];  // the modern style's corrected static values per ply
   modern::RootNotes root_notes;
   modern::ClockNotes clock_notes;
+  RootLines lines;
   nnue::AccumulatorStack network;  // the network's accumulators along the path (modern style)
 
   SearchCounters counters;
@@ -190,6 +209,12 @@ struct Worker {
 // Number of moves in the root list.
 inline int RootMoveCount(const Worker& w) {
   return static_cast<int>(w.move_list_start[2] - w.move_list_start[1]);
+}
+// Whether move heads a line that this iteration found before the one it looks for now.
+inline bool HeadsEarlierLine(const Worker& w, Move move) {
+  for (int i = 0; i < w.lines.index; i++)
+    if (w.lines.found[i].line.path[1] == move) return true;
+  return false;
 }
 // Nodes searched so far by this worker: interior plus quiescence.
 inline uint64_t WorkerNodes(const Worker& w) {

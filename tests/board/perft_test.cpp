@@ -42,4 +42,35 @@ TEST(Perft, MatchesStandardCountsSummedOverLevels) {
   }
 }
 
+// The leaf counts a front end's perft gives: the same tables level by level, and
+// one level deeper where a level is cheap, for the checks, pins, en-passant
+// captures, castlings and promotions the last level counts without making them.
+TEST(Perft, LeavesMatchStandardCounts) {
+  struct Deeper {
+    const char* fen;
+    int depth;
+    uint64_t leaves;
+  };
+  for (const PerftCase& c : kCases) {
+    SetPosition(c.fen);
+    for (size_t depth = 0; depth <= c.leaves.size(); depth++) {
+      ply_state[1] = ply_state[0];
+      const uint64_t expected = depth == 0 ? 1 : c.leaves[depth - 1];
+      EXPECT_EQ(PerftLeaves(BoardState, 1, static_cast<int>(depth), side_to_move), expected)
+          << c.fen << " depth " << depth;
+    }
+  }
+  for (const Deeper& c :
+       {Deeper{"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq", 4, 4085603},
+        Deeper{"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w", 6, 11030083},
+        Deeper{"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq", 4, 422333},
+        Deeper{"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ", 4, 2103487},
+        // En passant that would uncover a rook's check along the rank, and one that is legal.
+        Deeper{"8/8/8/K2pP2r/8/8/8/7k w d6", 1, 6}, Deeper{"8/8/8/3pP3/8/8/K7/7k w d6", 1, 7}}) {
+    SetPosition(c.fen);
+    ply_state[1] = ply_state[0];
+    EXPECT_EQ(PerftLeaves(BoardState, 1, c.depth, side_to_move), c.leaves) << c.fen;
+  }
+}
+
 }  // namespace

@@ -20,12 +20,6 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
-}
-
 struct Session {
   std::string folder = FreshFolder();
   Child child;
@@ -135,8 +129,10 @@ TEST(Xboard2, ThinkingLinesOnceAndBoundsMarked) {
   for (const Case& c :
        {Case{"2q1rr1k/3bbnnp/p2p1pp1/2pPp3/PpP1P1P1/1P2BNNP/2BQ1PRK/7R b - - 0 1", " f5 !\n"},
         Case{"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", " dxe6 ?\n"}}) {
-    ASSERT_TRUE(Send(s.child, std::string("xboard\nprotover 2\npost\nnew\nforce\nsetboard ") + c.fen +
-                                  "\nsd 7\ngo\nping 1\n"));
+    // The classic style, whose tree of 7 plies is past the noise level.
+    ASSERT_TRUE(
+        Send(s.child, std::string("xboard\nprotover 2\noption Style=classic\npost\nnew\nforce\nsetboard ") +
+                          c.fen + "\nsd 7\ngo\nping 1\n"));
     ASSERT_TRUE(WaitFor(s.child, "pong 1\n", 30, mark)) << c.fen;
     const std::string text = s.Since(&mark);
     EXPECT_NE(text.find(c.bound), std::string::npos) << text;
@@ -239,7 +235,10 @@ TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
        {"option name Hash type spin default 16 min 1 max 65536\n", "option name Clear Hash type button\n",
         "option name Ponder type check", "option name Move Overhead type spin",
         "option name Threads type spin default 1 min 1 max 256\n",
-        "option name Style type combo default classic var classic var modern\n"})
+        "option name Style type combo default modern var classic var modern\n",
+        "option name MultiPV type spin default 1 min 1 max 256\n", "option name UCI_LimitStrength type check",
+        "option name UCI_Elo type spin default 1350 min 1350 max 2850\n",
+        "option name UCI_Opponent type string"})
     EXPECT_NE(text.find(option), std::string::npos) << option;
 
   const std::regex best("bestmove ([a-h][1-8][a-h][1-8][qrbn]?)( ponder [a-h][1-8][a-h][1-8][qrbn]?)?\n");
@@ -324,11 +323,11 @@ TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
   EXPECT_TRUE(deeper) << text;
 
   // The search style, as the console's style command names it.
-  ASSERT_TRUE(Send(s.child, "setoption name Style value modern\nsetoption name Style value fancy\nuci\n"));
-  ASSERT_TRUE(WaitFor(s.child, "uciok\n", 5, mark));
+  ASSERT_TRUE(Send(s.child, "setoption name Style value classic\nsetoption name Style value fancy\nisready\n"));
+  ASSERT_TRUE(WaitFor(s.child, "readyok\n", 5, mark));
   text = s.Since(&mark);
-  EXPECT_NE(text.find("info string fancy is not a search style"), std::string::npos) << text;
-  EXPECT_NE(text.find("option name Style type combo default modern var classic var modern\n"),
+  EXPECT_NE(text.find("info string Style refused: fancy is not a search style (classic or modern); it stays "
+                      "classic\n"),
             std::string::npos)
       << text;
 
@@ -359,7 +358,14 @@ TEST(Uci, PolyglotBookFileWhileOwnBookIsOn) {
   EXPECT_NE(s.Since(&mark).find(searched), std::string::npos) << "OwnBook off: the book is not asked";
   ASSERT_TRUE(Send(s.child, "setoption name OwnBook value true\nposition startpos\ngo depth 2\n"));
   ASSERT_TRUE(WaitFor(s.child, "bestmove g1f3\n", 10, mark));
-  EXPECT_EQ(s.Since(&mark).find(searched), std::string::npos);
+  // The book's move is scored by a search of that move alone.
+  text = s.Since(&mark);
+  const std::regex pv(" pv ([a-h1-8]+)");
+  int lines = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pv); it != std::sregex_iterator();
+       ++it, lines++)
+    EXPECT_EQ((*it)[1].str(), "g1f3") << text;
+  EXPECT_GT(lines, 0) << text;
   ASSERT_TRUE(Send(s.child, "setoption name BookFile value " + s.folder + "/none.bin\nisready\n"));
   ASSERT_TRUE(WaitFor(s.child, "readyok\n", 5, mark));
   text = s.Since(&mark);

@@ -29,12 +29,6 @@ int RunAsUser(const std::string& folder, const std::string& command) {
   return std::system(line.c_str());
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
-}
-
 // The keys of one [section] of a key file, as GNOME Chess reads engines.conf.
 std::map<std::string, std::string> Section(const std::string& text, const std::string& name) {
   std::map<std::string, std::string> keys;
@@ -157,9 +151,11 @@ TEST(GuiInstall, GnomeChessEntryIsWrittenOnceAndFollowsTheBinary) {
   fs::remove_all(folder);
 }
 
-// GNOME Chess starts the binary with the level's arguments, sends the same clock
-// of 30 s for both sides with the level's go options, and ends the game when no
+// GNOME Chess starts the binary with the level's arguments, sets the level's
+// options (each "NAME VALUE", the value its last word), sends the same clock of
+// 30 s for both sides with the level's go options, and ends the game when no
 // move comes within 30 s; a fixed move time must not be cut short by that clock.
+// The easy and normal levels are strength limits, each taken without a word.
 TEST(GuiInstall, GnomeChessLevelsMoveWithinItsTimeout) {
   const std::string folder = FreshFolder();
   const std::string system = folder + "/engines.conf";
@@ -175,11 +171,22 @@ TEST(GuiInstall, GnomeChessLevelsMoveWithinItsTimeout) {
   for (const char* level : {"easy", "normal", "hard"}) {
     const std::string argument = Joined(keys, "arg", level);
     const std::string go = Joined(keys, "uci-go-option", level);
-    ASSERT_FALSE(go.empty()) << level;
+    std::string options;
+    for (int n = 0; keys.count(std::string("option-") + level + "-" + std::to_string(n)); n++) {
+      const std::string option = keys.at(std::string("option-") + level + "-" + std::to_string(n));
+      const size_t last = option.rfind(' ');
+      ASSERT_NE(last, std::string::npos) << option;
+      options += "setoption name " + option.substr(0, last) + " value " + option.substr(last + 1) + "\n";
+    }
+    if (std::string(level) != "hard") {
+      EXPECT_NE(options.find("setoption name UCI_LimitStrength value true\n"), std::string::npos) << level;
+      EXPECT_NE(options.find("setoption name UCI_Elo value "), std::string::npos) << level;
+    }
     Child child = StartProgram(folder, argument.empty() ? nullptr : argument.c_str());
     ASSERT_GT(child.pid, 0);
-    ASSERT_TRUE(Send(child, "uci\nucinewgame\nisready\n"));
+    ASSERT_TRUE(Send(child, "uci\nucinewgame\n" + options + "isready\n"));
     ASSERT_TRUE(WaitFor(child, "readyok\n", 5)) << level;
+    EXPECT_EQ(child.seen.find("info string"), std::string::npos) << level << child.seen;
     const size_t mark = child.seen.size();
     ASSERT_TRUE(Send(child, "position startpos moves e2e4 e7e5\ngo wtime 30000 btime 30000 " + go + "\n"));
     const auto asked = std::chrono::steady_clock::now();

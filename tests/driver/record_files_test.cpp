@@ -39,12 +39,6 @@ RunResult RunOnFullDisk(const std::string& folder, const std::string& input, int
   return result;
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
-  return count;
-}
-
 // The game lives in memory: take-backs after a record that could not be written
 // rebuild the game, not the starting position, and the failure is said once.
 TEST(RecordFiles, TheGameGoesOnWhenItsRecordCannotBeWritten) {

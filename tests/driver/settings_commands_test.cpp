@@ -325,6 +325,50 @@ TEST_F(CommandFixture, SearchLimitsRejectNegativeValues) {
   Run("sd=0");
 }
 
+// The lines of an analysis and the strength limit: a value out of range or no
+// number leaves the setting; the search of the game gets them where they count.
+TEST_F(CommandFixture, MultipvAndEloSettings) {
+  struct Case {
+    const char* command;
+    const char* printed;
+    int lines;
+    int elo;
+  };
+  const Case cases[] = {
+      {"multipv=3", "analysis lines set to 3.\n", 3, 0},
+      {"multipv=0", "multipv: 0 is not a line count (1 to 256).\n", 3, 0},
+      {"multipv=2x", "multipv: 2x is not a line count (1 to 256).\n", 3, 0},
+      {"multipv=257", "multipv: 257 is not a line count (1 to 256).\n", 3, 0},
+      {"multipv", "analysis lines = 3.\n", 3, 0},
+      {"elo=1800", "playing strength limited to 1800 Elo.\n", 3, 1800},
+      {"elo=1000", "elo: 1000 is not a rating (1350 to 2850, or off).\n", 3, 1800},
+      {"elo=strong", "elo: strong is not a rating (1350 to 2850, or off).\n", 3, 1800},
+      {"elo", "playing strength limited to 1800 Elo.\n", 3, 1800},
+      {"elo=off", "playing strength is full.\n", 3, 0},
+  };
+  Script("");
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.command), c.printed) << c.command;
+    EXPECT_EQ(analysis_lines, c.lines) << c.command;
+    EXPECT_EQ(strength_elo, c.elo) << c.command;
+  }
+  // Several lines are for an analysis, a limited strength for play.
+  strength_elo = 2000;
+  EXPECT_EQ(GameSearchLimits().lines, 1);
+  EXPECT_EQ(GameSearchLimits().strength_elo, 2000);
+  analysis_active = 1;
+  EXPECT_EQ(GameSearchLimits().lines, 3);
+  EXPECT_EQ(GameSearchLimits().strength_elo, 0);
+  analysis_active = 0;
+  // An analysis restarts with a new setting: refused while a search runs.
+  think_active = 1;
+  Run("multipv=2", COMMAND_REFUSED);
+  Run("elo=off", COMMAND_REFUSED);
+  think_active = 0;
+  analysis_lines = 1;
+  strength_elo = 0;
+}
+
 TEST_F(CommandFixture, ListsRefuseAFullListAndNamesTooLong) {
   const PlayerList kept = im_list;
   im_list.count = 0;

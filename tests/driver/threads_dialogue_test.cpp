@@ -10,32 +10,6 @@
 
 namespace {
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
-}
-
-struct Dialogue {
-  std::string folder = FreshFolder();
-  Child child;
-  size_t mark = 0;
-  explicit Dialogue(const char* argument) { child = StartProgram(folder, argument); }
-  ~Dialogue() { std::filesystem::remove_all(folder); }
-  // Sends text and waits for answer after what was seen so far; returns the new text.
-  std::string Ask(const std::string& text, const std::string& answer, double seconds = 20) {
-    const size_t from = child.seen.size();
-    EXPECT_TRUE(Send(child, text));
-    EXPECT_TRUE(WaitFor(child, answer, seconds, from)) << text << "\nsaw: " << child.seen.substr(from);
-    return Since();
-  }
-  std::string Since() {
-    const std::string text = child.seen.substr(mark);
-    mark = child.seen.size();
-    return text;
-  }
-};
-
 // Every form of go, with stop and ponderhit, under 1, 2 and 8 threads and thread
 // changes between searches: one bestmove each, nodes that stay in their limit.
 TEST(ThreadedUci, EveryGoGetsOneBestMoveWithAnyThreadCount) {

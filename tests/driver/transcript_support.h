@@ -1,6 +1,9 @@
 // Running the built program on a scripted input in a fresh folder of its own.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <string>
 
 // Where the program under test is: $MARLIX_BINARY, else "marlix" beside the test binary.
@@ -40,3 +43,37 @@ bool WaitFor(Child& child, const std::string& text, double seconds = 10, size_t 
 bool Send(const Child& child, const std::string& text);
 // Reads what is left, closes the pipes and waits for the exit; the status or -1.
 int Finish(Child& child);
+
+// How often what occurs in text.
+inline size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+// A dialogue with the program in a fresh folder of its own.
+struct Dialogue {
+  std::string folder = FreshFolder();
+  Child child;
+  size_t mark = 0;
+  explicit Dialogue(const char* argument) { child = StartProgram(folder, argument); }
+  ~Dialogue() { std::filesystem::remove_all(folder); }
+  // Sends text and waits for answer after what was seen so far; returns the new text.
+  std::string Ask(const std::string& text, const std::string& answer, double seconds = 20) {
+    const size_t from = child.seen.size();
+    EXPECT_TRUE(Send(child, text));
+    EXPECT_TRUE(WaitFor(child, answer, seconds, from)) << text << "\nsaw: " << child.seen.substr(from);
+    return Since();
+  }
+  // Sends quit and waits for the program to end; its exit status.
+  int Quit() {
+    Send(child, "quit\n");
+    return Finish(child);
+  }
+  // What the program wrote since the last call (or the start).
+  std::string Since() {
+    const std::string text = child.seen.substr(mark);
+    mark = child.seen.size();
+    return text;
+  }
+};
