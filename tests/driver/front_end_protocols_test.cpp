@@ -299,8 +299,10 @@ TEST(Uci, OptionsGoFormsAndOneBestMoveForEveryGo) {
   ASSERT_TRUE(Send(s.child, "go depth 4\n"));
   ASSERT_TRUE(WaitFor(s.child, "bestmove", 10, depth_mark));
   EXPECT_EQ(s.child.seen.find("info depth 5 ", depth_mark), std::string::npos) << "go depth 4 went deeper";
-  ASSERT_TRUE(Send(s.child, "go nodes 5000 searchmoves a2a3\nisready\n"));
+  // isready only after the bestmove: sent during the search it may be answered first.
+  ASSERT_TRUE(Send(s.child, "go nodes 5000 searchmoves a2a3\n"));
   ASSERT_TRUE(WaitFor(s.child, "bestmove a2a3", 10, mark));
+  ASSERT_TRUE(Send(s.child, "isready\n"));
   ASSERT_TRUE(WaitFor(s.child, "readyok\n", 5, s.child.seen.find("bestmove a2a3", mark)));
   text = s.Since(&mark);
   EXPECT_EQ(Count(text, "bestmove"), 3u) << text;
