@@ -5,6 +5,7 @@
 # over the positions) with 1 and 4 threads. Run it on otherwise idle cores.
 #
 # Usage: scripts/thread-scaling.sh [MARLIX] [SECONDS] [THREAD COUNTS...]
+# TTD_DEPTH sets the depth of the time-to-depth figure (default 20).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 marlix="${1:-$root/build/marlix}"
@@ -33,7 +34,7 @@ search() {
     while ! grep -q '^bestmove' "$out" 2>/dev/null; do sleep 0.2; done
     printf 'quit\n'
   } | "$marlix" uci >"$out"
-  grep '^info depth' "$out" | tail -1 | sed -E 's/.* nodes ([0-9]+) .* time ([0-9]+) .*/\1 \2/'
+  grep '^info depth.* nodes ' "$out" | tail -1 | sed -E 's/.* nodes ([0-9]+) .* time ([0-9]+) .*/\1 \2/'
 }
 out="$(mktemp)"
 trap 'rm -f "$out"' EXIT
@@ -53,11 +54,12 @@ for t in "${counts[@]}"; do
   awk -v t="$t" -v nps="$nps" -v base="$base" 'BEGIN { printf "  %2d threads: %10d nodes/s  %.2fx\n", t, nps, nps / base }'
 done
 
-echo "time to depth 20 (geometric mean over the positions):"
+depth="${TTD_DEPTH:-20}"
+echo "time to depth $depth (geometric mean over the positions):"
 for t in 1 4; do
   logsum=0
   for fen in "${positions[@]}"; do
-    read -r n m < <(search "$t" "go depth 20" "$fen")
+    read -r n m < <(search "$t" "go depth $depth" "$fen")
     logsum=$(awk -v s="$logsum" -v m="$m" 'BEGIN { print s + log(m > 0 ? m : 1) }')
   done
   awk -v t="$t" -v s="$logsum" -v k="${#positions[@]}" 'BEGIN { printf "  %d threads: %.2f s\n", t, exp(s / k) / 1000 }'
